@@ -1,0 +1,7 @@
+#include "app/Composers.h"
+
+namespace app {
+
+void ComposeAudio(GameContext& /*ctx*/) {}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#include "app/Composers.h"
+#include "engine/Json.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStorage.h"
+#include "game/core/Observer.h"
+#include "game/profile/PlayerStorage.h"
+
+namespace app {
+
+void ComposeCore(GameContext& ctx) {
+    ctx.dependencyContainer = std::make_shared<game::DependencyContainer>();
+    ctx.gameStorage = std::make_shared<game::GameStorage>();
+    const auto balance = ctx.assetsDir / "balance.json";
+    if (std::filesystem::exists(balance))
+        ctx.gameStorage->gameBaseParameters.ApplyOverrides(engine::ReadJsonFile(balance), balance.string());
+}
+
+void ComposeHub(GameContext& ctx) {
+    auto* go = ctx.scene.CreateGameObject("GameManager");
+    go->SetActive(false);  // authored references first, then Awake/OnEnable
+    auto* manager = go->AddComponent<game::GameManager>();
+    manager->dependencyContainer = ctx.dependencyContainer.get();
+    manager->playerStorage = ctx.playerStorage.get();
+    auto* hub = go->AddComponent<game::Observer>();
+    hub->dependencyContainer = ctx.dependencyContainer.get();
+    hub->soundEventSO = ctx.soundEvent.get();
+    hub->currentLevel = ctx.currentLevel.get();
+    go->SetActive(true);
+}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/Composers.h"
+
+namespace app {
+
+void ComposeMetaScreens(GameContext& /*ctx*/) {}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/Composers.h"
+
+namespace app {
+
+void ComposeRunScreens(GameContext& /*ctx*/) {}
+
+}  // namespace app

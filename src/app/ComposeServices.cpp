@@ -1,0 +1,7 @@
+#include "app/Composers.h"
+
+namespace app {
+
+void ComposeServices(GameContext& /*ctx*/) {}
+
+}  // namespace app

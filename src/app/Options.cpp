@@ -1,0 +1,131 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            std::size_t used = 0;
+            out = static_cast<T>(std::stod(s, &used));
+            return used == s.size();
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto r = std::from_chars(b, e, out);
+        return r.ec == std::errc() && r.ptr == e;
+    }
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: smashway [options]\n"
+           "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
+           "                [--miss-rate P] [--fps F]\n"
+           "       smashway --screenshot FILE.png [--frames N] [--scene menu|run|result] [--seed S]\n"
+           "       smashway profile show|reset [--profile DIR]\n"
+           "options:\n"
+           "  --headless        run with no window and no sound, on a virtual clock\n"
+           "  --autoplay        let the bot play\n"
+           "  --levels N        levels to play before stopping (headless; default 1)\n"
+           "  --seed S          seed of every random source (default 1)\n"
+           "  --profile DIR     folder of the preference store (default: the user's data folder)\n"
+           "  --json            one JSON line per finished level\n"
+           "  --miss-rate P     share of jumps the bot skips, 0..1\n"
+           "  --fps F           simulated frames per second (headless; default 60)\n"
+           "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
+           "  --frames N        frames to render for --screenshot (default 120)\n"
+           "  --scene NAME      menu, run or result for --screenshot\n"
+           "  --assets DIR      content folder (default: the built-in one)\n"
+           "  --help, --version\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    bool headless = false;
+    std::size_t i = 0;
+    auto value = [&](const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        return args[++i];
+    };
+    if (!args.empty() && args[0] == "profile") {
+        o.mode = Options::Mode::Profile;
+        i = 1;
+        if (i >= args.size() || (args[i] != "show" && args[i] != "reset")) {
+            error = args.size() > 1 ? "unknown profile command '" + args[1] + "' (show or reset)"
+                                    : "profile needs a command: show or reset";
+            return std::nullopt;
+        }
+        o.subcommand.push_back(args[i]);
+        ++i;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto bad = [&](const std::string& what) {
+            error = "bad value for " + a + ": " + what;
+            return std::nullopt;
+        };
+        if (a == "--help" || a == "-h") {
+            o.mode = Options::Mode::Help;
+        } else if (a == "--version") {
+            o.mode = Options::Mode::Version;
+        } else if (a == "--profile") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            o.profileDir = *v;
+        } else if (o.mode == Options::Mode::Profile) {
+            error = "unknown option for profile: " + a;
+            return std::nullopt;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a == "--web") {
+            o.web = true;
+        } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--frames" || a == "--miss-rate" ||
+                   a == "--screenshot" || a == "--scene" || a == "--assets") {
+            const std::string flag = a;
+            auto v = value(flag);
+            if (!v) return std::nullopt;
+            if (flag == "--levels") {
+                if (!ParseNumber(*v, o.levels) || o.levels < 1) return bad("'" + *v + "' (a whole number from 1)");
+            } else if (flag == "--seed") {
+                if (!ParseNumber(*v, o.seed)) return bad("'" + *v + "' (a whole number from 0)");
+            } else if (flag == "--fps") {
+                if (!ParseNumber(*v, o.fps) || o.fps < 10 || o.fps > 1000) return bad("'" + *v + "' (10 to 1000)");
+            } else if (flag == "--frames") {
+                if (!ParseNumber(*v, o.frames) || o.frames < 1) return bad("'" + *v + "' (a whole number from 1)");
+            } else if (flag == "--miss-rate") {
+                if (!ParseNumber(*v, o.missRate) || !(o.missRate >= 0.f && o.missRate <= 1.f))
+                    return bad("'" + *v + "' (a number from 0 to 1)");
+            } else if (flag == "--screenshot") {
+                o.mode = Options::Mode::Screenshot;
+                o.screenshotFile = *v;
+            } else if (flag == "--scene") {
+                if (*v != "menu" && *v != "run" && *v != "result") return bad("'" + *v + "' (menu, run or result)");
+                o.scene = *v;
+            } else if (flag == "--assets") {
+                o.assetsDir = *v;
+            }
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    if (headless && o.mode == Options::Mode::Window) o.mode = Options::Mode::Headless;
+    return o;
+}
+
+}  // namespace app

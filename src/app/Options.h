@@ -1,0 +1,32 @@
+#pragma once
+// Command line of the smashway program.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    enum class Mode { Window, Headless, Screenshot, Profile, Help, Version };
+    Mode mode = Mode::Window;
+    bool autoplay = false;
+    int levels = 1;
+    std::uint64_t seed = 1;
+    std::optional<std::string> profileDir;
+    bool json = false;
+    float missRate = 0.f;
+    int fps = 60;
+    std::string screenshotFile;
+    int frames = 120;
+    std::string scene = "menu";
+    std::string assetsDir;
+    std::vector<std::string> subcommand;  // profile show|reset
+    bool web = false;
+};
+
+/// Parses argv; on a bad argument returns nullopt and fills error with a message naming it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+}  // namespace app

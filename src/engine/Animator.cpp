@@ -1,0 +1,103 @@
+#include "engine/Animator.h"
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+const AnimatorController::State* AnimatorController::Find(const std::string& n) const {
+    for (const auto& s : states)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+
+bool Animator::IsTriggerSet(const std::string& name) const {
+    auto it = triggers_.find(name);
+    return it != triggers_.end() && it->second;
+}
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+float Animator::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.f : it->second;
+}
+int Animator::GetInteger(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+void Animator::Play(const std::string& state) {
+    state_ = state;
+    stateTime_ = 0;
+}
+
+void Animator::Rebind() {
+    triggers_.clear();
+    bools_.clear();
+    floats_.clear();
+    ints_.clear();
+    stateTime_ = 0;
+    state_.clear();
+    if (!controller) return;
+    floats_ = controller->defaultFloats;
+    state_ = controller->defaultState;
+}
+
+float Animator::CurrentClipLength() const {
+    if (!controller) return 0;
+    const auto* s = controller->Find(state_);
+    return s ? s->clipLength : 0;
+}
+
+float Animator::normalizedTime() const {
+    const float len = CurrentClipLength();
+    return len > 0 ? stateTime_ / len : 0.f;
+}
+
+bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
+    for (const auto& c : t.conditions) {
+        switch (c.kind) {
+            case AnimatorController::Condition::Kind::Trigger:
+                if (!IsTriggerSet(c.parameter)) return false;
+                break;
+            case AnimatorController::Condition::Kind::BoolTrue:
+                if (!GetBool(c.parameter)) return false;
+                break;
+            case AnimatorController::Condition::Kind::BoolFalse:
+                if (GetBool(c.parameter)) return false;
+                break;
+        }
+    }
+    return true;
+}
+
+void Animator::Advance(float dt) {
+    if (!controller) return;
+    const auto* st = controller->Find(state_);
+    // At most a few transitions per frame, so a cycle of conditions cannot spin.
+    for (int guard = 0; guard < 4; ++guard) {
+        const AnimatorController::Transition* taken = nullptr;
+        for (const auto& t : controller->transitions) {
+            if (t.from != "Any" && t.from != state_) continue;
+            if (t.from == "Any" && t.to == state_ && t.conditions.empty()) continue;
+            if (t.onClipEnd && !(st && !st->loop && stateTime_ >= st->clipLength)) continue;
+            if (t.conditions.empty() && !t.onClipEnd) continue;
+            if (!ConditionsHold(t)) continue;
+            taken = &t;
+            break;
+        }
+        if (!taken) break;
+        for (const auto& c : taken->conditions)
+            if (c.kind == AnimatorController::Condition::Kind::Trigger) triggers_.erase(c.parameter);
+        Play(taken->to);
+        st = controller->Find(state_);
+    }
+    float mult = speed;
+    if (st && !st->speedParameter.empty()) mult *= GetFloat(st->speedParameter);
+    stateTime_ += dt * mult;
+}
+
+void Animator::Update() { Advance(time().deltaTime); }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/Component.h"
+
+#include "engine/Scene.h"
+
+namespace engine {
+
+const Time& Component::time() const { return owner_->scene().time(); }
+
+void Component::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    if (!owner_ || destroyed_) return;
+    if (e) {
+        if (isActiveAndEnabled() && !enableCalled_) {
+            if (!awoken_) {
+                awoken_ = true;
+                Awake();
+            }
+            enableCalled_ = true;
+            OnEnable();
+        }
+    } else if (enableCalled_) {
+        enableCalled_ = false;
+        OnDisable();
+    }
+}
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!isActiveAndEnabled()) return 0;  // an inactive object cannot run routines
+    return scene().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineId id) {
+    if (owner_) scene().StopRoutine(id);
+}
+
+void Component::StopAllCoroutines() {
+    if (owner_) scene().StopRoutinesOf(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Base of all behaviour attached to a GameObject. Lifecycle (see docs/architecture.md):
+// Awake, OnEnable when added to an active object; Start before the first Update, once every
+// object created in the same frame has been awoken; OnDisable/OnDestroy at deactivation or
+// at the end of the frame that destroyed it.
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Scene;
+class Time;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    Scene& scene() const { return owner_->scene(); }
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    /// Enabling an active component runs OnEnable; disabling runs OnDisable (routines go on).
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+    /// Runs the routine up to its first wait, then resumes it from the loop. Returns its id.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

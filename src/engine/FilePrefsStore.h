@@ -1,0 +1,41 @@
+#pragma once
+// The desktop preference store: one JSON object of strings in one file, replaced
+// atomically on every write (temp file, fsync, rename, fsync of the folder), so a kill
+// at any moment leaves the old or the new file, never a torn one.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/PrefsStore.h"
+
+namespace engine {
+
+class FilePrefsStore : public PrefsStore {
+public:
+    /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
+    /// one is reported on stderr and moved aside (path + ".unreadable-<time>") before the
+    /// store starts empty, so nothing is overwritten.
+    explicit FilePrefsStore(std::filesystem::path path);
+
+    bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
+    std::string GetString(const std::string& key, const std::string& fallback = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    /// Where an unreadable file was moved at open, or empty.
+    const std::filesystem::path& setAside() const { return setAside_; }
+    /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway.
+    static std::filesystem::path DefaultFolder();
+
+private:
+    void Write();
+
+    std::filesystem::path path_;
+    std::filesystem::path setAside_;
+    std::map<std::string, std::string> values_;
+    bool reportedWriteError_ = false;
+};
+
+}  // namespace engine

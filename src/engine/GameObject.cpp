@@ -1,0 +1,79 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActivity(was);
+}
+
+void GameObject::PropagateActivity(bool wasActive) {
+    const bool now = activeInHierarchy();
+    if (now == wasActive) return;
+    // Children first are not visited for an already-inactive branch below.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (now) {
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) {
+                c->enableCalled_ = true;
+                c->OnEnable();
+            }
+        } else {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            scene_->StopRoutinesOf(c);
+        }
+    }
+    auto kids = transform_.children();
+    for (Transform* ch : kids) {
+        GameObject* g = ch->gameObject();
+        if (g->activeSelf_) g->PropagateActivity(wasActive);
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    scene_->RegisterComponent(raw);
+    if (activeInHierarchy()) {
+        raw->awoken_ = true;
+        raw->Awake();
+        if (raw->enabled_ && !raw->enableCalled_ && raw->isActiveAndEnabled()) {
+            raw->enableCalled_ = true;
+            raw->OnEnable();
+        }
+    }
+}
+
+void GameObject::RemoveComponent(Component* c) {
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                      components_.end());
+}
+
+}  // namespace engine

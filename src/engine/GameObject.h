@@ -1,0 +1,96 @@
+#pragma once
+// A named node of the scene: one Transform, any number of components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene* scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    /// Activates or deactivates this object; children follow through activeInHierarchy.
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    /// True once Destroy was asked for; the object still exists until the frame ends.
+    bool destroyPending() const { return destroyPending_; }
+
+    /// Adds a component; on an active object runs Awake then OnEnable at once.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    /// Depth-first over this object and its descendants.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c);
+    // Runs OnEnable/OnDisable on the subtree after an activity change.
+    void PropagateActivity(bool wasActive);
+    void RemoveComponent(Component* c);
+
+    Scene* scene_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* ch : transform_.children())
+        if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* ch : transform_.children()) {
+        auto sub = ch->gameObject()->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// JSON helpers. ordered_json keeps keys in insertion order, which the save format relies on.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+using json = nlohmann::ordered_json;
+
+/// A broken content file: the message names the file, the field and the problem.
+class AssetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads and parses a JSON file; throws AssetError naming the file on any failure.
+json ReadJsonFile(const std::filesystem::path& path);
+
+/// Field `key` of object `j` as T; throws AssetError "file: where.key: problem".
+template <class T>
+T Field(const json& j, const std::string& key, const std::string& where) {
+    if (!j.is_object()) throw AssetError(where + ": expected an object");
+    auto it = j.find(key);
+    if (it == j.end()) throw AssetError(where + "." + key + ": missing");
+    try {
+        return it->template get<T>();
+    } catch (const std::exception&) {
+        throw AssetError(where + "." + key + ": wrong type (" + std::string(it->type_name()) + ")");
+    }
+}
+
+/// Like Field but returns fallback when the key is absent (a present key of a wrong type still throws).
+template <class T>
+T FieldOr(const json& j, const std::string& key, const std::string& where, T fallback) {
+    if (!j.is_object() || !j.contains(key)) return fallback;
+    return Field<T>(j, key, where);
+}
+
+}  // namespace engine

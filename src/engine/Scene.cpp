@@ -1,0 +1,305 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Component.h"
+#include "engine/PrefabRegistry.h"
+
+namespace engine {
+
+Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {}
+
+Scene::~Scene() { Shutdown(); }
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* go = objects_.back().get();
+    if (parent) go->transform().SetParent(parent, false);
+    return go;
+}
+
+void Scene::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+void Scene::Destroy(GameObject* go) {
+    if (!go || go->destroyPending_) return;
+    go->destroyPending_ = true;
+    destroyQueue_.push_back(go);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::DestroyImmediate(GameObject* go) {
+    if (!go) return;
+    assert(!walking() && "DestroyImmediate during a walk");
+    DestroyNow(go);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+                   objects_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
+}
+
+GameObject* Scene::Find(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o->name == name && !o->destroyPending_) return o.get();
+    return nullptr;
+}
+
+template <class F>
+void Scene::Walk(F&& f) {
+    ++walkDepth_;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_ && c->isActiveAndEnabled()) f(c);
+    }
+    --walkDepth_;
+}
+
+void Scene::RunPendingStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    std::vector<Component*> keep;
+    for (Component* c : pendingStart_) {
+        if (!c || c->destroyed_ || c->started_) continue;
+        (c->isActiveAndEnabled() ? batch : keep).push_back(c);
+    }
+    pendingStart_ = std::move(keep);
+    ++walkDepth_;
+    for (Component* c : batch) {
+        if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) {
+            if (!c->destroyed_ && !c->started_) pendingStart_.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    --walkDepth_;
+}
+
+void Scene::Step(float realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    Time& t = time_;
+    t.unscaledDeltaTime = realDelta;
+    t.unscaledTime += realDelta;
+    t.realtimeSinceStartup += realDelta;
+    t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+    const float frameDelta = t.deltaTime;
+    ++t.frameCount;
+
+    for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
+
+    RunPendingStarts();
+    // Fixed steps catch game time up; the step size does not follow the frame rate.
+    t.time += frameDelta;
+    if (t.fixedDeltaTime > 0) {
+        t.inFixedTimeStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
+            t.fixedTime += t.fixedDeltaTime;
+            Walk([](Component* c) { c->FixedUpdate(); });
+        }
+        t.inFixedTimeStep = false;
+        t.deltaTime = frameDelta;
+    }
+    RunPendingStarts();
+    Walk([](Component* c) { c->Update(); });
+    ResumeRoutines();
+    RunTimers();
+    for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
+    Walk([](Component* c) { c->LateUpdate(); });
+    for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
+    FlushDestroys();
+}
+
+void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<int>(phase)].push_back(std::move(fn)); }
+
+Scene::TimerId Scene::AddTimer(float seconds, std::function<void()> fn) {
+    const TimerId id = nextTimer_++;
+    timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn)});
+    return id;
+}
+
+void Scene::CancelTimer(TimerId id) {
+    for (auto& tm : timers_)
+        if (tm.id == id) tm.fn = nullptr;
+}
+
+void Scene::RunTimers() {
+    if (timers_.empty()) return;
+    std::vector<Timer> due;
+    std::vector<Timer> later;
+    for (auto& tm : timers_) {
+        if (!tm.fn) continue;
+        (tm.due <= time_.unscaledTime + 1e-9 ? due : later).push_back(std::move(tm));
+    }
+    timers_ = std::move(later);
+    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
+    for (auto& tm : due) {
+        if (tm.fn) tm.fn();
+    }
+}
+
+RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    const RoutineId id = nextRoutine_++;
+    routines_.push_back(Running{id, owner, {h}, time_.frameCount});
+    // Run to the first wait now, as a caller expects.
+    Drive(routines_.back());
+    return id;
+}
+
+void Scene::Drive(Running& r) {
+    r.resuming = true;
+    while (!r.stopped && !r.stack.empty()) {
+        Routine::Handle h = r.stack.back();
+        auto& p = h.promise();
+        p.kind = Routine::WaitKind::None;
+        p.gameTimeNow = time_.time;
+        p.realTimeNow = time_.unscaledTime;
+        h.resume();
+        if (r.stopped) break;
+        if (h.done()) {
+            // Finished frame: hand control back to the frame that awaited it, this frame.
+            h.destroy();
+            r.stack.pop_back();
+            continue;
+        }
+        if (p.kind == Routine::WaitKind::Child && p.child) {
+            r.stack.push_back(std::exchange(p.child, {}));
+            continue;
+        }
+        break;  // waiting
+    }
+    r.resuming = false;
+    if (r.stopped || r.stack.empty()) {
+        r.stopped = true;
+        for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
+        r.stack.clear();
+    }
+}
+
+bool Scene::Ready(const Running& r) const {
+    const auto& p = r.stack.back().promise();
+    switch (p.kind) {
+        case Routine::WaitKind::GameTime: return time_.time + 1e-9 >= p.until;
+        case Routine::WaitKind::RealTime: return time_.unscaledTime + 1e-9 >= p.until;
+        case Routine::WaitKind::Until: return !p.condition || p.condition();
+        default: return true;
+    }
+}
+
+void Scene::ResumeRoutines() {
+    ++walkDepth_;
+    for (auto& r : routines_) {
+        // Routines started this frame have already run to their first wait.
+        if (r.stopped || r.stack.empty() || r.bornFrame == time_.frameCount) continue;
+        if (Ready(r)) Drive(r);
+    }
+    --walkDepth_;
+    routines_.remove_if([](const Running& r) { return r.stopped; });
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& r : routines_) {
+        if (r.id != id || r.stopped) continue;
+        r.stopped = true;
+        // A routine cannot be freed while it runs; Drive frees it when it yields.
+        if (!r.resuming) {
+            for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
+            r.stack.clear();
+        }
+    }
+}
+
+void Scene::StopRoutinesOf(const Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner == owner && !r.stopped) StopRoutine(r.id);
+}
+
+std::size_t Scene::runningRoutines() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+}
+
+void Scene::ApplicationPause(bool paused) {
+    Walk([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void Scene::ApplicationQuit() {
+    Walk([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void Scene::TearDownComponent(Component* c) {
+    if (c->destroyed_) return;
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+    }
+    StopRoutinesOf(c);
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    c->MarkDead();
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::DestroyNow(GameObject* go) {
+    if (!go->IsAlive()) return;
+    // Children go first so a parent's OnDestroy still finds a consistent tree above it.
+    auto kids = go->transform().children();
+    for (Transform* ch : kids) DestroyNow(ch->gameObject());
+    for (const auto& c : go->components_) TearDownComponent(c.get());
+    if (Transform* p = go->transform().parent()) p->DetachChild(&go->transform());
+    go->transform_.parent_ = nullptr;
+    go->MarkDead();
+}
+
+void Scene::FlushDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            GameObject* owner = c->owner_;
+            TearDownComponent(c);
+            owner->RemoveComponent(c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* go : objs) DestroyNow(go);
+        if (!objs.empty()) {
+            objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                          [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
+                           objects_.end());
+        }
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Scene::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) DestroyNow(o.get());
+    for (auto& r : routines_) {
+        for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
+        r.stack.clear();
+    }
+    routines_.clear();
+    timers_.clear();
+    objects_.clear();
+    components_.clear();
+    pendingStart_.clear();
+}
+
+}  // namespace engine

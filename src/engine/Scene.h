@@ -1,0 +1,120 @@
+#pragma once
+// The one scene: owns every game object, runs the frame loop, the routines and the timers.
+//
+// Frame order (Step):
+//   input hooks -> pending Starts -> fixed steps (0.02 s each, FixedUpdate) -> pending Starts
+//   -> Update -> routines and timers -> after-routine hooks (tweens) -> LateUpdate
+//   -> render hooks -> end-of-frame destroys.
+// Walks over the component list never see removals mid-walk: destroys are queued to the end
+// of the frame, and components added during a walk join the next walk.
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Component;
+class PrefabRegistry;
+
+class Scene {
+public:
+    enum class Phase { Input, AfterRoutines, Render };
+    using TimerId = std::uint64_t;
+
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Creates an active object, under parent when given.
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
+    /// Queues the object (with its children) for destruction at the end of the frame.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    /// Destroys at once; only outside a walk (authoring tools, teardown).
+    void DestroyImmediate(GameObject* go);
+    /// First object with this name (active or not), or null.
+    GameObject* Find(const std::string& name) const;
+    std::size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    /// Advances every clock by realDelta seconds and runs one frame.
+    void Step(float realDelta);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    /// The engine's shared random source; seed it for repeatable runs.
+    Random& random() { return random_; }
+    PrefabRegistry& prefabs() { return *prefabs_; }
+
+    void AddHook(Phase phase, std::function<void()> fn);
+
+    /// Runs fn once after `seconds` of unscaled time, on the loop. Cancel with CancelTimer.
+    TimerId AddTimer(float seconds, std::function<void()> fn);
+    void CancelTimer(TimerId id);
+
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+    /// Disables and destroys everything (OnDisable, OnDestroy), as at the scene's end.
+    void Shutdown();
+
+    /// Set while a walk runs; structural changes are queued meanwhile.
+    bool walking() const { return walkDepth_ > 0; }
+
+    // Used by Component / GameObject.
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component* owner);
+    void RegisterComponent(Component* c);
+    std::size_t runningRoutines() const;
+
+private:
+    struct Running {
+        RoutineId id;
+        Component* owner;
+        std::vector<Routine::Handle> stack;  // awaited child routines on top
+        long long bornFrame;
+        bool stopped = false;
+        bool resuming = false;
+    };
+    struct Timer {
+        TimerId id;
+        double due;
+        std::function<void()> fn;
+    };
+    template <class F>
+    void Walk(F&& f);
+    void RunPendingStarts();
+    void ResumeRoutines();
+    void Drive(Running& r);
+    bool Ready(const Running& r) const;
+    void RunTimers();
+    void FlushDestroys();
+    void DestroyNow(GameObject* go);
+    void TearDownComponent(Component* c);
+    void ReleaseObject(GameObject* go);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::list<Running> routines_;
+    std::vector<Timer> timers_;
+    std::vector<std::function<void()>> hooks_[3];
+    Time time_;
+    Random random_;
+    std::unique_ptr<PrefabRegistry> prefabs_;
+    RoutineId nextRoutine_ = 1;
+    TimerId nextTimer_ = 1;
+    int walkDepth_ = 0;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine

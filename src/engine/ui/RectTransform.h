@@ -1,0 +1,48 @@
+#pragma once
+// Layout of a UI element inside its parent's rectangle, in canvas units (y up).
+// The rectangle follows the anchors (fractions of the parent), the pivot, the anchored
+// position (pivot offset from the anchor reference point) and the size delta.
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+struct Rect {
+    glm::vec2 min{0.f};
+    glm::vec2 max{0.f};
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    bool Contains(const glm::vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 anchoredPosition{0.f};
+    glm::vec2 sizeDelta{100.f};
+
+    /// The parent's rectangle (the canvas rectangle at the root).
+    Rect parentRect() const;
+    /// This element's rectangle in canvas units, before scale and rotation.
+    Rect rect() const;
+    /// The pivot's position in canvas units, with the parents' scale applied.
+    glm::vec2 worldPivot() const;
+    /// Moves the element so its pivot lands on p (canvas units).
+    void SetWorldPivot(const glm::vec2& p);
+    /// Accumulated scale of this element (its own and its parents').
+    glm::vec2 worldScale() const;
+    /// The drawn rectangle: rect() scaled about the pivot by the accumulated scale.
+    Rect worldRect() const;
+
+    /// Convenience: stretch to fill the parent with margins.
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    /// Convenience: anchored at a point of the parent (anchor = pivot = a), sized and offset.
+    void Place(glm::vec2 anchorAndPivot, glm::vec2 position, glm::vec2 size);
+
+    RectTransform* parentRectTransform() const;
+};
+
+}  // namespace engine

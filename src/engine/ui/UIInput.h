@@ -1,0 +1,50 @@
+#pragma once
+// Pointer dispatch over every canvas of a scene: the topmost active raycast target under
+// the pointer receives the event, which bubbles up the hierarchy to the nearest handler.
+// Draw order (and so "topmost") is canvas sortingOrder, then depth-first hierarchy order,
+// later siblings above earlier ones.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Canvas;
+class RectTransform;
+
+class UIInput {
+public:
+    explicit UIInput(Scene& scene) : scene_(scene) {}
+
+    /// Pointer positions are in canvas units of the first (lowest-order) canvas.
+    void PointerDown(glm::vec2 pos, int pointerId = 0);
+    void PointerMove(glm::vec2 pos, int pointerId = 0);
+    void PointerUp(glm::vec2 pos, int pointerId = 0);
+    /// Down then up at the same place: a tap.
+    void Tap(glm::vec2 pos) {
+        PointerDown(pos);
+        PointerUp(pos);
+    }
+    /// Taps the centre of an element, as a finger would (fails silently if covered).
+    void TapElement(const RectTransform& rt);
+
+    /// The topmost raycast target under pos, or null.
+    GameObject* Raycast(glm::vec2 pos) const;
+    /// Every drawn element in draw order (bottom first); the renderer uses the same order.
+    static std::vector<GameObject*> DrawOrder(Scene& scene);
+    /// Pixels moved before a press becomes a drag.
+    float dragThreshold = 12.f;
+
+private:
+    Scene& scene_;
+    Ref<GameObject> pressed_;      // object whose handler got the down
+    Ref<GameObject> dragTarget_;   // object whose handler takes the drag
+    bool dragging_ = false;
+    PointerEventData data_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// Owns the game state and the start-up sequence: clean leftovers, build the level of the
+// held profile, raise RunGame once.
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "game/core/GameState.h"
+
+namespace game {
+
+class DependencyContainer;
+class PlayerStorage;
+class LevelGenerator;
+
+class GameManager : public engine::Component {
+public:
+    static inline game::GameState GameState = game::GameState::InMenu;
+    static inline engine::Event<> RunGame;
+
+    DependencyContainer* dependencyContainer = nullptr;  // authored
+    PlayerStorage* playerStorage = nullptr;              // authored
+    engine::Ref<game::LevelGenerator> levelGenerator;    // from the container at start-up
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnPrepareLvl();
+    void OnStartLvl();
+    void OnGameWin();
+    void OnGameLost();
+
+    /// How many times this manager raised RunGame (once per scene).
+    int runGameRaised() const { return runGameRaised_; }
+
+private:
+    int runGameRaised_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+
+struct UiFixture : ::testing::Test {
+    engine::Scene scene;
+    engine::GameObject* canvasGo = scene.CreateGameObject("Canvas");
+    engine::Canvas* canvas = canvasGo->AddComponent<engine::Canvas>();
+    engine::RectTransform* root = canvasGo->AddComponent<engine::RectTransform>();
+    engine::RectTransform* Add(const char* name, engine::RectTransform* parent) {
+        return scene.CreateGameObject(name, &parent->transform())->AddComponent<engine::RectTransform>();
+    }
+};
+
+TEST_F(UiFixture, AnchorsPivotAndOffsetsPlaceTheRect) {
+    auto* top = Add("top", root);
+    top->anchorMin = {0, 1};
+    top->anchorMax = {1, 1};
+    top->pivot = {0.5f, 1};
+    top->sizeDelta = {-40, 200};
+    top->anchoredPosition = {0, -10};
+    const auto r = top->rect();
+    EXPECT_FLOAT_EQ(r.min.x, 20);
+    EXPECT_FLOAT_EQ(r.max.x, 1060);
+    EXPECT_FLOAT_EQ(r.max.y, 1910);
+    EXPECT_FLOAT_EQ(r.min.y, 1710);
+
+    auto* icon = Add("icon", top);
+    icon->Place({0, 0.5f}, {50, 0}, {80, 80});
+    EXPECT_FLOAT_EQ(icon->rect().center().x, 20 + 50 + 40);
+    EXPECT_FLOAT_EQ(icon->worldPivot().y, 1810);
+}
+
+TEST_F(UiFixture, ScaleShrinksAboutThePivotAndMovesChildren) {
+    auto* panel = Add("panel", root);
+    panel->Place({0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* child = Add("child", panel);
+    child->Place({1, 1}, {0, 0}, {100, 100});
+    panel->transform().localScale = glm::vec3(0.5f);
+    const auto pr = panel->worldRect();
+    EXPECT_FLOAT_EQ(pr.size().x, 200);
+    EXPECT_FLOAT_EQ(pr.center().x, 540);
+    EXPECT_FLOAT_EQ(child->worldPivot().x, 540 + 100);
+    child->SetWorldPivot({100, 100});
+    EXPECT_NEAR(child->worldPivot().x, 100, 1e-3);
+    EXPECT_NEAR(child->worldPivot().y, 100, 1e-3);
+}
+
+TEST_F(UiFixture, CanvasMatchesTheReferenceResolution) {
+    canvas->screenSize = {540, 960};
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(root->rect().size().y, 1920);
+    const glm::vec2 p = canvas->ScreenToCanvas({0, 960});
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, 0);
+    canvas->screenSize = {1080, 1080};  // wider screen: canvas grows in width
+    EXPECT_GT(root->rect().size().x, 1080);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "engine/ui/UIInput.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+struct InputFixture : ::testing::Test {
+    engine::Scene scene;
+    engine::UIInput input{scene};
+    engine::GameObject* canvasGo = scene.CreateGameObject("Canvas");
+    engine::Canvas* canvas = canvasGo->AddComponent<engine::Canvas>();
+    engine::RectTransform* root = canvasGo->AddComponent<engine::RectTransform>();
+
+    template <class W>
+    W* Widget(const char* name, glm::vec2 pos, glm::vec2 size, engine::Transform* parent = nullptr) {
+        auto* go = scene.CreateGameObject(name, parent ? parent : &canvasGo->transform());
+        go->AddComponent<engine::RectTransform>()->Place({0, 0}, pos, size);
+        go->AddComponent<engine::Image>();
+        return go->AddComponent<W>();
+    }
+};
+
+TEST_F(InputFixture, ButtonClicksOnReleaseInsideOnly) {
+    auto* b = Widget<engine::Button>("b", {100, 100}, {200, 100});
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    input.Tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+    input.PointerDown({150, 150});
+    EXPECT_TRUE(b->pressed());
+    input.PointerUp({900, 900});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(b->pressed());
+    b->interactable = false;
+    input.Tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+    b->interactable = true;
+    b->gameObject()->SetActive(false);
+    input.Tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputFixture, TopmostElementTakesThePointer) {
+    auto* under = Widget<engine::Button>("under", {0, 0}, {500, 500});
+    auto* over = Widget<engine::Button>("over", {100, 100}, {100, 100});
+    int u = 0, o = 0;
+    under->onClick.AddListener([&] { ++u; });
+    over->onClick.AddListener([&] { ++o; });
+    input.Tap({150, 150});
+    input.Tap({400, 400});
+    EXPECT_EQ(o, 1);
+    EXPECT_EQ(u, 1);
+    // A plain image on top blocks the button below it.
+    auto* cover = scene.CreateGameObject("cover", &canvasGo->transform());
+    cover->AddComponent<engine::RectTransform>()->Stretch();
+    cover->AddComponent<engine::Image>();
+    input.Tap({150, 150});
+    EXPECT_EQ(o, 1);
+    cover->GetComponent<engine::Image>()->raycastTarget = false;
+    input.Tap({150, 150});
+    EXPECT_EQ(o, 2);
+}
+
+TEST_F(InputFixture, PressBubblesToTheNearestHandlerAndDragsAreSeparate) {
+    auto* trigger = Widget<engine::EventTrigger>("area", {0, 0}, {1080, 1920});
+    auto* child = scene.CreateGameObject("label", &trigger->transform());
+    child->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    child->AddComponent<engine::Image>();
+    int downs = 0;
+    float dragged = 0;
+    trigger->onPointerDown.AddListener([&](const engine::PointerEventData&) { ++downs; });
+    trigger->onDrag.AddListener([&](const engine::PointerEventData& e) { dragged += e.delta.x; });
+    input.PointerDown({540, 960});
+    input.PointerMove({545, 960});  // under the threshold
+    input.PointerMove({600, 960});
+    input.PointerMove({640, 960});
+    input.PointerUp({640, 960});
+    EXPECT_EQ(downs, 1);
+    EXPECT_FLOAT_EQ(dragged, 40 + 55);
+}
+
+TEST_F(InputFixture, ToggleFlipsAndNotifies) {
+    auto* t = Widget<engine::Toggle>("t", {0, 0}, {100, 100});
+    auto* check = scene.CreateGameObject("check", &t->transform());
+    t->graphic = check;
+    std::vector<bool> seen;
+    t->onValueChanged.AddListener([&](bool v) { seen.push_back(v); });
+    input.Tap({50, 50});
+    input.Tap({50, 50});
+    t->SetIsOnWithoutNotify(false);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(check->activeSelf());
+}
+
+}  // namespace
