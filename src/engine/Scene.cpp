@@ -297,6 +297,7 @@ void Scene::Shutdown() {
     }
     routines_.clear();
     timers_.clear();
+    extensions_.clear();
     objects_.clear();
     components_.clear();
     pendingStart_.clear();

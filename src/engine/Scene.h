@@ -9,6 +9,8 @@
 // of the frame, and components added during a walk join the next walk.
 #include <functional>
 #include <list>
+#include <map>
+#include <typeindex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,16 @@ public:
     PrefabRegistry& prefabs() { return *prefabs_; }
 
     void AddHook(Phase phase, std::function<void()> fn);
+
+    /// Per-scene service of type T (created on first use, destroyed with the scene), for
+    /// libraries above the engine that need one driver per scene (the tween driver).
+    template <class T>
+    T& Extension() {
+        auto it = extensions_.find(std::type_index(typeid(T)));
+        if (it == extensions_.end())
+            it = extensions_.emplace(std::type_index(typeid(T)), std::make_shared<T>(*this)).first;
+        return *static_cast<T*>(it->second.get());
+    }
 
     /// Runs fn once after `seconds` of unscaled time, on the loop. Cancel with CancelTimer.
     TimerId AddTimer(float seconds, std::function<void()> fn);
@@ -108,6 +120,7 @@ private:
     std::list<Running> routines_;
     std::vector<Timer> timers_;
     std::vector<std::function<void()>> hooks_[3];
+    std::map<std::type_index, std::shared_ptr<void>> extensions_;
     Time time_;
     Random random_;
     std::unique_ptr<PrefabRegistry> prefabs_;
