@@ -1,12 +1,116 @@
 #pragma once
+// Owner of the player profile: one shared asset for the whole run of the application. It
+// reads the profile from the preference store at start-up (crediting offline earnings and
+// topping up the tasks), writes it back at the save moments, and carries the profile rules
+// that need the balance parameters, the hero catalogue or the hero on stage.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
 #include "game/profile/Player.h"
+#include "game/profile/RateUsReason.h"
+#include "game/profile/RateUsResultType.h"
 
 namespace game {
 
+class DependencyContainer;
+class GameStorage;
+class SkinStorage;
+class PathFollower;
+struct GameBaseParameters;
+
 class PlayerStorage {
 public:
+    /// Raised at the end of every load.
+    static inline engine::Event<> PlayerLoaded;
+
+    // Authored.
+    DependencyContainer* dependencyContainer = nullptr;
+    GameStorage* gameStorageSO = nullptr;
+    SkinStorage* skinStorageSO = nullptr;
+    engine::PrefsStore* prefs = nullptr;  // the platform's key-value store
+    std::string saveKeyString = "_playerSave";
+    /// The current UTC time as a file time; the system clock when unset (tests set it).
+    std::function<std::int64_t()> utcNow;
+    /// Draws of the hero in progress and of the box skin; the composer seeds it.
+    engine::Random random;
+
+    /// The profile held; a first-run profile until the first load.
     Player concretePlayer;
+    /// The path follower registers itself here when it is created. Not saved.
+    engine::Ref<game::PathFollower> PathFollower;
+
     Player& ConcretePlayer() { return concretePlayer; }
+    const Player& ConcretePlayer() const { return concretePlayer; }
+
+    /// Key under which a stored text that could not be read is kept before it is replaced.
+    std::string UnreadableKey() const { return saveKeyString + ".unreadable"; }
+
+    // Load and save.
+    /// Reads the text under saveKeyString (empty when absent) and loads it.
+    void LoadingPlayer();
+    /// Replaces the held profile by the one in json (a first-run one when json is empty or
+    /// unreadable; an unreadable text is first copied under UnreadableKey()), credits the
+    /// offline earnings, adds the missing tasks and raises PlayerLoaded. Writes nothing else.
+    void LoadPlayer(const std::string& json);
+    /// Stamps timeLastSession with now and writes the profile under saveKeyString.
+    void SavePlayer();
+    /// Offline accrual of the load: whole minutes away (at most maxTimeCount) times
+    /// (moneyForMin + offlineMoneyLv) added to moneyForAllTime; a clock set back clears it.
+    void CountingOfflineMoney();
+
+    // Rate-us.
+    /// Whether the rate-us prompt may be shown now.
+    bool PlayerCanRate() const;
+    /// Records the answer, stamps dateLastRateTry and reports the rate-us analytics event.
+    void TryRateUS(RateUsResultType result);
+
+    // Heroes and skins.
+    /// Puts a hero and skin on stage and, with isBuy, makes them the player's choice.
+    void SelectHero(HeroType heroTypeToFit, SkinType skinTypeToFit, bool isBuy);
+    /// The first catalogue hero not owned (refused ones included), or None.
+    HeroType PlayerCanGetNewHero() const;
+    /// Catalogue heroes neither owned nor refused, in catalogue order.
+    std::vector<HeroType> SelectAvailableHeroes() const;
+    /// Keeps or draws the hero the experience bar earns; false when none may be earned.
+    bool CheckHeroInProgress();
+    /// A hero may be earned by experience (and one is in progress).
+    bool PlayerCanEarnReward();
+    /// A random missing skin of an owned hero, as a hero entry holding just that skin.
+    std::optional<PlayerHero> GetSkinToBox();
+
+    // Tasks.
+    /// Appends a task of every kind that has none (the GetHero one targets PlayerCanGetNewHero).
+    void CorrectPlayerTask();
+    /// The first task of that kind, or null.
+    PlayerTask* GetConcreteTask(TaskType taskType);
+    /// Progress on the task of that kind (dropped when there is none).
+    void TaskExecution(TaskType taskType, std::int32_t count);
+    /// Progress on the GetHero task, only when it targets heroType.
+    void TaskExecution(HeroType heroType, std::int32_t count);
+    /// Starts the next task of the claimed one's kind: level + 1, progress 0, new target hero.
+    void GetNewTask(PlayerTask& playerTask);
+    /// Some task reached its target.
+    bool IsReadyTask() const;
+
+    // Upgrades.
+    /// Price of the next offline-money level: floor(baseCost x factor^level) in single precision.
+    std::int32_t GetPriceOfflineMoney() const;
+
+    /// Now as a file time (utcNow, else the system clock).
+    std::int64_t Now() const;
+    /// The balance parameters (the defaults when no GameStorage is set).
+    const GameBaseParameters& Parameters() const;
+
+private:
+    /// The stage side of SelectHero: asks the run control for the model and dresses it.
+    void DressStage(HeroType heroTypeToFit, SkinType skinTypeToFit, bool importModel);
 };
 
 }  // namespace game
