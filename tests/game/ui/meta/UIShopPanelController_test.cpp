@@ -1,0 +1,234 @@
+#include "game/ui/meta/UIShopPanelController.h"
+
+#include "MetaScreensFixture.h"
+#include "engine/Json.h"
+#include "game/ui/meta/OpenedSkinPanelController.h"
+#include "game/ui/meta/ShopItemDisplayer.h"
+
+namespace metatest {
+namespace {
+
+using game::HeroType;
+using game::ItenPanelType;
+using game::SkinType;
+
+class Shop : public MetaScreens {
+protected:
+    game::UIShopPanelController* shop() const {
+        return Find("ShopPanel")->GetComponent<game::UIShopPanelController>();
+    }
+    game::OpenedSkinPanelController* reveal() const {
+        return Find("SkinPreviewRoot")->GetComponent<game::OpenedSkinPanelController>();
+    }
+    std::vector<game::ShopItemDisplayer*> ShownCards(bool available) const {
+        std::vector<game::ShopItemDisplayer*> out;
+        for (auto& c : available ? shop()->avaiableItemDisplayers : shop()->shopItemDisplayers)
+            if (c && c->gameObject()->activeInHierarchy()) out.push_back(c.Get());
+        return out;
+    }
+    game::ShopItemDisplayer* ShopCard(HeroType h) const {
+        for (auto* c : ShownCards(false))
+            if (c->HeroType() == h) return c;
+        return nullptr;
+    }
+    std::string Text(const std::string& name) const { return Find(name)->GetComponent<engine::Text>()->text; }
+    bool Interactable(const std::string& name) const { return Find(name)->GetComponent<engine::Button>()->interactable; }
+};
+
+TEST_F(Shop, FirstRunShowsTheStartingHeroSelectedAndEveryOtherHeroForSale) {
+    Open(game::UIPanelType::Shop);
+    auto available = ShownCards(true);
+    ASSERT_EQ(available.size(), 1u);
+    EXPECT_EQ(available[0]->HeroType(), HeroType::Puppet);
+    EXPECT_EQ(available[0]->ItenPanelType(), ItenPanelType::Available);
+    EXPECT_TRUE(available[0]->selectContainer->activeSelf());
+    EXPECT_FALSE(available[0]->moneyText->gameObject()->activeSelf());
+    // The chosen hero's card shows its chosen skin's icon.
+    EXPECT_EQ(available[0]->itemImage->sprite, "skin:1:1");
+
+    auto forSale = ShownCards(false);
+    ASSERT_EQ(forSale.size(), 2u);
+    EXPECT_EQ(forSale[0]->HeroType(), HeroType::Nulk);
+    EXPECT_EQ(forSale[0]->heroName->text, "Nulk");
+    EXPECT_EQ(forSale[0]->moneyText->text, "200");
+    EXPECT_EQ(forSale[0]->itemImage->sprite, "hero:2:1");
+    EXPECT_EQ(forSale[1]->heroName->text, "Hero");  // a nameless hero
+    EXPECT_FALSE(forSale[0]->selectContainer->activeSelf());
+    // Attention only where the player could pay: nothing with an empty wallet.
+    EXPECT_FALSE(forSale[0]->achtungImage->activeSelf());
+    EXPECT_FALSE(Shown("GetCoinsButton"));
+}
+
+TEST_F(Shop, BuyingAHeroMakesItOwnedChosenSavedAndLeavesTheRevealInTheOwnedView) {
+    player().currency._hard = 250;
+    Open(game::UIPanelType::Shop);
+    ASSERT_TRUE(ShopCard(HeroType::Nulk)->achtungImage->activeSelf());
+    Tap(ShopCard(HeroType::Nulk)->gameObject());
+
+    ASSERT_TRUE(Shown("SkinPreview"));
+    EXPECT_FALSE(Shown("HeroRectContainer"));
+    EXPECT_EQ(Text("Cost"), "200");
+    EXPECT_EQ(Find("CostCoinImage")->GetComponent<engine::Image>()->sprite, "hard_coin");
+    EXPECT_EQ(Text("SkinName"), "Nulk Green");
+    EXPECT_EQ(player().fittedHero, HeroType::Nulk);  // previewed
+    EXPECT_EQ(player().currentHero, HeroType::Puppet);
+    ASSERT_TRUE(Interactable("BuyButton"));
+    Tap("BuyButton");
+
+    ASSERT_NE(player().GetPalyerHeroByType(HeroType::Nulk), nullptr);
+    EXPECT_TRUE(player().GetPalyerHeroByType(HeroType::Nulk)->HasSkin(SkinType::Alpha));
+    EXPECT_EQ(player().currentHero, HeroType::Nulk);
+    EXPECT_EQ(player().currentSkin, SkinType::Alpha);
+    EXPECT_EQ(player().currency._hard, 50);
+    ASSERT_EQ(Reports("skin_unlock"), 1);
+    EXPECT_EQ(sdk::RecordingAnalyticsSink::Param(analytics->events.back(), "unlock_type"), "specific_currency");
+    EXPECT_EQ(reveal()->itenPanelType, ItenPanelType::Available);
+    EXPECT_TRUE(Shown("SelectedContainer"));
+    EXPECT_FALSE(Shown("BuyButton"));
+
+    // The purchase is in the store already, not only at the next pause.
+    auto saved = engine::json::parse(Stored());
+    EXPECT_EQ(saved["playerAvailableHeroes"].size(), 2u);
+    EXPECT_EQ(saved["currentHero"], 2);
+
+    Tap("CloseShopButton");  // closes the reveal
+    EXPECT_EQ(ShopCard(HeroType::Nulk), nullptr);
+    auto available = ShownCards(true);
+    ASSERT_EQ(available.size(), 2u);
+    EXPECT_EQ(available[1]->HeroType(), HeroType::Nulk);
+    EXPECT_TRUE(available[1]->selectContainer->activeSelf());
+    EXPECT_FALSE(available[0]->selectContainer->activeSelf());
+}
+
+TEST_F(Shop, AHeroForSaleBeyondTheWalletCannotBeBought) {
+    player().currency._hard = 199;
+    Open(game::UIPanelType::Shop);
+    Tap(ShopCard(HeroType::Nulk)->gameObject());
+    EXPECT_FALSE(Interactable("BuyButton"));
+    Tap("BuyButton");
+    EXPECT_EQ(player().GetPalyerHeroByType(HeroType::Nulk), nullptr);
+    EXPECT_EQ(player().currency._hard, 199);
+    EXPECT_EQ(Reports("skin_unlock"), 0);
+}
+
+TEST_F(Shop, PagingThroughSkinsWrapsAroundBothWays) {
+    Open(game::UIPanelType::Shop);
+    Tap(ShownCards(true)[0]->gameObject());
+    ASSERT_TRUE(Shown("SkinsContainer"));
+    EXPECT_EQ(Text("SkinName"), "Pal");
+    EXPECT_EQ(reveal()->pointsList[0]->sprite, reveal()->pointActive);
+    Tap("LeftButton");
+    EXPECT_EQ(Text("SkinName"), "Pal Gold");
+    EXPECT_EQ(reveal()->currentPoint, 2);
+    EXPECT_EQ(reveal()->pointsList[2]->sprite, reveal()->pointActive);
+    EXPECT_EQ(reveal()->pointsList[0]->sprite, reveal()->pointDissable);
+    EXPECT_EQ(player().fittedSkin, SkinType::Gamma);
+    Tap("RightButton");
+    EXPECT_EQ(Text("SkinName"), "Pal");
+    Tap("RightButton");
+    EXPECT_EQ(Text("SkinName"), "Pal Blue");
+    EXPECT_EQ(Text("Cost"), "300");
+    EXPECT_EQ(Find("CostCoinImage")->GetComponent<engine::Image>()->sprite, "coin");
+}
+
+TEST_F(Shop, GetCoinsIsOfferedOnlyForAnUnaffordableSoftSkinAndPaysOnlyFromTheReward) {
+    player().currency._soft = 100;
+    Open(game::UIPanelType::Shop);
+    Tap(ShownCards(true)[0]->gameObject());
+    EXPECT_FALSE(Shown("GetCoinsButton"));  // the owned, chosen skin
+    Tap("RightButton");                      // Pal Blue, 300 soft
+    ASSERT_TRUE(Shown("GetCoinsButton"));
+    EXPECT_FALSE(Interactable("BuyButton"));
+    EXPECT_EQ(Text("Count"), "500");
+
+    Tap("GetCoinsButton");
+    ASSERT_EQ(placements.size(), 1u);
+    EXPECT_EQ(placements[0], game::PlacementType::rwd_add_money);
+    EXPECT_EQ(player().currency._soft, 100);  // asked for, not yet earned
+
+    pendingReward();
+    Frames();
+    EXPECT_EQ(player().currency._soft, 600);
+    EXPECT_TRUE(Interactable("BuyButton"));
+    EXPECT_FALSE(Shown("GetCoinsButton"));
+
+    Tap("RightButton");  // Pal Gold, 50 hard: a hard price never offers the video
+    EXPECT_FALSE(Interactable("BuyButton"));
+    EXPECT_FALSE(Shown("GetCoinsButton"));
+}
+
+TEST_F(Shop, BuyingASkinPaysItsCurrencySelectsAndSavesIt) {
+    player().currency._soft = 350;
+    Open(game::UIPanelType::Shop);
+    Tap(ShownCards(true)[0]->gameObject());
+    Tap("RightButton");
+    ASSERT_TRUE(Interactable("BuyButton"));
+    Tap("BuyButton");
+    EXPECT_EQ(player().currency._soft, 50);
+    EXPECT_TRUE(player().GetPalyerHeroByType(HeroType::Puppet)->HasSkin(SkinType::Beta));
+    EXPECT_EQ(player().currentSkin, SkinType::Beta);
+    EXPECT_TRUE(Shown("SelectedContainer"));
+    EXPECT_EQ(Reports("skin_unlock"), 1);
+    EXPECT_EQ(engine::json::parse(Stored())["currentSkin"], 2);
+
+    // Back on the owned first skin: it can be selected again, for nothing.
+    Tap("LeftButton");
+    ASSERT_TRUE(Shown("SelectButton"));
+    Tap("SelectButton");
+    EXPECT_EQ(player().currentSkin, SkinType::Alpha);
+    EXPECT_EQ(player().currency._soft, 50);
+    EXPECT_EQ(engine::json::parse(Stored())["currentSkin"], 1);
+}
+
+TEST_F(Shop, CloseFirstClosesTheRevealRestoringTheChosenHeroThenReturnsToTheMenu) {
+    std::vector<game::UIPanelType> asked;
+    game::UIController::ShowUIPanelAloneAction.Subscribe(this, 2, [&](game::UIPanelType t) { asked.push_back(t); });
+    Open(game::UIPanelType::Shop);
+    asked.clear();
+    Tap(ShopCard(HeroType::Nulk)->gameObject());
+    EXPECT_EQ(player().fittedHero, HeroType::Nulk);
+
+    Tap("CloseShopButton");
+    EXPECT_FALSE(Shown("SkinPreview"));
+    EXPECT_TRUE(Shown("HeroRectContainer"));
+    EXPECT_EQ(player().fittedHero, HeroType::Puppet);
+    EXPECT_TRUE(asked.empty());
+
+    Tap("CloseShopButton");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], game::UIPanelType::Main);
+    EXPECT_FALSE(Shown("ShopContainer"));
+    game::UIController::ShowUIPanelAloneAction.Unsubscribe(this, 2);
+}
+
+TEST_F(Shop, LeavingTheShopWhileARevealIsOpenStillPutsTheChosenHeroBack) {
+    Open(game::UIPanelType::Shop);
+    Tap(ShopCard(HeroType::Thor)->gameObject());
+    ASSERT_EQ(player().fittedHero, HeroType::Thor);
+    Open(game::UIPanelType::Main);
+    EXPECT_EQ(player().fittedHero, HeroType::Puppet);
+    Open(game::UIPanelType::Shop);
+    EXPECT_FALSE(Shown("SkinPreview"));
+    EXPECT_TRUE(Shown("HeroRectContainer"));
+}
+
+TEST_F(Shop, OwningEveryHeroAddsTheComingSoonCardOnce) {
+    player().AddHeroOrSkin(HeroType::Nulk, game::UnlockType::specific_currency, SkinType::Alpha);
+    Open(game::UIPanelType::Shop);
+    EXPECT_FALSE(shop()->comingSoonHero);
+    player().AddHeroOrSkin(HeroType::Thor, game::UnlockType::specific_currency, SkinType::Alpha);
+    Open(game::UIPanelType::Shop);
+    ASSERT_TRUE(shop()->comingSoonHero);
+    engine::GameObject* soon = shop()->comingSoonHero.Get();
+    Open(game::UIPanelType::Main);
+    Open(game::UIPanelType::Shop);
+    EXPECT_EQ(shop()->comingSoonHero.Get(), soon);
+    EXPECT_TRUE(ShownCards(false).empty());
+    EXPECT_EQ(ShownCards(true).size(), 3u);
+    // A single-skin hero shows no paging.
+    Tap(ShownCards(true)[2]->gameObject());
+    EXPECT_FALSE(Shown("SkinsContainer"));
+}
+
+}  // namespace
+}  // namespace metatest
