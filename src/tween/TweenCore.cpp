@@ -17,7 +17,9 @@ float Core::FullDuration(bool nested) const {
     return duration * static_cast<float>(LoopCount(nested));
 }
 
-void Core::Step(float dt) {
+void Core::SlowStep(float dt) {
+    // An empty sequence waits for content instead of finishing at once.
+    if (sequence_ && duration <= 0.f && static_cast<SequenceCore*>(this)->items.empty()) return;
     if (!started && delayElapsed < delay) {
         delayElapsed += dt;
         if (delayElapsed < delay) return;
@@ -41,13 +43,17 @@ void Core::Goto(float p, bool nested) {
     if (done) {
         loop = count - 1;
         position = duration > 0.f ? duration * static_cast<float>(count) : 0.f;
+    } else if (count == 1 && !forever) {
+        p = std::max(p, 0.f);
+        t = p / duration;
+        position = p;
     } else {
         p = std::max(p, 0.f);
         loop = static_cast<int>(std::floor(p / duration));
         t = (p - static_cast<float>(loop) * duration) / duration;
         position = p;
     }
-    if (loopType == LoopType::Yoyo && (loop & 1)) t = 1.f - t;
+    if (loop & 1 && loopType == LoopType::Yoyo) t = 1.f - t;
     if (!killed) Apply(t, loop);
     if (!killed && onUpdate) {
         auto fn = onUpdate;  // the callback may replace itself
@@ -62,12 +68,14 @@ void Core::Goto(float p, bool nested) {
         if (!killed) Finished(nested);
     }
     --depth_;
-    if (depth_ == 0 && (completeRequested_ || killRequested_)) {
-        const bool complete = completeRequested_, kill = killRequested_;
-        completeRequested_ = killRequested_ = false;
-        if (complete) Complete();
-        if (kill) Kill(false);
-    }
+    if (depth_ == 0 && (completeRequested_ || killRequested_)) RunRequests();
+}
+
+void Core::RunRequests() {
+    const bool complete = completeRequested_, kill = killRequested_;
+    completeRequested_ = killRequested_ = false;
+    if (complete) Complete();
+    if (kill) Kill(false);
 }
 
 void Core::Finished(bool nested) {
@@ -112,12 +120,6 @@ void Core::CollectTargeting(const void* key, std::vector<std::shared_ptr<Core>>&
 }
 
 // Sequences ---------------------------------------------------------------------------------
-
-void SequenceCore::Step(float dt) {
-    // An empty sequence waits for content instead of finishing at once.
-    if (items.empty() && duration <= 0.f) return;
-    Core::Step(dt);
-}
 
 bool SequenceCore::Insert(float at, const std::shared_ptr<Core>& t) {
     if (!t || t.get() == this || t->parent || t->killed) return false;

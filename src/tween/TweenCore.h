@@ -13,7 +13,7 @@ namespace tween {
 class TweenManager;
 
 /// What a tween does when a loop ends and another begins.
-enum class LoopType {
+enum class LoopType : unsigned char {
     Restart,  ///< jumps back to the start value
     Yoyo,     ///< runs back to the start, then forward again
 };
@@ -24,29 +24,35 @@ class Core : public std::enable_shared_from_this<Core> {
 public:
     virtual ~Core() = default;
 
-    // Settings.
+    // The fields read every frame come first, so a step touches as few cache lines as it can.
     float duration = 0.f;
     float delay = 0.f;
-    int loops = 1;  // -1: forever
+    float delayElapsed = 0.f;
+    float position = 0.f;  // seconds played over all loops, delay excluded
+    int loops = 1;         // -1: forever
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool independentUpdate = false;
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
-    const void* target = nullptr;
-    std::shared_ptr<engine::Liveness> targetLife;
-
-    // State.
-    TweenManager* manager = nullptr;
-    std::shared_ptr<const bool> managerAlive;
-    Core* parent = nullptr;  // the sequence this tween is nested in
-    float delayElapsed = 0.f;
-    float position = 0.f;  // seconds played over all loops, delay excluded
     bool started = false;
     bool killed = false;
     bool completed = false;
     bool paused = false;
     bool inManager = false;
+
+protected:
+    bool sequence_ = false;
+    bool completeRequested_ = false;
+    bool killRequested_ = false;
+    int depth_ = 0;  // > 0 while our own Apply or callbacks run
+
+public:
+    Core* parent = nullptr;  // the sequence this tween is nested in
+    std::shared_ptr<engine::Liveness> targetLife;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    const void* target = nullptr;
+    TweenManager* manager = nullptr;
+    std::shared_ptr<const bool> managerAlive;
 
     bool TargetAlive() const { return !targetLife || targetLife->alive; }
     bool HasManager() const { return managerAlive && *managerAlive; }
@@ -56,7 +62,24 @@ public:
     float FullDuration(bool nested) const;
 
     /// Top-level frame step: waits out the delay, then plays dt seconds further.
-    virtual void Step(float dt);
+    void Step(float dt) {
+        // The common case, a started single-loop tween in mid-play, without the general
+        // bookkeeping of Goto.
+        const float p = position + dt;
+        if (started && loops == 1 && !sequence_ && p < duration && p >= 0.f && !killed) {
+            position = p;
+            ++depth_;
+            Apply(p / duration, 0);
+            if (!killed && onUpdate) {
+                auto fn = onUpdate;  // the callback may replace itself
+                fn();
+            }
+            --depth_;
+            if (depth_ == 0 && (completeRequested_ || killRequested_)) RunRequests();
+            return;
+        }
+        SlowStep(dt);
+    }
     /// Plays to p seconds (over all loops): applies the value, then OnUpdate, then
     /// OnComplete at the end. Safe against Kill or Complete from inside the callbacks.
     void Goto(float p, bool nested);
@@ -75,9 +98,10 @@ protected:
     /// Sequences stay usable after they finish; plain tweens are done.
     virtual void Finished(bool nested);
 
-    int depth_ = 0;  // > 0 while our own Apply or callbacks run
-    bool completeRequested_ = false;
-    bool killRequested_ = false;
+private:
+    void SlowStep(float dt);
+    /// Finishes a Complete or Kill asked for from inside our own callbacks.
+    void RunRequests();
 };
 
 class SequenceCore : public Core {
@@ -89,9 +113,11 @@ public:
         bool fired = false;
     };
 
-    SequenceCore() { ease = Ease::Linear; }
+    SequenceCore() {
+        ease = Ease::Linear;
+        sequence_ = true;
+    }
     bool IsSequence() const override { return true; }
-    void Step(float dt) override;
     bool Targets(const void* key) const override;
     void CollectTargeting(const void* key, std::vector<std::shared_ptr<Core>>& out) override;
 

@@ -37,17 +37,30 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     updating_ = true;
     // Tweens made during this pass join the next frame.
     const std::size_t n = tweens_.size();
+    bool finished = false;
     for (std::size_t i = 0; i < n; ++i) {
         detail::Core* c = tweens_[i].get();
-        if (c->killed || c->completed || c->paused || c->parent) continue;
+        if (c->killed || c->parent) {
+            finished = true;
+            continue;
+        }
+        if (c->completed) {
+            // A finished sequence waits here for new content while someone holds it.
+            finished = finished || tweens_[i].use_count() == 1;
+            continue;
+        }
+        if (c->paused) continue;
         if (!c->TargetAlive()) {
             c->killed = true;
+            finished = true;
             continue;
         }
         c->Step(c->independentUpdate ? unscaledDelta : scaledDelta);
+        finished = finished || c->killed || c->completed;
     }
     updating_ = false;
-    Compact();
+    // Also catches tweens killed or nested between frames: they are seen in the pass above.
+    if (finished) Compact();
 }
 
 void TweenManager::Compact() {

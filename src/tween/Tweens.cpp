@@ -50,7 +50,7 @@ private:
 template <class T>
 class ValueCore : public Core {
 public:
-    ValueCore(std::function<T()> g, std::function<void(T)> s, T to) : get_(std::move(g)), set_(std::move(s)), to_(to) {}
+    ValueCore(std::function<T()> g, std::function<void(T)> s, T to) : set_(std::move(s)), to_(to), get_(std::move(g)) {}
     void SetFrom(T from) {
         from_ = from;
         fixedFrom_ = true;
@@ -65,11 +65,12 @@ protected:
     }
 
 private:
-    std::function<T()> get_;
+    // The setter and the ends are read every frame; the getter only once.
     std::function<void(T)> set_;
     T from_{};
     T to_;
     bool fixedFrom_ = false;
+    std::function<T()> get_;
 };
 
 class RotateCore : public Core {
