@@ -1,0 +1,21 @@
+#include "game/player/ParticleController.h"
+
+#include "game/profile/PlayerStorage.h"
+
+namespace game {
+
+void ParticleController::OnEnable() { PlayParticleAction.Subscribe(this, &ParticleController::PlayParticle); }
+
+void ParticleController::OnDisable() { PlayParticleAction.Unsubscribe(this, &ParticleController::PlayParticle); }
+
+void ParticleController::PlayParticle(ParticleType type, glm::vec3 position, glm::quat rotation) {
+    if (type != ParticleType::WallDestroy) return;
+    const bool fury = playerStorageSO && playerStorageSO->ConcretePlayer().isFury;
+    engine::ParticleSystem* cloud = fury ? smokeFury.Get() : smoke.Get();
+    if (!cloud) return;
+    cloud->transform().SetPosition(position + glm::vec3(0.f, smokeOffsetY, 0.f));
+    cloud->transform().SetRotation(rotation);
+    cloud->Play();
+}
+
+}  // namespace game

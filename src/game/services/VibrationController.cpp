@@ -1,0 +1,21 @@
+#include "game/services/VibrationController.h"
+
+namespace game {
+
+void VibrationController::OnEnable() { active_ = this; }
+
+void VibrationController::OnDisable() {
+    if (active_ == this) active_ = nullptr;
+}
+
+bool VibrationController::isAndroid() { return active_ && active_->application && active_->application->isAndroid; }
+
+void VibrationController::Vibrate(long long milliseconds) {
+    if (!isAndroid() || !active_->vibrator) return;
+    try {
+        active_->vibrator->Vibrate(milliseconds);
+    } catch (...) {
+    }
+}
+
+}  // namespace game
