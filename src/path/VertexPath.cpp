@@ -70,6 +70,23 @@ VertexPath::VertexPath(const BezierPath& bezier, float spacing) : closed_(bezier
         push(seg[3], BezierPath::EvaluateDerivative(seg, 1.f));
     }
     if (!closed_) anchorDistances_.push_back(length_);
+    BuildChunks();
+}
+
+void VertexPath::BuildChunks() {
+    constexpr std::size_t kRun = 32;
+    for (std::size_t first = 0; first + 1 < vertices_.size(); first += kRun) {
+        const std::size_t last = std::min(first + kRun, vertices_.size() - 1);
+        glm::vec3 mn = vertices_[first], mx = vertices_[first];
+        for (std::size_t i = first; i <= last; ++i) {
+            mn = glm::min(mn, vertices_[i]);
+            mx = glm::max(mx, vertices_[i]);
+        }
+        const glm::vec3 c = (mn + mx) * 0.5f;
+        float r = 0.f;
+        for (std::size_t i = first; i <= last; ++i) r = std::max(r, glm::distance(c, vertices_[i]));
+        chunks_.push_back({c, r, first, last});
+    }
 }
 
 float VertexPath::GetAnchorDistance(int k) const { return anchorDistances_.at(static_cast<std::size_t>(k)); }
@@ -123,20 +140,45 @@ glm::quat VertexPath::GetRotationAtDistance(float d, EndOfPathInstruction rule) 
     return engine::Transform::LookRotation(GetDirectionAtDistance(d, rule), glm::vec3(0, 1, 0));
 }
 
-VertexPath::Hit VertexPath::Closest(const glm::vec3& p) const {
-    if (vertices_.empty()) return {0.f, glm::vec3(0.f)};
-    Hit best{0.f, vertices_[0]};
-    float bestSq = glm::dot(p - vertices_[0], p - vertices_[0]);
-    for (std::size_t i = 0; i + 1 < vertices_.size(); ++i) {
+void VertexPath::ScanChunk(std::size_t chunk, const glm::vec3& p, Hit& best, float& bestSq) const {
+    const Chunk& ch = chunks_[chunk];
+    for (std::size_t i = ch.first; i < ch.last; ++i) {
         const glm::vec3 a = vertices_[i], ab = vertices_[i + 1] - a;
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
         const glm::vec3 q = a + ab * t;
         const float dsq = glm::dot(p - q, p - q);
-        if (dsq < bestSq) {
+        const float d = distances_[i] + (distances_[i + 1] - distances_[i]) * t;
+        // Equal distances go to the earlier point, whatever order the runs are scanned in.
+        if (dsq < bestSq || (dsq == bestSq && d < best.distance)) {
             bestSq = dsq;
-            best = {distances_[i] + (distances_[i + 1] - distances_[i]) * t, q};
+            best = {d, q};
         }
+    }
+}
+
+VertexPath::Hit VertexPath::Closest(const glm::vec3& p) const {
+    if (vertices_.empty()) return {0.f, glm::vec3(0.f)};
+    if (chunks_.empty()) return {0.f, vertices_[0]};
+    auto lowerBound = [&](const Chunk& c) { return std::max(0.f, glm::distance(p, c.center) - c.radius); };
+    // Scan the most promising run first for a tight bound, then only runs that could beat it.
+    std::size_t start = 0;
+    float startBound = std::numeric_limits<float>::max();
+    for (std::size_t k = 0; k < chunks_.size(); ++k) {
+        const float b = lowerBound(chunks_[k]);
+        if (b < startBound) {
+            startBound = b;
+            start = k;
+        }
+    }
+    Hit best{std::numeric_limits<float>::max(), vertices_[0]};
+    float bestSq = std::numeric_limits<float>::max();
+    ScanChunk(start, p, best, bestSq);
+    for (std::size_t k = 0; k < chunks_.size(); ++k) {
+        if (k == start) continue;
+        const float b = lowerBound(chunks_[k]);
+        if (b * b > bestSq) continue;
+        ScanChunk(k, p, best, bestSq);
     }
     return best;
 }

@@ -55,6 +55,17 @@ private:
         glm::vec3 point;
     };
     Hit Closest(const glm::vec3& p) const;
+    void ScanChunk(std::size_t chunk, const glm::vec3& p, Hit& best, float& bestSq) const;
+    void BuildChunks();
+
+    // Runs of vertices with a bounding sphere, so a closest-point query skips far parts.
+    struct Chunk {
+        glm::vec3 center;
+        float radius;
+        std::size_t first;
+        std::size_t last;  // the run covers the polyline pieces first .. last - 1
+    };
+    std::vector<Chunk> chunks_;
     // Index i of the polyline piece [i, i + 1] holding distance d, and the fraction along it.
     std::size_t Locate(float d, float& frac) const;
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "engine/Random.h"
 
 #include "PathTestUtil.h"
 
@@ -97,6 +101,25 @@ TEST(VertexPath, ClosestDistanceOfPathPointsIsTheirDistance) {
     // Beyond the ends the nearest point is the end itself.
     EXPECT_NEAR(v.GetClosestDistanceAlongPath({0, 0, -20}), 0.f, 1e-4f);
     EXPECT_NEAR(v.GetClosestDistanceAlongPath({3, 0, 100}), v.length(), 1e-4f);
+}
+
+// The query skips far parts of the road; it must still find the true nearest point.
+TEST(VertexPath, ClosestPointMatchesAFullScan) {
+    const path::VertexPath v(path::BezierPath(pathtest::WindingAnchors(), true));
+    engine::Random rng(11);
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 p(rng.Range(-30.f, 30.f), rng.Range(-2.f, 2.f), rng.Range(-20.f, 100.f));
+        float best = std::numeric_limits<float>::max();
+        const auto& vs = v.vertices();
+        for (std::size_t k = 0; k + 1 < vs.size(); ++k) {
+            const glm::vec3 ab = vs[k + 1] - vs[k];
+            const float t = std::clamp(glm::dot(p - vs[k], ab) / glm::dot(ab, ab), 0.f, 1.f);
+            best = std::min(best, glm::distance(p, vs[k] + ab * t));
+        }
+        const glm::vec3 q = v.GetClosestPointOnPath(p);
+        EXPECT_NEAR(glm::distance(p, q), best, 1e-4f) << i;
+        EXPECT_TRUE(Near(v.GetPointAtDistance(v.GetClosestDistanceAlongPath(p)), q, 1e-3f)) << i;
+    }
 }
 
 TEST(VertexPath, RotationFollowsTheRoadWithoutRoll) {
