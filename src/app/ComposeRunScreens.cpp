@@ -1,7 +1,503 @@
+// The run screens as objects of the screen canvas: panel switcher, top bar with settings,
+// main menu with the boosts group, in-game display, result, promo, rate-us and consent, and
+// the rewarded-video service. Layouts are at the 1080 x 1920 reference (y up).
+#include <memory>
+#include <string>
+
 #include "app/Composers.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/PrefabRegistry.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameStorage.h"
+#include "game/profile/PlayerStorage.h"
+#include "game/services/ADS.h"
+#include "game/ui/framework/UIController.h"
+#include "game/ui/framework/UIInfoPanelController.h"
+#include "game/ui/run/GamePanelController.h"
+#include "game/ui/run/JumpHintCanvas.h"
+#include "game/ui/run/MainPanelController.h"
+#include "game/ui/run/PromoPanelController.h"
+#include "game/ui/run/RateUsPanelController.h"
+#include "game/ui/run/ResultPanelController.h"
+#include "game/ui/run/UIBonusElement.h"
+#include "game/ui/run/UiGDRP.h"
+#include "sdk/RewardedVideoHouse.h"
 
 namespace app {
 
-void ComposeRunScreens(GameContext& /*ctx*/) {}
+namespace {
+
+using ui::Layout;
+namespace colors = ui::colors;
+
+constexpr const char* kCoinFly = "run.CoinFlyIcon";
+constexpr const char* kPickupIcon = "run.PickupIcon";
+constexpr float kTopBar = 240.f;
+
+// Build settings of the store link and the privacy page.
+constexpr const char* kPackageId = "com.smashway.game";
+constexpr const char* kPrivacyUrl = "https://smashway.example.org/privacy";
+
+ui::ButtonStyle Look(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize) {
+    ui::ButtonStyle s;
+    s.sprite = sprite;
+    s.color = color;
+    s.text = text;
+    s.fontSize = fontSize;
+    return s;
+}
+
+template <class T>
+engine::Ref<T> R(T* p) {
+    return engine::Ref<T>(p);
+}
+
+void RegisterTemplates(GameContext& ctx) {
+    auto icon = [](const char* sprite, float size) {
+        return [sprite, size](engine::Scene& scene, engine::Transform* parent) {
+            auto* go = scene.CreateGameObject(sprite, parent);
+            go->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.f, 0.f}, {size, size});
+            auto* img = go->AddComponent<engine::Image>();
+            img->sprite = sprite;
+            img->raycastTarget = false;
+            img->preserveAspect = true;
+            return go;
+        };
+    };
+    ctx.scene.prefabs().Register(kCoinFly, icon("coin", 80.f));
+    ctx.scene.prefabs().Register(kPickupIcon, icon("coin", 90.f));
+}
+
+// ---- top bar and settings --------------------------------------------------------------
+
+void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
+    auto* root = ui::Group(overlay, "TopBar", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Group(root, "TopBarContainer", Layout::Fill());
+    auto* strip = ui::Panel(container, "TopBarStrip", Layout::Band(1.f, -20.f, kTopBar - 40.f), colors::Panel);
+    auto* hardIcon = ui::Image(strip, "HardCoinIcon", Layout::At({0.f, 0.5f}, {40, 0}, {110, 110}), "hard_coin");
+    auto* hardText = ui::Label(strip, "HardCoinText", Layout::At({0.f, 0.5f}, {160, 0}, {260, 100}), "0",
+                               {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
+    auto* softIcon = ui::Image(strip, "SoftCoinIcon", Layout::At({0.f, 0.5f}, {440, 0}, {110, 110}), "coin");
+    auto* softText = ui::Label(strip, "SoftCoinText", Layout::At({0.f, 0.5f}, {560, 0}, {300, 100}), "0",
+                               {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
+    auto settings = ui::MakeButton(strip, "SettingsButton", Layout::At({1.f, 0.5f}, {-30, 0}, {140, 140}),
+                                   Look("gear", colors::PanelLight, "", 56.f));
+    auto* flyLayer = ui::Group(root, "CoinFlyLayer", Layout::Fill());
+
+    auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
+    auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
+    auto* window = ui::Panel(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 980}), colors::Panel);
+    ui::Label(window, "SettingsTitle", Layout::Band(1.f, -40.f, 120.f), "Settings", {.fontSize = 80.f});
+    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
+    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
+    auto vibration =
+        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
+    auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}), Look("button", colors::Green, "Save", 56.f));
+    auto close = ui::MakeButton(window, "CloseSettingsButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
+                                Look("close", colors::Red, "", 56.f));
+
+    auto* bar = root->AddComponent<game::UIInfoPanelController>();
+    bar->playerStorageSO = ctx.playerStorage.get();
+    bar->gameStorageSO = ctx.gameStorage.get();
+    bar->soundEventSO = ctx.soundEvent.get();
+    bar->container = container;
+    bar->panelContainer = ui::RectOf(strip);
+    bar->currencyHard = hardText;
+    bar->currencySoft = softText;
+    bar->settingsButton = settings.button;
+    bar->closeSettingsButton = close.button;
+    bar->saveButton = save.button;
+    bar->musicButton = music.toggle;
+    bar->soundButton = sound.toggle;
+    bar->vibrationButton = vibration.toggle;
+    bar->settingsPanel = settingsPanel;
+    bar->settingsContainer = window;
+    bar->backgroundImage = dim;
+    bar->animPrefab = kCoinFly;
+    bar->animContainer = flyLayer;
+    bar->animTarget = ui::RectOf(softIcon->gameObject());
+    bar->coinShakeRect = ui::RectOf(softIcon->gameObject());
+    (void)hardIcon;
+    root->SetActive(true);
+}
+
+// ---- main menu ---------------------------------------------------------------------------
+
+void ComposeBonusElement(GameContext& ctx, engine::GameObject* group, const std::string& name, float x,
+                         game::UIBonusElementType type) {
+    auto* card = ui::Group(group, name, Layout::At({0.5f, 0.5f}, {x, 0}, {320, 300}));
+    card->SetActive(false);
+    auto button = ui::MakeButton(card, name + "Button", Layout::Fill(), Look("button", colors::PanelLight, "", 56.f));
+    auto* iconName = type == game::UIBonusElementType::SpeedFury  ? "upgrade_speed"
+                     : type == game::UIBonusElementType::TimeFury ? "upgrade_time"
+                                                                  : "upgrade_offline";
+    ui::Image(button.go, "Icon", Layout::At({0.5f, 1.f}, {0, -70}, {110, 110}), iconName);
+    auto* header = ui::Label(button.go, "Header", Layout::Band(1.f, -10.f, 60.f), "", {.fontSize = 40.f});
+    auto* levelGroup = ui::Image(button.go, "LevelContainer", Layout::At({0.f, 1.f}, {10, -10}, {70, 70}), "circle",
+                                 colors::Orange);
+    auto* level = ui::Label(levelGroup->gameObject(), "LevelText", Layout::Fill(), "1", {.fontSize = 40.f});
+    auto* offlineRate = ui::Label(button.go, "RateText", Layout::At({0.5f, 0.f}, {0, 110}, {300, 60}), "",
+                                  {.fontSize = 40.f, .color = colors::Gold});
+    auto* cost = ui::Label(button.go, "CostText", Layout::At({0.5f, 0.f}, {30, 30}, {220, 70}), "x0", {.fontSize = 48.f});
+    auto* costBadge = ui::Image(button.go, "CostContainer", Layout::At({0.f, 0.f}, {20, 30}, {70, 70}), "coin");
+    auto* videoBadge = ui::Image(button.go, "RevardContainer", Layout::At({0.f, 0.f}, {20, 30}, {70, 70}), "video");
+    auto* element = card->AddComponent<game::UIBonusElement>();
+    element->uIBonusElementType = type;
+    element->playerStorage = ctx.playerStorage.get();
+    element->gameStorageSO = ctx.gameStorage.get();
+    element->soundEvent = ctx.soundEvent.get();
+    element->headerText = header;
+    // The offline element shows its rate in its own label; the others their next level.
+    element->levelText = type == game::UIBonusElementType::OfflineMoney ? offlineRate : level;
+    element->levelTextContainer = levelGroup->gameObject();
+    element->costText = cost;
+    element->button = button.button;
+    element->costContainer = costBadge->gameObject();
+    element->revardContainer = videoBadge->gameObject();
+    card->SetActive(true);
+}
+
+void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
+    auto* root = ui::Group(canvas, "MainPanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Group(root, "MainPanelContainer", Layout::Fill());
+    // Behind the buttons: dragging here turns the hero on the stage.
+    auto* drag = ui::TouchArea(container, "HeroDragArea", Layout::Fill(0, 560, 0, kTopBar));
+    auto* world = ui::Label(container, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}), "World 1",
+                            {.fontSize = 76.f});
+    auto progress = ui::MakeBar(container, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
+    auto* level = ui::Label(container, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}), "Level 1/20",
+                            {.fontSize = 56.f});
+
+    auto* boosts = ui::Group(container, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
+    ComposeBonusElement(ctx, boosts, "SpeedFuryElement", -340.f, game::UIBonusElementType::SpeedFury);
+    ComposeBonusElement(ctx, boosts, "TimeFuryElement", 0.f, game::UIBonusElementType::TimeFury);
+    ComposeBonusElement(ctx, boosts, "OfflineMoneyElement", 340.f, game::UIBonusElementType::OfflineMoney);
+
+    auto play = ui::MakeButton(container, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
+                               Look("play", colors::Green, "TAP TO PLAY", 72.f));
+
+    auto* highlight = ui::Image(container, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 330}, {240, 240}), "circle",
+                                glm::vec4(1.f, 0.9f, 0.4f, 0.6f));
+    highlight->gameObject()->SetActive(false);
+    auto shop = ui::MakeButton(container, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 300}, {180, 180}),
+                               Look("shop", colors::Blue, "", 56.f));
+    auto* shopAttention = ui::Image(shop.go, "ShopAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
+    auto box = ui::MakeButton(container, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 60}, {180, 180}),
+                              Look("box", colors::Orange, "", 56.f));
+    auto* boxAttention = ui::Image(box.go, "KeyBoxAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
+    auto task = ui::MakeButton(container, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -180}, {180, 180}),
+                               Look("tasks", colors::Green, "", 56.f));
+    auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
+
+    auto* menu = root->AddComponent<game::MainPanelController>();
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = ui::Image(box.go, "KeySlot" + std::to_string(i),
+                               Layout::At({0.5f, 0.f}, {-60.f + 60.f * static_cast<float>(i), -50}, {50, 50}), "lock");
+        menu->keyIconImage.push_back(R(slot));
+    }
+    menu->panelContainer = container;
+    menu->playerStorageSO = ctx.playerStorage.get();
+    menu->dependencyContainerSO = ctx.dependencyContainer.get();
+    menu->gameStorageSO = ctx.gameStorage.get();
+    menu->skinStorageSO = ctx.skinStorage.get();
+    menu->soundEventSO = ctx.soundEvent.get();
+    menu->tapToPlayButton = play.button;
+    menu->playButtonRect = play.rect;
+    menu->keyBoxButton = box.button;
+    menu->keyAhtungIcon = boxAttention->gameObject();
+    menu->shopButton = shop.button;
+    menu->shopAhtungIcon = shopAttention->gameObject();
+    menu->hightLight = ui::RectOf(highlight->gameObject());
+    menu->taskButton = task.button;
+    menu->taskAhtungIcon = taskAttention->gameObject();
+    menu->worldProgressFill = progress.fill;
+    menu->worldNameText = world;
+    menu->levelText = level;
+    menu->dragArea = drag;
+    container->SetActive(false);
+    root->SetActive(true);
+}
+
+// ---- in-game display ---------------------------------------------------------------------
+
+void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::GameObject* hintCanvas) {
+    auto* root = ui::Group(canvas, "GamePanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Group(root, "GamePanelContainer", Layout::Fill());
+    auto* jump = ui::TouchArea(container, "JumpArea", Layout::Fill());
+    auto* stats = ui::Group(container, "StatsPanel", Layout::At({0.f, 1.f}, {40, -200}, {520, 240}));
+    auto* coinIcon = ui::Image(stats, "CoinTarget", Layout::At({0.f, 1.f}, {0, 0}, {100, 100}), "coin");
+    auto* money = ui::Label(stats, "MoneyForThisLevel", Layout::At({0.f, 1.f}, {120, 0}, {300, 100}), "0",
+                            {.fontSize = 72.f, .alignment = engine::Text::Align::Left});
+    auto* keyPanel = ui::Group(stats, "KeyIndicator", Layout::At({0.f, 1.f}, {0, -120}, {400, 100}));
+    auto* keyIcon = ui::Image(keyPanel, "KeyTarget", Layout::At({0.f, 0.5f}, {0, 0}, {100, 100}), "key");
+    auto* keyText = ui::Label(keyPanel, "KeyForThisLevel", Layout::At({0.f, 0.5f}, {120, 0}, {200, 100}), "0",
+                              {.fontSize = 72.f, .alignment = engine::Text::Align::Left});
+    auto fury = ui::MakeBar(container, "FuryBar", Layout::At({0.5f, 1.f}, {0, -80}, {820, 70}), colors::Red);
+    auto* activeFury = ui::Label(container, "ActiveFury", Layout::At({0.5f, 1.f}, {0, -150}, {600, 90}), "FURY!",
+                                 {.fontSize = 80.f, .color = colors::Orange});
+    activeFury->gameObject()->SetActive(false);
+    auto* coins = ui::Group(container, "PickupIcons", Layout::Fill());
+
+    // The tutorial tap hint lives on the camera-bound hint canvas.
+    auto* tap = ui::Group(hintCanvas, "TapHint", Layout::At({0.5f, 0.f}, {0, 520}, {600, 400}));
+    ui::Image(tap, "TapHand", Layout::At({0.5f, 1.f}, {0, 0}, {220, 220}), "hand");
+    auto* tapText = ui::Label(tap, "TapHintText", Layout::At({0.5f, 0.f}, {0, 20}, {600, 120}), "TAP TO JUMP",
+                              {.fontSize = 72.f});
+    tap->SetActive(false);
+
+    auto* panel = root->AddComponent<game::GamePanelController>();
+    panel->panelContainer = container;
+    panel->playerStorage = ctx.playerStorage.get();
+    panel->gameStorageSO = ctx.gameStorage.get();
+    panel->dependencyContainer = ctx.dependencyContainer.get();
+    panel->currentLevel = ctx.currentLevel.get();
+    panel->furySlider = fury.fill;
+    panel->ActiveFury = activeFury->gameObject();
+    panel->moneyForThisLevel = money;
+    panel->jumpPanel = jump->gameObject();
+    panel->keyUIPanel = ui::RectOf(keyPanel);
+    panel->keyForThisLevel = keyText;
+    panel->statsPanel = ui::RectOf(stats);
+    panel->canvasRect = ui::RectOf(canvas);
+    panel->iconTemplate = kPickupIcon;
+    panel->coinsContainer = coins;
+    panel->coinTarget = ui::RectOf(coinIcon->gameObject());
+    panel->keyTarget = ui::RectOf(keyIcon->gameObject());
+    panel->tapRect = ui::RectOf(tap);
+    panel->tapText = tapText;
+    panel->minScale = glm::vec3(0.9f);
+    panel->maxScale = glm::vec3(1.15f);
+    panel->delayDuration = 3.f;
+    container->SetActive(false);
+    root->SetActive(true);
+}
+
+// ---- result ------------------------------------------------------------------------------
+
+void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
+    auto* root = ui::Group(canvas, "ResultPanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Panel(root, "ResultPanelContainer", Layout::Fill(), colors::Dim, "");
+    auto* body = ui::Panel(container, "RewardPanel", Layout::Center({0, -40}, {960, 1480}), colors::Panel);
+    auto* status = ui::Image(body, "StatusBar", Layout::At({0.5f, 1.f}, {0, 60}, {260, 260}), "star", colors::Gold);
+    auto* statusText = ui::Label(body, "StatusBarText", Layout::At({0.5f, 1.f}, {0, -220}, {900, 120}), "Complete!",
+                                 {.fontSize = 96.f});
+    auto* world = ui::Label(body, "NameWorld", Layout::At({0.5f, 1.f}, {-200, -340}, {400, 80}), "World 1", {.fontSize = 56.f});
+    auto* level = ui::Label(body, "NameLevel", Layout::At({0.5f, 1.f}, {200, -340}, {400, 80}), "Level 1", {.fontSize = 56.f});
+
+    auto* row = ui::Group(body, "EarningsRow", Layout::At({0.5f, 1.f}, {0, -470}, {900, 120}));
+    ui::Image(row, "SoftCoinIcon", Layout::At({0.f, 0.5f}, {0, 0}, {100, 100}), "coin");
+    auto* soft = ui::Label(row, "SoftCoins", Layout::At({0.f, 0.5f}, {110, 0}, {200, 100}), "x0",
+                           {.fontSize = 60.f, .alignment = engine::Text::Align::Left});
+    ui::Image(row, "HardCoinIcon", Layout::At({0.f, 0.5f}, {320, 0}, {100, 100}), "hard_coin");
+    auto* hard = ui::Label(row, "HardCoins", Layout::At({0.f, 0.5f}, {430, 0}, {180, 100}), "x0",
+                           {.fontSize = 60.f, .alignment = engine::Text::Align::Left});
+    auto* keyImage = ui::Image(row, "KeyImage", Layout::At({0.f, 0.5f}, {640, 0}, {100, 100}), "lock");
+    auto* keyAmount = ui::Label(row, "KeyAmount", Layout::At({0.f, 0.5f}, {750, 0}, {150, 100}), "",
+                                {.fontSize = 60.f, .alignment = engine::Text::Align::Left});
+
+    auto* percent = ui::Group(body, "PercentContainer", Layout::At({0.5f, 1.f}, {0, -620}, {800, 140}));
+    ui::Label(percent, "HeroProgressTitle", Layout::Band(1.f, 0.f, 60.f), "New hero", {.fontSize = 44.f});
+    auto heroBar = ui::MakeBar(percent, "HeroProgressBar", Layout::At({0.5f, 0.f}, {-60, 10}, {660, 56}), colors::Blue);
+    auto* percentText = ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%",
+                                  {.fontSize = 48.f});
+
+    auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
+                              Look("button", colors::Orange, "", 56.f));
+    ui::Image(ads.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
+    auto* currencyIcon = ui::Image(ads.go, "CurrencyIcon", Layout::At({0.5f, 0.5f}, {-40, 0}, {90, 90}), "coin");
+    auto* rewardText = ui::Label(ads.go, "RewardText", Layout::At({0.5f, 0.5f}, {110, 0}, {220, 100}), "x0", {.fontSize = 64.f});
+    auto* multiplier = ui::Label(ads.go, "MultiplierText", Layout::At({1.f, 0.5f}, {-20, 0}, {120, 100}), "5x",
+                                 {.fontSize = 56.f, .color = colors::Gold});
+    auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
+                               Look("button", colors::Orange, "SKIP LEVEL", 64.f));
+    ui::Image(skip.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
+    auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
+                               Look("button", colors::Green, "NEXT", 72.f));
+    auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
+                                Look("button", colors::Green, "RETRY", 72.f));
+    auto back = ui::MakeButton(body, "BackButton", Layout::At({0.5f, 0.f}, {0, 120}, {420, 140}),
+                               Look("back", colors::Grey, "MENU", 52.f));
+
+    auto* offer = ui::Image(container, "RewardContainer", Layout::Fill(), "", glm::vec4(0.f), true);
+    auto* offerWindow = ui::Panel(offer->gameObject(), "RewardWindow", Layout::Center({0, 0}, {900, 1200}), colors::PanelLight);
+    ui::Label(offerWindow, "RewardTitle", Layout::Band(1.f, -30.f, 110.f), "New hero!", {.fontSize = 84.f});
+    auto* heroIcon = ui::Image(offerWindow, "RewardIcon", Layout::Center({0, 120}, {520, 620}), "hero:2:1");
+    auto* heroName = ui::Label(offerWindow, "RewardHeroName", Layout::Center({0, -240}, {800, 100}), "", {.fontSize = 64.f});
+    auto get = ui::MakeButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 200}, {640, 170}),
+                              Look("button", colors::Orange, "GET IT", 64.f));
+    ui::Image(get.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {100, 100}), "video");
+    auto closeOffer = ui::MakeButton(offerWindow, "CloseRewardContainerButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
+                                     Look("close", colors::Red, "", 56.f));
+    auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
+                               Look("button", colors::Grey, "No, thanks", 48.f));
+    offer->gameObject()->SetActive(false);
+    percent->SetActive(false);
+
+    auto* panel = root->AddComponent<game::ResultPanelController>();
+    panel->panelContainer = container;
+    panel->gameStorageSO = ctx.gameStorage.get();
+    panel->playerStorageSO = ctx.playerStorage.get();
+    panel->soundEventSO = ctx.soundEvent.get();
+    panel->skinStorageSO = ctx.skinStorage.get();
+    panel->currentLevelSO = ctx.currentLevel.get();
+    panel->levelsStorageSO = ctx.levelsStorage.get();
+    panel->dependencyContainerSO = ctx.dependencyContainer.get();
+    panel->backButton = back.button;
+    panel->adsRewardButton = ads.button;
+    panel->rewartText = rewardText;
+    panel->currencyIcon = currencyIcon;
+    panel->xMultipayerText = multiplier;
+    panel->skipLevelButton = skip.button;
+    panel->nextLevelButton = next.button;
+    panel->retryLevelButton = retry.button;
+    panel->nameLevel = level;
+    panel->nameWorld = world;
+    panel->softCoins = soft;
+    panel->hardCoins = hard;
+    panel->keyAmount = keyAmount;
+    panel->keyImage = keyImage;
+    panel->statusBar = status;
+    panel->statusBarText = statusText;
+    panel->rewardPanel = ui::RectOf(body);
+    panel->percentContainer = percent;
+    panel->rewardFillImage = heroBar.fill;
+    panel->rewardProgressText = percentText;
+    panel->rewardContainer = offer->gameObject();
+    panel->rewardContainerBackground = offer;
+    panel->rewardIcon = heroIcon;
+    panel->rewardHeroName = heroName;
+    panel->getRewardButton = get.button;
+    panel->closeRewardContainerButton = closeOffer.button;
+    panel->continueButton = cont.button;
+    next.go->SetActive(false);
+    retry.go->SetActive(false);
+    cont.go->SetActive(false);
+    container->SetActive(false);
+    root->SetActive(true);
+}
+
+// ---- promo, rate-us, consent -------------------------------------------------------------
+
+void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
+    auto* root = ui::Group(overlay, "RateUsPanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Panel(root, "RateUsContainer", Layout::Fill(), colors::Dim, "");
+    auto* window = ui::Panel(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}), colors::Panel);
+    ui::Label(window, "RateUsTitle", Layout::Band(1.f, -60.f, 120.f), "Enjoying Smashway?", {.fontSize = 72.f});
+    for (int i = 0; i < 5; ++i)
+        ui::Image(window, "Star" + std::to_string(i), Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}),
+                  "star", colors::Gold);
+    ui::Label(window, "RateUsText", Layout::Center({0, -10}, {800, 120}), "Rate us in the store!", {.fontSize = 52.f});
+    auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
+                               Look("button", colors::Green, "RATE", 64.f));
+    auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
+                                  Look("button", colors::Grey, "Not now", 52.f));
+    auto close = ui::MakeButton(window, "RateUsCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
+                                Look("close", colors::Red, "", 56.f));
+    auto* panel = root->AddComponent<game::RateUsPanelController>();
+    panel->panelContainer = container;
+    panel->playerStorageSO = ctx.playerStorage.get();
+    panel->soundEventSO = ctx.soundEvent.get();
+    panel->goodButton = good.button;
+    panel->notGoodButton = notGood.button;
+    panel->closeButton = close.button;
+    panel->packageId = kPackageId;
+    panel->application = &ctx.application;
+    container->SetActive(false);
+    root->SetActive(true);
+}
+
+void ComposePromo(GameContext& ctx, engine::GameObject* overlay) {
+    auto* root = ui::Group(overlay, "PromoPanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Panel(root, "PromoContainer", Layout::Fill(), glm::vec4(0.1f, 0.12f, 0.22f, 1.f), "");
+    ui::Image(container, "PromoLogo", Layout::Center({0, 300}, {700, 500}), "logo");
+    ui::Label(container, "PromoTitle", Layout::Center({0, -60}, {1000, 160}), "SMASHWAY", {.fontSize = 140.f});
+    auto bar = ui::MakeBar(container, "LoadingBar", Layout::At({0.5f, 0.f}, {0, 360}, {800, 60}), colors::Green);
+    auto* version = ui::Label(container, "BuildVersionText", Layout::At({0.5f, 0.f}, {0, 120}, {600, 70}), "",
+                              {.fontSize = 40.f, .color = colors::Grey});
+    auto* panel = root->AddComponent<game::PromoPanelController>();
+    panel->panelContainer = container;
+    panel->playerStorageSO = ctx.playerStorage.get();
+    panel->fillingImage = bar.fill;
+    panel->fillingTime = 1.5f;
+    panel->buildVersionText = version;
+    panel->application = &ctx.application;
+    // Shown from the first frame, so the scene never flashes the bare stage before RunGame.
+    container->SetActive(true);
+    root->SetActive(true);
+}
+
+void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
+    auto* root = ui::Group(overlay, "ConsentPanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Panel(root, "ConsentContainer", Layout::Fill(), colors::Dim, "");
+    auto* window = ui::Panel(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), colors::Panel);
+    auto* header = ui::Label(window, "HeaderText", Layout::Band(1.f, -60.f, 120.f), "", {.fontSize = 60.f});
+    auto* info = ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
+    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}), Look("button", colors::Blue, "", 56.f));
+    auto* termsText = ui::Label(terms.go, "TermsText", Layout::Fill(), "", {.fontSize = 48.f});
+    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}), Look("button", colors::Blue, "", 56.f));
+    auto* privacyText = ui::Label(privacy.go, "PrivacyText", Layout::Fill(), "", {.fontSize = 48.f});
+    auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}), Look("button", colors::Green, "", 56.f));
+    auto* acceptText = ui::Label(accept.go, "AcceptText", Layout::Fill(), "", {.fontSize = 64.f});
+    auto* panel = root->AddComponent<game::UiGDRP>();
+    panel->playerStorageSO = ctx.playerStorage.get();
+    panel->container = ui::RectOf(container);
+    panel->headerText = header;
+    panel->infoText = info;
+    panel->termsText = termsText;
+    panel->privacyText = privacyText;
+    panel->acceptText = acceptText;
+    panel->termsButton = terms.button;
+    panel->privacyButton = privacy.button;
+    panel->acceptButton = accept.button;
+    panel->privacyUrl = kPrivacyUrl;
+    panel->application = &ctx.application;
+    container->SetActive(false);
+    root->SetActive(true);
+}
+
+void ComposeAds(GameContext& ctx) {
+    if (!ctx.ads) ctx.ads = std::make_shared<sdk::HouseRewardedVideo>(ctx.scene);
+    auto* go = ctx.scene.CreateGameObject("ADS");
+    go->SetActive(false);
+    auto* ads = go->AddComponent<game::ADS>();
+    ads->playerStorageSO = ctx.playerStorage.get();
+    ads->sdk = ctx.ads.get();
+    go->SetActive(true);
+}
+
+}  // namespace
+
+void ComposeRunScreens(GameContext& ctx) {
+    RegisterTemplates(ctx);
+    ComposeAds(ctx);
+
+    ctx.canvas = ui::Canvas(ctx.scene, "ScreenCanvas", 0);
+    auto* hintCanvas = ui::Canvas(ctx.scene, "JumpHintCanvas", 5);
+    auto* overlay = ui::Canvas(ctx.scene, "OverlayCanvas", 10);
+
+    auto* switcher = ctx.scene.CreateGameObject("UIController");
+    switcher->AddComponent<game::UIController>();
+
+    hintCanvas->SetActive(false);
+    auto* hint = hintCanvas->AddComponent<game::JumpHintCanvas>();
+    hint->dependencyContainer = ctx.dependencyContainer.get();
+    hint->canvas = hintCanvas->GetComponent<engine::Canvas>();
+    hintCanvas->SetActive(true);
+
+    ComposeGamePanel(ctx, ctx.canvas, hintCanvas);
+    ComposeMainPanel(ctx, ctx.canvas);
+    ComposeResultPanel(ctx, ctx.canvas);
+    ComposeTopBar(ctx, overlay);
+    ComposeRateUs(ctx, overlay);
+    ComposeConsent(ctx, overlay);
+    ComposePromo(ctx, overlay);
+}
 
 }  // namespace app

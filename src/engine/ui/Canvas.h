@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Camera;
+
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1080.f, 1920.f};
@@ -15,6 +17,8 @@ public:
     int sortingOrder = 0;
     /// Screen size in pixels, set by the presenting form (headless keeps the reference).
     glm::vec2 screenSize{1080.f, 1920.f};
+    /// The camera a camera-space canvas is drawn with (empty: screen overlay).
+    Ref<Camera> worldCamera;
 
     float scaleFactor() const;
     /// The canvas rectangle in canvas units: (0,0) to screenSize / scaleFactor.

@@ -1,0 +1,134 @@
+#include "game/ui/framework/UiMotion.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace game::motion {
+
+float Evaluate(Ease ease, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    if (ease == Ease::Linear) return t;
+    return t * (2.f - t);
+}
+
+namespace {
+
+// One animated value: whether its target still lives, and how to read and write it.
+template <class V>
+struct Channel {
+    std::function<bool()> alive;
+    std::function<V()> get;
+    std::function<void(const V&)> set;
+};
+
+template <class V>
+engine::Routine Run(const engine::Time* time, Channel<V> ch, V to, float duration, Done done, Ease ease, bool yoyo) {
+    V from = ch.get();
+    while (true) {
+        float elapsed = 0.f;
+        while (elapsed < duration) {
+            co_await engine::NextFrame{};
+            if (!ch.alive()) co_return;
+            elapsed += time->deltaTime;
+            const float k = Evaluate(ease, elapsed / duration);
+            ch.set(from + (to - from) * k);
+        }
+        if (!yoyo) break;
+        std::swap(from, to);
+    }
+    if (done) done();
+}
+
+template <class V>
+engine::RoutineId Start(engine::Component& owner, Channel<V> ch, V to, float duration, Done done, Ease ease,
+                        bool yoyo = false) {
+    if (!ch.alive()) return 0;
+    if (duration <= 0.f && !yoyo) {
+        ch.set(to);
+        if (done) done();
+        return 0;
+    }
+    return owner.StartCoroutine(Run<V>(&owner.time(), std::move(ch), to, std::max(duration, 1e-4f), std::move(done), ease, yoyo));
+}
+
+Channel<float> AnchoredAxis(engine::Ref<engine::RectTransform> rt, int axis) {
+    return {[rt] { return static_cast<bool>(rt); }, [rt, axis] { return rt->anchoredPosition[axis]; },
+            [rt, axis](const float& v) { rt->anchoredPosition[axis] = v; }};
+}
+
+Channel<glm::vec3> ScaleChannel(engine::Ref<engine::GameObject> go) {
+    return {[go] { return static_cast<bool>(go); }, [go] { return go->transform().localScale; },
+            [go](const glm::vec3& v) { go->transform().localScale = v; }};
+}
+
+Channel<glm::vec4> ColorChannel(engine::Ref<engine::Graphic> g) {
+    return {[g] { return static_cast<bool>(g); }, [g] { return g->color; }, [g](const glm::vec4& v) { g->color = v; }};
+}
+
+}  // namespace
+
+engine::RoutineId AnchoredX(engine::Component& owner, engine::Ref<engine::RectTransform> rt, float to, float duration,
+                            Done done, Ease ease) {
+    return Start<float>(owner, AnchoredAxis(rt, 0), to, duration, std::move(done), ease);
+}
+
+engine::RoutineId AnchoredY(engine::Component& owner, engine::Ref<engine::RectTransform> rt, float to, float duration,
+                            Done done, Ease ease) {
+    return Start<float>(owner, AnchoredAxis(rt, 1), to, duration, std::move(done), ease);
+}
+
+engine::RoutineId Fill(engine::Component& owner, engine::Ref<engine::Image> image, float to, float duration, Done done,
+                       Ease ease) {
+    Channel<float> ch{[image] { return static_cast<bool>(image); }, [image] { return image->fillAmount; },
+                      [image](const float& v) { image->fillAmount = v; }};
+    return Start<float>(owner, std::move(ch), to, duration, std::move(done), ease);
+}
+
+engine::RoutineId Scale(engine::Component& owner, engine::Ref<engine::GameObject> target, glm::vec3 to, float duration,
+                        Done done, Ease ease) {
+    return Start<glm::vec3>(owner, ScaleChannel(target), to, duration, std::move(done), ease);
+}
+
+engine::RoutineId Color(engine::Component& owner, engine::Ref<engine::Graphic> graphic, glm::vec4 to, float duration,
+                        Done done, Ease ease) {
+    return Start<glm::vec4>(owner, ColorChannel(graphic), to, duration, std::move(done), ease);
+}
+
+engine::RoutineId ScaleYoyo(engine::Component& owner, engine::Ref<engine::GameObject> target, glm::vec3 to,
+                            float duration, Ease ease) {
+    return Start<glm::vec3>(owner, ScaleChannel(target), to, duration, {}, ease, true);
+}
+
+engine::RoutineId ColorYoyo(engine::Component& owner, engine::Ref<engine::Graphic> graphic, glm::vec4 to,
+                            float duration, Ease ease) {
+    return Start<glm::vec4>(owner, ColorChannel(graphic), to, duration, {}, ease, true);
+}
+
+void Kill(engine::Component& owner, engine::RoutineId& id) {
+    if (id) owner.StopCoroutine(id);
+    id = 0;
+}
+
+}  // namespace game::motion
+
+namespace game::motion {
+
+glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    const float la = glm::length(a);
+    const float lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const glm::vec3 na = a / la;
+    const glm::vec3 nb = b / lb;
+    const float dot = std::clamp(glm::dot(na, nb), -1.f, 1.f);
+    const float angle = std::acos(dot);
+    const float length = la + (lb - la) * t;
+    if (angle < 1e-4f) return glm::normalize(na + (nb - na) * t) * length;
+    const float s = std::sin(angle);
+    const glm::vec3 dir = (std::sin((1.f - t) * angle) / s) * na + (std::sin(t * angle) / s) * nb;
+    return dir * length;
+}
+
+}  // namespace game::motion

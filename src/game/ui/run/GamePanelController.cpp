@@ -1,0 +1,317 @@
+#include "game/ui/run/GamePanelController.h"
+
+#include <cmath>
+
+#include "engine/Time.h"
+
+#include "engine/Camera.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Scene.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStorage.h"
+#include "game/core/Observer.h"
+#include "game/levels/CurrentLevel.h"
+#include "game/player/CameraGuide.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/profile/PlayerStorage.h"
+#include "game/services/VibrationController.h"
+#include "game/ui/framework/UIController.h"
+#include "game/ui/framework/UiMotion.h"
+
+namespace game {
+
+namespace {
+glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float step) {
+    const glm::vec2 d = to - from;
+    const float len = glm::length(d);
+    if (len <= step || len <= 0.f) return to;
+    return from + d / len * step;
+}
+}  // namespace
+
+float GamePanelController::TimeToInteractUI() const {
+    return gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToInteractUI() : 0.3f;
+}
+
+void GamePanelController::Init() { UIController::InterfacePanels.push_back(this); }
+
+void GamePanelController::Awake() {
+    Init();
+    if (jumpPanel) jumpTrigger = jumpPanel->GetComponent<engine::EventTrigger>();
+    for (int i = 0; i < poolSize; ++i)
+        if (!MakeIcon()) break;
+}
+
+engine::RectTransform* GamePanelController::MakeIcon() {
+    if (!coinsContainer || iconTemplate.empty()) return nullptr;
+    engine::GameObject* go = scene().prefabs().Instantiate(iconTemplate, &coinsContainer->transform());
+    if (!go) return nullptr;
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    if (!rt) return nullptr;
+    iconPool.emplace_back(rt);
+    go->SetActive(false);
+    return rt;
+}
+
+void GamePanelController::OnEnable() {
+    HideStatsPanel();
+    Observer::StartLvl.Subscribe(this, &GamePanelController::OnGameStarted);
+    Observer::FuryStart.Subscribe(this, &GamePanelController::OnFuryStarted);
+    Observer::DestroyabelWallDestroyed.Subscribe(this, &GamePanelController::SetFuryAmount);
+    Observer::FinishBonusLVL.Subscribe(this, &GamePanelController::OnFinishBonusLevel);
+    Observer::KeyPickedUp.Subscribe(this, &GamePanelController::OnKeyCollected);
+    Observer::GameLost.Subscribe(this, &GamePanelController::OnGameLost);
+    Observer::ShowTutor.Subscribe(this, &GamePanelController::ShowTutorial);
+    GameManager::RunGame.Subscribe(this, &GamePanelController::SubscribeJump);
+    ShowMoneyAnimationAction.Subscribe(this, &GamePanelController::ShowAnimation);
+}
+
+void GamePanelController::OnDisable() {
+    Observer::StartLvl.Unsubscribe(this, &GamePanelController::OnGameStarted);
+    Observer::FuryStart.Unsubscribe(this, &GamePanelController::OnFuryStarted);
+    Observer::DestroyabelWallDestroyed.Unsubscribe(this, &GamePanelController::SetFuryAmount);
+    Observer::FinishBonusLVL.Unsubscribe(this, &GamePanelController::OnFinishBonusLevel);
+    Observer::KeyPickedUp.Unsubscribe(this, &GamePanelController::OnKeyCollected);
+    Observer::GameLost.Unsubscribe(this, &GamePanelController::OnGameLost);
+    Observer::ShowTutor.Unsubscribe(this, &GamePanelController::ShowTutorial);
+    GameManager::RunGame.Unsubscribe(this, &GamePanelController::SubscribeJump);
+    ShowMoneyAnimationAction.Unsubscribe(this, &GamePanelController::ShowAnimation);
+}
+
+void GamePanelController::OnDestroy() {
+    cancellationToken.Cancel();
+    UIController::Unregister(this);
+}
+
+void GamePanelController::Show() {
+    if (panelContainer) panelContainer->SetActive(true);
+    ShowStatsPanel();
+}
+
+void GamePanelController::Hide() {
+    HideStatsPanel();
+    if (panelContainer) panelContainer->SetActive(false);
+}
+
+void GamePanelController::ShowStatsPanel() {
+    motion::Kill(*this, statsTween_);
+    statsTween_ = motion::AnchoredX(*this, statsPanel, 0.f, 2.f * TimeToInteractUI(), [this] { statsTween_ = 0; });
+}
+
+void GamePanelController::HideStatsPanel() {
+    motion::Kill(*this, statsTween_);
+    motion::AnchoredX(*this, statsPanel, deltaXPanel, 0.f);
+}
+
+void GamePanelController::UpdateMoneyFoThisLevel() {
+    if (moneyForThisLevel && playerStorage)
+        moneyForThisLevel->text = std::to_string(playerStorage->ConcretePlayer().currency.SoftTmp());
+}
+
+void GamePanelController::Vibrate() {
+    if (playerStorage && playerStorage->ConcretePlayer().isVibrationcOn) VibrationController::Vibrate(30);
+}
+
+void GamePanelController::SubscribeJump() {
+    if (!jumpTrigger) return;
+    jumpTrigger->onPointerDown.RemoveAllListeners();
+    jumpTrigger->onPointerDown.AddListener([this](const engine::PointerEventData&) {
+        if (dependencyContainer)
+            if (PlayerAnimator* animator = dependencyContainer->PlayerAnimator.Get()) animator->JumpTrigger();
+        Vibrate();
+    });
+}
+
+void GamePanelController::FillTo(float value) {
+    motion::Kill(*this, furyTween_);
+    furyTween_ = motion::Fill(*this, furySlider, value, TimeToInteractUI(), [this] { furyTween_ = 0; });
+}
+
+void GamePanelController::SetDefaultFurySlider() { FillTo(0.f); }
+
+void GamePanelController::OnGameStarted() {
+    UIController::ShowUIPanelAloneAction.Raise(UIPanelType::Game);
+    if (jumpPanel) jumpPanel->SetActive(true);
+    UpdateMoneyFoThisLevel();
+    SetDefaultFurySlider();
+    const bool hasKey = currentLevel && static_cast<bool>(currentLevel->key);
+    if (keyUIPanel) keyUIPanel->gameObject()->SetActive(hasKey);
+    if (hasKey && keyForThisLevel) keyForThisLevel->text = "0";
+}
+
+void GamePanelController::OnFuryStarted() {
+    if (ActiveFury) ActiveFury->SetActive(true);
+    StartCoroutine(DischargeFury());
+    Vibrate();
+}
+
+void GamePanelController::SetFuryAmount() {
+    if (!playerStorage) return;
+    const Player& p = playerStorage->ConcretePlayer();
+    if (p.isFury) return;
+    float fill = (100.f / static_cast<float>(p.furyTriggerValue)) * static_cast<float>(p.furyCurrentValue) / 100.f;
+    if (fill >= 1.f) fill = 0.f;
+    FillTo(fill);
+}
+
+engine::Routine GamePanelController::DischargeFury() {
+    const float total = playerStorage ? playerStorage->ConcretePlayer().furycurrentTime : 0.f;
+    float remaining = total;
+    while (remaining > 0.f) {
+        remaining -= time().deltaTime;
+        // Each frame aims the bar at the countdown afresh, so it follows with a short lag.
+        FillTo(total > 0.f ? std::max(0.f, remaining) / total : 0.f);
+        co_await engine::NextFrame{};
+    }
+    if (ActiveFury) ActiveFury->SetActive(false);
+}
+
+void GamePanelController::OnFinishBonusLevel() {
+    if (jumpPanel) jumpPanel->SetActive(false);
+}
+
+void GamePanelController::OnKeyCollected(float) {
+    if (keyForThisLevel) keyForThisLevel->text = "1";
+}
+
+void GamePanelController::OnGameLost() {
+    if (keyForThisLevel) keyForThisLevel->text = "0";
+}
+
+void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) {
+    UpdateMoneyFoThisLevel();
+    glm::vec3 v(0.5f, 0.5f, 0.f);
+    if (dependencyContainer)
+        if (CameraGuide* guide = dependencyContainer->CameraGuide.Get())
+            if (engine::Camera* cam = guide->MyCamera()) v = cam->WorldToViewportPoint(worldPosition);
+    glm::vec2 size(1080.f, 1920.f);
+    if (canvasRect) size = canvasRect->rect().size();
+    auto& rnd = scene().random();
+    const float r1 = rnd.Range(-100.f, 100.f);
+    const float r2 = rnd.Range(-100.f, 100.f);
+    const glm::vec2 anchored(v.x * size.x - size.x * 0.5f + r1, v.y * size.y - size.y * 0.5f + r2);
+
+    engine::RectTransform* icon = nullptr;
+    for (auto& candidate : iconPool)
+        if (candidate && !candidate->gameObject()->activeInHierarchy()) {
+            icon = candidate.Get();
+            break;
+        }
+    if (!icon) icon = MakeIcon();
+    if (!icon) return;
+    if (type == LootType::Key)
+        if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = keySprite;
+    icon->anchoredPosition = anchored;
+    icon->gameObject()->SetActive(true);
+    const engine::Ref<engine::RectTransform> target = type == LootType::Coin ? coinTarget : keyTarget;
+    const glm::vec2 destination = target ? target->worldPivot() : icon->worldPivot();
+    StartCoroutine(MoveCoin(icon, 2.f * TimeToInteractUI(), cancellationToken.Token(), type, destination));
+}
+
+engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform> icon, float flightTime,
+                                              engine::CancellationToken token, LootType type, glm::vec2 destination) {
+    if (!icon) co_return;
+    const float speed = glm::length(destination - icon->worldPivot()) / flightTime;
+    glm::vec2 rise = icon->worldPivot() + glm::vec2(0.f, 350.f);
+    if (type == LootType::Coin)
+        rise.x -= scene().random().Range(50.f, 250.f);
+    else
+        rise.x += 200.f;
+    while (icon && !token.IsCancellationRequested() && glm::length(icon->worldPivot() - rise) > 100.f) {
+        icon->SetWorldPivot(MoveTowards(icon->worldPivot(), rise, speed * time().deltaTime));
+        co_await engine::NextFrame{};
+    }
+    if (type == LootType::Key && icon && moneyForThisLevel) {
+        for (int leg = 0; leg < 2; ++leg) {
+            const glm::vec3 to = leg == 0 ? keyScaler : glm::vec3(1.f);
+            const double start = time().time;
+            while (icon && !token.IsCancellationRequested() && time().time - start < 1.0) {
+                const float k = static_cast<float>(time().time - start);
+                icon->transform().localScale = motion::SlerpVector(moneyForThisLevel->transform().localScale, to, k);
+                co_await engine::NextFrame{};
+            }
+        }
+    }
+    while (icon && !token.IsCancellationRequested() && glm::length(icon->worldPivot() - destination) > 100.f) {
+        icon->SetWorldPivot(MoveTowards(icon->worldPivot(), destination, speed * time().deltaTime));
+        co_await engine::NextFrame{};
+    }
+    if (token.IsCancellationRequested() || !icon) co_return;
+    icon->gameObject()->SetActive(false);
+    if (type == LootType::Key) {
+        icon->transform().localScale = glm::vec3(1.f);
+        if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = coinSprite;
+    }
+    engine::Ref<engine::RectTransform> pulseTarget =
+        type == LootType::Coin ? engine::Ref<engine::RectTransform>(moneyForThisLevel ? moneyForThisLevel->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
+                               : keyTarget;
+    StartCoroutine(PingPong(pulseTarget, token, type));
+}
+
+engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform> target, engine::CancellationToken token,
+                                              LootType type) {
+    if (!target || target->transform().localScale.x != 1.f) co_return;
+    StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
+    const float d = TimeToInteractUI() / 3.f;
+    for (int leg = 0; leg < 2; ++leg) {
+        const glm::vec3 to = leg == 0 ? coinScaler : glm::vec3(1.f);
+        const double start = time().time;
+        while (target && !token.IsCancellationRequested() && time().time - start < d) {
+            co_await engine::NextFrame{};
+            if (!target) co_return;
+            const glm::vec3 from = moneyForThisLevel ? moneyForThisLevel->transform().localScale : target->transform().localScale;
+            target->transform().localScale = motion::SlerpVector(from, to, static_cast<float>(time().time - start) / d);
+        }
+    }
+    if (target) target->transform().localScale = glm::vec3(1.f);
+}
+
+engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> rect, engine::CancellationToken token) {
+    if (!rect) co_return;
+    const glm::vec2 home = rect->anchoredPosition;
+    const float d = TimeToInteractUI() / 7.f;
+    auto& rnd = scene().random();
+    targetShakePosition = glm::vec2(rnd.Range(-20.f, 20.f), rnd.Range(-20.f, 20.f));
+    targetShakeRotation.z = rnd.Range(0.f, 15.f);
+    for (int leg = 0; leg < 2; ++leg) {
+        const double start = time().time;
+        while (rect && !token.IsCancellationRequested() && time().time - start < d) {
+            co_await engine::NextFrame{};
+            if (!rect) co_return;
+            const glm::vec2 p = rect->anchoredPosition;
+            rect->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
+            const glm::vec3 to = leg == 0 ? targetShakeRotation : glm::vec3(0.f);
+            rect->transform().SetLocalEulerAngles(
+                motion::SlerpVector(rect->transform().localEulerAngles(), to, static_cast<float>(time().time - start) / d));
+        }
+    }
+    if (rect) rect->anchoredPosition = home;
+}
+
+void GamePanelController::ShowTutorial() {
+    if (!tapRect) return;
+    motion::Kill(*this, tutorColorTween);
+    motion::Kill(*this, tutorScaleTween);
+    if (hintRoutine_) StopCoroutine(hintRoutine_);
+    tapRect->gameObject()->SetActive(true);
+    if (tapText) tapText->color = glm::vec4(1.f);
+    tapRect->transform().localScale = minScale;
+    tutorColorTween = motion::ColorYoyo(*this, engine::Ref<engine::Graphic>(tapText.Get()), textColor, 2.f);
+    tutorScaleTween = motion::ScaleYoyo(*this, tapRect->gameObject(), maxScale, 1.f);
+    hintRoutine_ = StartCoroutine(HideObjWithDelay(tapRect->gameObject(), delayDuration));
+}
+
+engine::Routine GamePanelController::HideObjWithDelay(engine::Ref<engine::GameObject> obj, float duration) {
+    delayed = 0.f;
+    while (delayed < duration) {
+        delayed += time().deltaTime;
+        co_await engine::NextFrame{};
+    }
+    motion::Kill(*this, tutorColorTween);
+    motion::Kill(*this, tutorScaleTween);
+    hintRoutine_ = 0;
+    if (obj) obj->SetActive(false);
+}
+
+}  // namespace game
