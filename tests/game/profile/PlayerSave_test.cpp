@@ -1,0 +1,218 @@
+#include "game/profile/PlayerSave.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::json;
+using game::HeroType;
+using game::Player;
+using game::PlayerSave;
+using game::SkinType;
+
+namespace {
+
+std::vector<std::string> Keys(const json& j) {
+    std::vector<std::string> out;
+    for (auto it = j.begin(); it != j.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
+// A profile with every stored field away from its first-run value.
+Player Busy() {
+    Player p;
+    p.worldType = game::WorldType::Third;
+    p.keyLevels = {0, 7, 19};
+    p.playerCurrentLevel = 14;
+    p.bonusLVLFrequency = 4;
+    p.numberOfCompletePasses = 2;
+    p.numberOfAllAttempt = 321;
+    p.isFury = true;
+    p.basicSpeed = 5.5f;
+    p.furySpeed = 5.16129f;
+    p.basicScale = {0.7f, 0.9f, 1.1f};
+    p.furyScale = 1.45f;
+    p.furyTriggerValue = 30;
+    p.furyCurrentValue = 12;
+    p.furyBasicTime = 6.f;
+    p.furycurrentTime = 5.19804f;
+    p.AddHeroOrSkin(HeroType::Puppet, game::UnlockType::random_achievement, SkinType::Gamma);
+    p.AddHeroOrSkin(HeroType::Vinom, game::UnlockType::specific_currency, SkinType::Alpha);
+    p.playerRefusedHeroes = {HeroType::Thor, HeroType::Jager};
+    p.currentHero = HeroType::Vinom;
+    p.currentSkin = SkinType::Alpha;
+    p.fittedHero = HeroType::Puppet;
+    p.fittedSkin = SkinType::Gamma;
+    p.currentHeroInProgress = HeroType::Collos;
+    p.playerLevel = 9;
+    p.playerExp = 700;
+    p.playerWinsAmount = 55;
+    p.currency = {11, 22, 33, 44, 2, 66};
+    game::PlayerTask collect(game::TaskType::Collect);
+    collect.taskLevel = 3;
+    collect.taskProgress = 9;
+    p.playerTasks = {collect, game::PlayerTask(game::TaskType::GetHero, HeroType::Nulk)};
+    p.speedFuryLv = 1;
+    p.timeFuryLv = 2;
+    p.offlineMoneyLv = 3;
+    p.timeLastSession.value = 134116992000000000;
+    p.isRateUs = true;
+    p.dateLastRateTry.value = 134116000000000000;
+    p.isGDRPUsed = true;
+    p.isMusicOn = false;
+    p.isSoundOn = false;
+    p.isVibrationcOn = false;
+    return p;
+}
+
+void ExpectSameStored(const Player& a, const Player& b) {
+    EXPECT_EQ(a.worldType, b.worldType);
+    EXPECT_EQ(a.keyLevels, b.keyLevels);
+    EXPECT_EQ(a.playerCurrentLevel, b.playerCurrentLevel);
+    EXPECT_EQ(a.bonusLVLFrequency, b.bonusLVLFrequency);
+    EXPECT_EQ(a.numberOfCompletePasses, b.numberOfCompletePasses);
+    EXPECT_EQ(a.numberOfAllAttempt, b.numberOfAllAttempt);
+    EXPECT_EQ(a.basicSpeed, b.basicSpeed);
+    EXPECT_EQ(a.furySpeed, b.furySpeed);
+    EXPECT_EQ(a.basicScale, b.basicScale);
+    EXPECT_EQ(a.furyScale, b.furyScale);
+    EXPECT_EQ(a.furyTriggerValue, b.furyTriggerValue);
+    EXPECT_EQ(a.furyCurrentValue, b.furyCurrentValue);
+    EXPECT_EQ(a.furyBasicTime, b.furyBasicTime);
+    EXPECT_EQ(a.furycurrentTime, b.furycurrentTime);
+    EXPECT_EQ(a.playerAvailableHeroes, b.playerAvailableHeroes);
+    EXPECT_EQ(a.playerRefusedHeroes, b.playerRefusedHeroes);
+    EXPECT_EQ(a.currentHero, b.currentHero);
+    EXPECT_EQ(a.currentSkin, b.currentSkin);
+    EXPECT_EQ(a.fittedHero, b.fittedHero);
+    EXPECT_EQ(a.fittedSkin, b.fittedSkin);
+    EXPECT_EQ(a.currentHeroInProgress, b.currentHeroInProgress);
+    EXPECT_EQ(a.playerLevel, b.playerLevel);
+    EXPECT_EQ(a.playerExp, b.playerExp);
+    EXPECT_EQ(a.playerWinsAmount, b.playerWinsAmount);
+    EXPECT_EQ(a.currency, b.currency);
+    EXPECT_EQ(a.playerTasks, b.playerTasks);
+    EXPECT_EQ(a.speedFuryLv, b.speedFuryLv);
+    EXPECT_EQ(a.timeFuryLv, b.timeFuryLv);
+    EXPECT_EQ(a.offlineMoneyLv, b.offlineMoneyLv);
+    EXPECT_EQ(a.timeLastSession, b.timeLastSession);
+    EXPECT_EQ(a.isRateUs, b.isRateUs);
+    EXPECT_EQ(a.dateLastRateTry, b.dateLastRateTry);
+    EXPECT_EQ(a.isGDRPUsed, b.isGDRPUsed);
+    EXPECT_EQ(a.isMusicOn, b.isMusicOn);
+    EXPECT_EQ(a.isSoundOn, b.isSoundOn);
+    EXPECT_EQ(a.isVibrationcOn, b.isVibrationcOn);
+}
+
+}  // namespace
+
+TEST(PlayerSave, FirstRunTextHasTheStoredFieldsInDeclarationOrder) {
+    const std::string text = PlayerSave::Write(Player());
+    EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "compact JSON";
+    const json j = json::parse(text);
+    const std::vector<std::string> expected = {
+        "worldType", "keyLevels", "playerCurrentLevel", "bonusLVLFrequency", "numberOfCompletePasses",
+        "numberOfAllAttempt", "basicSpeed", "furySpeed", "basicScale", "furyScale", "furyTriggerValue",
+        "furyCurrentValue", "furyBasicTime", "furycurrentTime", "playerAvailableHeroes", "playerRefusedHeroes",
+        "currentHero", "currentSkin", "fittedHero", "fittedSkin", "currentHeroInProgress", "playerLevel", "playerExp",
+        "playerWinsAmount", "currency", "playerTasks", "speedFuryLv", "timeFuryLv", "offlineMoneyLv",
+        "timeLastSession", "isRateUs", "dateLastRateTry", "isGDRPUsed", "isMusicOn", "isSoundOn", "isVibrationcOn"};
+    EXPECT_EQ(Keys(j), expected);
+    EXPECT_EQ(Keys(j["basicScale"]), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(Keys(j["currency"]), (std::vector<std::string>{"_hard", "_soft", "_softTmp", "_hardTmp", "collectedKey",
+                                                             "moneyForAllTime"}));
+    EXPECT_EQ(Keys(j["timeLastSession"]), std::vector<std::string>{"value"});
+    EXPECT_EQ(j["playerAvailableHeroes"].dump(), R"([{"heroType":1,"heroSkins":[{"skinType":1}]}])");
+    EXPECT_EQ(j["keyLevels"].dump(), "[]");
+    EXPECT_EQ(j["currentHero"], 1);
+    EXPECT_TRUE(j["isMusicOn"].is_boolean());
+    // Floats are written as the shortest text of the single-precision value.
+    EXPECT_NE(text.find(R"("basicScale":{"x":0.8,"y":0.8,"z":0.8},"furyScale":1.4)"), std::string::npos) << text;
+}
+
+TEST(PlayerSave, TaskRecordKeysInOrder) {
+    Player p{Player::Blank{}};
+    p.playerTasks.emplace_back(game::TaskType::GetHero, HeroType::Thor);
+    const json j = PlayerSave::ToJson(p);
+    EXPECT_EQ(j["playerTasks"].dump(), R"([{"taskType":3,"taskLevel":0,"taskProgress":0,"heroType":3}])");
+}
+
+TEST(PlayerSave, RoundTripsEveryStoredField) {
+    const Player before = Busy();
+    const std::optional<Player> after = PlayerSave::Read(PlayerSave::Write(before));
+    ASSERT_TRUE(after.has_value());
+    ExpectSameStored(before, *after);
+    EXPECT_FALSE(after->isFury);  // run-time only
+    EXPECT_EQ(PlayerSave::Write(*after), PlayerSave::Write(before));
+}
+
+TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
+    const auto p = PlayerSave::Read(R"({"basicSpeed":7,"furySpeed":5.16129,"furyScale":1.4000000000000001})");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->basicSpeed, 7.f);
+    EXPECT_EQ(p->furySpeed, 5.16129f);
+    EXPECT_EQ(p->furyScale, 1.4f);
+}
+
+TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
+    const auto p = PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->playerCurrentLevel, 9);
+    EXPECT_EQ(p->currency._soft, 5);
+    EXPECT_EQ(p->currency._hard, 0);
+    EXPECT_EQ(p->bonusLVLFrequency, 6);
+    EXPECT_EQ(p->basicSpeed, 5.f);
+    ASSERT_EQ(p->playerAvailableHeroes.size(), 1u);
+    EXPECT_EQ(p->playerAvailableHeroes[0].heroType, HeroType::Puppet);
+    EXPECT_EQ(p->currentSkin, SkinType::Alpha);
+    EXPECT_TRUE(p->isSoundOn);
+    const std::string again = PlayerSave::Write(*p);
+    EXPECT_EQ(again.find("somethingNew"), std::string::npos);
+    EXPECT_EQ(json::parse(again).size(), json::parse(PlayerSave::Write(Player())).size());
+}
+
+TEST(PlayerSave, UnreadableTextsGiveNothing) {
+    const char* cases[] = {
+        "",
+        "garbage",
+        "{\"playerCurrentLevel\":3",                  // truncated
+        "[1,2,3]",                                     // not an object
+        "null",
+        R"({"playerCurrentLevel":"3"})",               // wrong types
+        R"({"isMusicOn":1})",
+        R"({"basicSpeed":"fast"})",
+        R"({"basicScale":[1,1,1]})",
+        R"({"currency":5})",
+        R"({"keyLevels":{"0":1}})",
+        R"({"playerAvailableHeroes":[1]})",
+        R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true}]}]})",
+        R"({"timeLastSession":1234})",
+        R"({"playerCurrentLevel":2.5})",
+        R"({"playerCurrentLevel":2147483648})",        // huge numbers
+        R"({"playerCurrentLevel":-2147483649})",
+        R"({"currency":{"_soft":99999999999999999999999}})",
+        R"({"timeLastSession":{"value":9223372036854775808}})",
+        R"({"basicSpeed":1e39})",
+        R"({"furyScale":-1e300})",
+        R"({"currentHero":10})",                       // no such member
+        R"({"currentSkin":-1})",
+        R"({"worldType":3})",
+        R"({"playerTasks":[{"taskType":5}]})",
+        R"({"playerRefusedHeroes":[42]})",
+    };
+    for (const char* text : cases) EXPECT_FALSE(PlayerSave::Read(text).has_value()) << text;
+}
+
+TEST(PlayerSave, AcceptsTheLimitsOfEachRange) {
+    const auto p = PlayerSave::Read(
+        R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
+        R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
+        R"("currentHero":9,"currentSkin":10,"worldType":2})");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->playerCurrentLevel, 2147483647);
+    EXPECT_EQ(p->numberOfAllAttempt, -2147483647 - 1);
+    EXPECT_EQ(p->timeLastSession.value, 9223372036854775807);
+    EXPECT_EQ(p->currentHero, HeroType::Jager);
+    EXPECT_EQ(p->currentSkin, SkinType::Kappa);
+}
