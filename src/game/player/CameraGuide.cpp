@@ -1,0 +1,197 @@
+#include "game/player/CameraGuide.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStorage.h"
+#include "game/core/Observer.h"
+#include "game/player/PathFollower.h"
+#include "game/profile/PlayerStorage.h"
+#include "tween/Tweens.h"
+
+namespace game {
+
+namespace {
+float DeltaAngle(float current, float target) {
+    float d = std::fmod(target - current, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d < -180.f) d += 360.f;
+    return d;
+}
+engine::Ref<engine::GameObject> ObjectOf(engine::Transform* t) {
+    return t ? engine::Ref<engine::GameObject>(t->gameObject()) : engine::Ref<engine::GameObject>();
+}
+}  // namespace
+
+float CameraGuide::SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                                   float dt) {
+    target = current + DeltaAngle(current, target);
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float maxChange = maxSpeed * smoothTime;
+    change = std::clamp(change, -maxChange, maxChange);
+    const float goal = current - change;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = goal + (change + temp) * decay;
+    // Never overshoot the target.
+    if ((target - current > 0.f) == (out > target)) {
+        out = target;
+        velocity = dt > 0.f ? (out - target) / dt : 0.f;
+    }
+    return out;
+}
+
+void CameraGuide::Awake() {
+    if (dependencyContainer) dependencyContainer->CameraGuide = this;
+    GameManager::RunGame.Subscribe(this, &CameraGuide::Init);
+}
+
+void CameraGuide::OnEnable() {
+    PlayerStorage::PlayerLoaded.Subscribe(this, &CameraGuide::SetConfig);
+    Observer::SetDefaults.Subscribe(this, &CameraGuide::SetConfig);
+    Observer::GameWin.Subscribe(this, &CameraGuide::OnGameFinished);
+    Observer::GameWin.Subscribe(this, &CameraGuide::OnGameWin);
+    Observer::PrepareLvl.Subscribe(this, &CameraGuide::OnPrepareLvl);
+    Observer::GameLost.Subscribe(this, &CameraGuide::OnGameLoose);
+    Observer::GamePreview.Subscribe(this, &CameraGuide::SetMainMenuView);
+    Observer::FuryStart.Subscribe(this, &CameraGuide::OnFuryStart);
+    Observer::FuryEnd.Subscribe(this, &CameraGuide::OnFuryEnd);
+}
+
+void CameraGuide::OnDisable() {
+    GameManager::RunGame.Unsubscribe(this, &CameraGuide::Init);
+    PlayerStorage::PlayerLoaded.Unsubscribe(this, &CameraGuide::SetConfig);
+    Observer::SetDefaults.Unsubscribe(this, &CameraGuide::SetConfig);
+    Observer::GameWin.Unsubscribe(this, &CameraGuide::OnGameFinished);
+    Observer::GameWin.Unsubscribe(this, &CameraGuide::OnGameWin);
+    Observer::PrepareLvl.Unsubscribe(this, &CameraGuide::OnPrepareLvl);
+    Observer::GameLost.Unsubscribe(this, &CameraGuide::OnGameLoose);
+    Observer::GamePreview.Unsubscribe(this, &CameraGuide::SetMainMenuView);
+    Observer::FuryStart.Unsubscribe(this, &CameraGuide::OnFuryStart);
+    Observer::FuryEnd.Unsubscribe(this, &CameraGuide::OnFuryEnd);
+}
+
+engine::Transform* CameraGuide::CameraTransform() const {
+    if (engine::Camera* cam = myCamera.Get()) return &cam->transform();
+    return &transform();
+}
+
+float CameraGuide::BasicSpeed() const { return playerStorage ? playerStorage->ConcretePlayer().basicSpeed : 5.f; }
+
+void CameraGuide::Init() {
+    PathFollower* follower = dependencyContainer ? dependencyContainer->PathFollower.Get() : nullptr;
+    if (follower) {
+        previewTransform = ObjectOf(follower->PreviewPos());
+        cameraTarget = ObjectOf(follower->CameraTarget());
+        skinContainer = ObjectOf(follower->SkinContainer());
+        lookDirection = ObjectOf(follower->CameraLookDirection());
+    }
+    if (cameraTarget) {
+        inGamePos = cameraTarget->transform().position();
+        inGameRot = cameraTarget->transform().rotation();
+    }
+    SetMainMenuView();
+}
+
+void CameraGuide::SetMainMenuView() {
+    lossTween_.Kill();
+    if (!previewTransform) return;
+    engine::Transform* cam = CameraTransform();
+    cam->SetPosition(previewTransform->transform().position());
+    cam->SetRotation(previewTransform->transform().localRotation);
+}
+
+void CameraGuide::SetConfig() {
+    movingSpeed = BasicSpeed();
+    PathFollower* follower = dependencyContainer ? dependencyContainer->PathFollower.Get() : nullptr;
+    if (!follower) return;
+    previewTransform = ObjectOf(follower->PreviewPos());
+    cameraTarget = ObjectOf(follower->CameraTarget());
+    skinContainer = ObjectOf(follower->SkinContainer());
+}
+
+void CameraGuide::OnPrepareLvl() {
+    lossTween_.Kill();
+    engine::Transform* cam = CameraTransform();
+    cam->SetPosition(inGamePos);
+    cam->SetRotation(inGameRot);
+    InGame = true;
+}
+
+void CameraGuide::LateUpdate() {
+    if (InGame) Follow(time().deltaTime);
+}
+
+void CameraGuide::Follow(float dt) {
+    if (!cameraTarget) return;
+    engine::Transform* cam = CameraTransform();
+    const engine::Transform& anchor = cameraTarget->transform();
+    currentAngles = cam->eulerAngles();
+    targetAngles = anchor.eulerAngles();
+    const float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, 0.3f, rotationSpeed, dt);
+    const glm::vec3 a = anchor.position();
+    const float lift = skinContainer ? skinContainer->transform().position().y : 0.f;
+    desiredPos = glm::vec3(a.x, inGamePos.y + lift, a.z);
+    cam->SetEulerAngles(glm::vec3(currentAngles.x, yaw, currentAngles.z));
+    cam->SetPosition(glm::mix(cam->position(), desiredPos, std::clamp(movingSpeed * dt, 0.f, 1.f)));
+}
+
+void CameraGuide::OnFuryStart() {
+    if (playerStorage) {
+        const Player& p = playerStorage->ConcretePlayer();
+        furyMovingSpeed = p.basicSpeed + p.furySpeed;
+    }
+    StartCoroutine(FurySpeedUp());
+}
+
+engine::Routine CameraGuide::FurySpeedUp() {
+    while (timeLerped < timeToLerp) {
+        timeLerped += time().deltaTime;
+        const float basic = BasicSpeed();
+        movingSpeed = basic + (furyMovingSpeed - basic) * std::clamp(timeLerped / timeToLerp, 0.f, 1.f);
+        co_await engine::NextFrame{};
+    }
+}
+
+void CameraGuide::OnFuryEnd() {
+    timeLerped = 0.f;
+    movingSpeed = BasicSpeed();
+}
+
+void CameraGuide::OnGameLoose() {
+    InGame = false;
+    engine::Transform* cam = CameraTransform();
+    const glm::vec3 p = cam->position();
+    const float ui = gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToInteractUI() : 0.3f;
+    lossTween_.Kill();
+    lossTween_ = tween::Move(*cam, glm::vec3(p.x - 1.f, 2.5f, p.z), 3.f * ui);
+    StopAllCoroutines();
+    OnFuryEnd();
+}
+
+void CameraGuide::OnGameFinished() {
+    InGame = false;
+    StopAllCoroutines();
+    OnFuryEnd();
+}
+
+void CameraGuide::OnGameWin() { WinPose(); }
+void CameraGuide::OnGameWinAfterRewarded() { WinPose(); }
+
+void CameraGuide::WinPose() {
+    if (!previewTransform) return;
+    lossTween_.Kill();
+    engine::Transform* cam = CameraTransform();
+    cam->SetPosition(previewTransform->transform().position());
+    if (lookDirection) cam->LookAt(lookDirection->transform().position());
+}
+
+}  // namespace game
