@@ -1,17 +1,198 @@
+// The desktop client: a window on the wall clock (RunWindow), and screenshots rendered on the
+// virtual clock (RunScreenshot) for tests and the README's pictures.
 #include <iostream>
 
 #include "app/Modes.h"
 
+#if !defined(SMASHWAY_HAS_WINDOW)
+// Built without the window client: both modes say so.
+namespace app {
+int RunWindow(const Options&) {
+    std::cerr << "smashway: this build has no window client; run: ./play --headless --autoplay\n";
+    return 1;
+}
+int RunScreenshot(const Options&) {
+    std::cerr << "smashway: this build has no window client, so no screenshots\n";
+    return 1;
+}
+}  // namespace app
+#else
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "app/Composers.h"
+#include "app/Modes.h"
+#include "app/bot/JumpBot.h"
+#include "app/bot/RunDriver.h"
+#include "game/profile/Player.h"
+#include "game/profile/PlayerStorage.h"
+#include "render/AudioOut.h"
+#include "render/InputBridge.h"
+#include "render/Offscreen.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+
 namespace app {
 
-int RunWindow(const Options& opts) {
-    std::cout << "smashway: the window client is not built yet; running the headless form\n";
-    return RunHeadless(opts);
+namespace {
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr int kShotWidth = 720;
+constexpr int kShotHeight = 1280;
+// A shot whose run never reaches its moment stops here instead of spinning.
+constexpr int kMaxShotFrames = 60 * 60 * 10;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void NoDisplay(const std::string& why) {
+    std::cerr << "smashway: cannot open the game window: " << why << ".\n"
+              << "smashway: to play without a window, run: ./play --headless --autoplay\n";
 }
 
-int RunScreenshot(const Options&) {
-    std::cerr << "smashway: --screenshot needs the window client, which is not built yet\n";
-    return 1;
+// Screenshots never touch the player's own profile: they start from a fresh one.
+std::filesystem::path FreshProfileDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("smashway-shot-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// "--levels N" in a shot opens overall level N (1 is world 0 level 1, 21 world 1 level 1).
+void OpenLevel(GameContext& ctx, int overall) {
+    if (overall <= 1) return;
+    game::Player& p = ctx.playerStorage->ConcretePlayer();
+    const int i = (overall - 1) % 60;
+    p.worldType = static_cast<game::WorldType>(i / 20);
+    p.playerCurrentLevel = i % 20 + 1;
+}
+}  // namespace
+
+int RunWindow(const Options& opts) {
+    const auto t0 = Clock::now();
+    if (!render::Window::DisplayAvailable()) {
+        NoDisplay("no display is available (DISPLAY and WAYLAND_DISPLAY are not set)");
+        return 1;
+    }
+    render::Window window;
+    std::string error;
+    if (!window.Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) {
+        NoDisplay(error);
+        return 1;
+    }
+    render::Renderer renderer(SMASHWAY_FONT_PATH);
+    renderer.Init();
+    auto ctx = MakeContext(opts, false);
+    ComposeGame(*ctx);
+    render::AudioOut audio;
+    audio.Open();
+    render::InputBridge input(ctx->scene, ctx->input, ctx->canvas);
+
+    auto last = Clock::now();
+    bool first = true;
+    while (!input.quitRequested()) {
+        window.PollEvents();
+        while (!window.events().empty()) {
+            input.Handle(window.events().front());
+            window.events().pop_front();
+        }
+        if (input.quitRequested()) break;
+        const glm::ivec2 fb = window.framebufferSize();
+        const auto now = Clock::now();
+        const float dt = static_cast<float>(std::min(Seconds(last, now), 0.1));
+        last = now;
+        render::SyncViewport(ctx->scene, fb.x, fb.y);
+        ctx->scene.Step(dt);
+        audio.Sync(ctx->scene);
+        if (fb.x > 0 && fb.y > 0) {
+            renderer.Render(ctx->scene, fb.x, fb.y);
+            window.SwapBuffers();
+        }
+        if (first && std::getenv("SMASHWAY_TIMING"))
+            std::fprintf(stderr, "smashway: first frame drawn %.1f ms after start\n", Seconds(t0, Clock::now()) * 1000.0);
+        first = false;
+    }
+    return 0;
+}
+
+int RunScreenshot(const Options& optsIn) {
+    Options opts = optsIn;
+    const bool ownProfile = !opts.profileDir;
+    if (ownProfile) opts.profileDir = FreshProfileDir().string();
+    render::Window window;
+    std::string error;
+    if (!window.Open(64, 64, "Smashway", false, error)) {
+        NoDisplay(error + " (screenshots need a display; run them under xvfb-run)");
+        return 1;
+    }
+    int rc = 0;
+    {
+        render::Renderer renderer(SMASHWAY_FONT_PATH);
+        renderer.Init();
+        render::Offscreen target(kShotWidth, kShotHeight);
+        if (!target.complete()) {
+            std::cerr << "smashway: no off-screen framebuffer\n";
+            return 1;
+        }
+        auto ctx = MakeContext(opts, true);
+        ComposeGame(*ctx);
+        render::SyncViewport(ctx->scene, kShotWidth, kShotHeight);
+        const float dt = 1.f / static_cast<float>(opts.fps);
+
+        ctx->scene.Step(dt);  // start-up: the profile is loaded here
+        OpenLevel(*ctx, opts.levels);
+        std::unique_ptr<bot::RunDriver> driver;
+        std::unique_ptr<bot::JumpBot> jumper;
+        if (opts.scene != "menu") {
+            driver = std::make_unique<bot::RunDriver>(*ctx);
+            jumper = std::make_unique<bot::JumpBot>(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, opts.seed, opts.missRate);
+            driver->resultPause = 1e9f;  // stay on the result panel
+            driver->onRunStart = [j = jumper.get()] { j->Reset(); };
+            ctx->scene.AddHook(engine::Scene::Phase::Input, [d = driver.get(), j = jumper.get()] {
+                d->Tick();
+                if (d->inRun()) j->Tick();
+            });
+        }
+        // Wait for the moment the shot is about, then render N frames from there.
+        int guard = 0;
+        auto reached = [&] {
+            if (opts.scene == "run") return driver->inRun();
+            if (opts.scene == "result") return !driver->records().empty();
+            return true;
+        };
+        while (!reached() && ++guard < kMaxShotFrames) ctx->scene.Step(dt);
+        if (!reached()) {
+            std::cerr << "smashway: the " << opts.scene << " scene was not reached\n";
+            rc = 1;
+        }
+        target.Bind();
+        for (int i = 0; i < opts.frames; ++i) {
+            ctx->scene.Step(dt);
+            // Drawing every frame keeps caches (hero cards, meshes) as warm as in the window.
+            if (i + 3 >= opts.frames) renderer.Render(ctx->scene, kShotWidth, kShotHeight);
+        }
+        const auto px = renderer.ReadPixels(kShotWidth, kShotHeight);
+        render::Offscreen::Unbind();
+        if (!render::WritePng(opts.screenshotFile, kShotWidth, kShotHeight, px)) {
+            std::cerr << "smashway: cannot write " << opts.screenshotFile << "\n";
+            rc = 1;
+        } else {
+            const auto& s = renderer.stats();
+            std::cout << "smashway: wrote " << opts.screenshotFile << " (" << kShotWidth << "x" << kShotHeight << ", " << s.meshes
+                      << " draws, " << s.triangles << " triangles, " << s.uiElements << " ui elements, world " << s.world << ")\n";
+        }
+        ctx->scene.ApplicationQuit();
+    }
+    if (ownProfile) {
+        std::error_code ec;
+        std::filesystem::remove_all(*opts.profileDir, ec);
+    }
+    return rc;
 }
 
 }  // namespace app
+#endif

@@ -1,0 +1,169 @@
+#include "render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+namespace render {
+
+std::vector<std::uint32_t> Font::DecodeUtf8(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + static_cast<std::size_t>(n) > s.size()) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1fu) : n == 3 ? (c & 0x0fu) : (c & 0x07u);
+        bool ok = true;
+        for (int k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc >> 6) != 2) ok = false;
+            cp = (cp << 6) | (cc & 0x3fu);
+        }
+        out.push_back(ok ? cp : '?');
+        i += ok ? static_cast<std::size_t>(n) : 1;
+    }
+    return out;
+}
+
+bool Font::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot open the font";
+        return false;
+    }
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        error = path + ": not a TrueType font";
+        return false;
+    }
+    struct Range {
+        int first, count;
+    };
+    const Range ranges[] = {{32, 95}, {160, 96}, {0x100, 128}, {0x400, 96}, {0x2013, 20}, {0x20AC, 1}, {0x2190, 4}, {0x2605, 1}, {0x2713, 2}};
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasSize_ * atlasSize_));
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, atlas.data(), atlasSize_, atlasSize_, 0, 2, nullptr)) {
+        error = path + ": cannot bake the font";
+        return false;
+    }
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    glyphs_.clear();
+    for (const Range& r : ranges) {
+        std::vector<stbtt_packedchar> pcs(static_cast<std::size_t>(r.count));
+        stbtt_PackFontRange(&pc, ttf.data(), 0, bakeSize_, r.first, r.count, pcs.data());
+        for (int i = 0; i < r.count; ++i) {
+            const stbtt_packedchar& q = pcs[static_cast<std::size_t>(i)];
+            if (q.x1 == 0 && q.xadvance == 0) continue;
+            const float inv = 1.f / static_cast<float>(atlasSize_);
+            glyphs_[static_cast<std::uint32_t>(r.first + i)] =
+                Glyph{{q.xoff, q.yoff}, {q.xoff2, q.yoff2}, {q.x0 * inv, q.y0 * inv}, {q.x1 * inv, q.y1 * inv}, q.xadvance};
+        }
+    }
+    stbtt_PackEnd(&pc);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakeSize_);
+    ascent_ = static_cast<float>(a) * scale;
+    descent_ = static_cast<float>(d) * scale;
+    lineGap_ = static_cast<float>(g) * scale;
+    atlas_ = std::move(atlas);
+    return true;
+}
+
+const Font::Glyph* Font::Find(std::uint32_t cp) const {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return &it->second;
+    it = glyphs_.find('?');
+    return it != glyphs_.end() ? &it->second : nullptr;
+}
+
+float Font::LineWidth(const std::vector<std::uint32_t>& cps, float size) const {
+    float w = 0;
+    for (std::uint32_t cp : cps)
+        if (const Glyph* g = Find(cp)) w += g->advance;
+    return w * size / bakeSize_;
+}
+
+float Font::Measure(const std::string& utf8, float size) const { return LineWidth(DecodeUtf8(utf8), size); }
+
+std::vector<std::vector<std::uint32_t>> Font::Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const {
+    std::vector<std::vector<std::uint32_t>> lines(1);
+    std::vector<std::uint32_t> word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        auto& line = lines.back();
+        std::vector<std::uint32_t> trial = line;
+        trial.insert(trial.end(), word.begin(), word.end());
+        if (!line.empty() && LineWidth(trial, size) > width) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(word);
+        } else {
+            line = std::move(trial);
+        }
+        word.clear();
+    };
+    for (std::uint32_t cp : cps) {
+        if (cp == '\n') {
+            flushWord();
+            lines.emplace_back();
+        } else if (cp == ' ') {
+            flushWord();
+            lines.back().push_back(' ');
+        } else {
+            word.push_back(cp);
+        }
+    }
+    flushWord();
+    return lines;
+}
+
+float Font::Layout(const std::string& utf8, float size, glm::vec2 box, Align align, std::vector<Quad>& out) const {
+    out.clear();
+    if (!loaded() || size <= 0.f) return size;
+    const auto cps = DecodeUtf8(utf8);
+    std::vector<std::vector<std::uint32_t>> lines;
+    float used = size;
+    // Shrink until the wrapped block fits the box (labels never spill out of their rectangle).
+    for (int tries = 0; tries < 12; ++tries) {
+        lines = Wrap(cps, used, box.x);
+        const float lineH = (ascent_ - descent_ + lineGap_) * used / bakeSize_;
+        float widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, LineWidth(l, used));
+        if ((widest <= box.x + 0.5f && lineH * static_cast<float>(lines.size()) <= box.y * 1.15f) || used < 8.f) break;
+        used *= 0.88f;
+    }
+    const float k = used / bakeSize_;
+    const float lineH = (ascent_ - descent_ + lineGap_) * k;
+    const float blockH = lineH * static_cast<float>(lines.size());
+    // Baseline of the first line, from the top of the box, centring the block.
+    float top = box.y - (box.y - blockH) * 0.5f;
+    for (const auto& line : lines) {
+        const float w = LineWidth(line, used);
+        float x = align == Align::Left ? 0.f : align == Align::Right ? box.x - w : (box.x - w) * 0.5f;
+        const float baseline = top - ascent_ * k;
+        for (std::uint32_t cp : line) {
+            const Glyph* g = Find(cp);
+            if (!g) continue;
+            if (cp != ' ')
+                out.push_back(Quad{{x + g->off0.x * k, baseline - g->off1.y * k},
+                                   {x + g->off1.x * k, baseline - g->off0.y * k},
+                                   {g->uv0.x, g->uv1.y},
+                                   {g->uv1.x, g->uv0.y}});
+            x += g->advance * k;
+        }
+        top -= lineH;
+    }
+    return used;
+}
+
+}  // namespace render

@@ -1,0 +1,54 @@
+#pragma once
+// A TrueType font baked into a one-channel atlas, and text layout in canvas units.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace render {
+
+class Font {
+public:
+    enum class Align { Left, Center, Right };
+
+    /// One glyph quad: pos in layout units (y up, origin at the layout box's bottom-left), uv in the atlas.
+    struct Quad {
+        glm::vec2 min, max;
+        glm::vec2 uvMin, uvMax;
+    };
+
+    /// Loads and bakes the font; false with a message when the file is missing or bad.
+    bool Load(const std::string& path, std::string& error);
+    bool loaded() const { return !atlas_.empty(); }
+
+    int atlasSize() const { return atlasSize_; }
+    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+
+    /// Width of one line at the given size.
+    float Measure(const std::string& utf8, float size) const;
+    /// Lays text out in a box (word wrap on width, lines centred vertically); shrinks the size
+    /// when the text would not fit. Returns the size used.
+    float Layout(const std::string& utf8, float size, glm::vec2 box, Align align, std::vector<Quad>& out) const;
+
+    static std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
+
+private:
+    struct Glyph {
+        glm::vec2 off0, off1;  // quad offsets from the pen at bake size, y down
+        glm::vec2 uv0, uv1;
+        float advance;
+    };
+    const Glyph* Find(std::uint32_t cp) const;
+    std::vector<std::vector<std::uint32_t>> Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const;
+    float LineWidth(const std::vector<std::uint32_t>& cps, float size) const;
+
+    std::unordered_map<std::uint32_t, Glyph> glyphs_;
+    std::vector<std::uint8_t> atlas_;
+    int atlasSize_ = 1024;
+    float bakeSize_ = 56.f;
+    float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at bake size
+};
+
+}  // namespace render

@@ -1,0 +1,13 @@
+#pragma once
+// The one place that picks the GL header: desktop OpenGL 3.3 core or WebGL2 (GLES 3.0).
+// Every call the renderer makes exists in both.
+#if defined(__EMSCRIPTEN__) || defined(SMASHWAY_GLES)
+#include <GLES3/gl3.h>
+#define SMASHWAY_GLSL_VERSION "#version 300 es\nprecision highp float;\n"
+#else
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <GL/glcorearb.h>
+#define SMASHWAY_GLSL_VERSION "#version 330 core\n"
+#endif

@@ -1,0 +1,119 @@
+#include "render/InputBridge.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIInput.h"
+
+namespace render {
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+bool Live(const engine::GameObject* go) { return go && !go->destroyPending() && go->activeInHierarchy(); }
+}  // namespace
+
+InputBridge::InputBridge(engine::Scene& scene, engine::UIInput& input, engine::GameObject* canvas)
+    : scene_(scene), input_(input), canvasObject_(canvas) {}
+
+engine::Canvas* InputBridge::canvas() const {
+    if (canvasObject_)
+        if (auto* c = canvasObject_->GetComponent<engine::Canvas>()) return c;
+    for (const auto& o : scene_.objects())
+        if (auto* c = o->GetComponent<engine::Canvas>(); c && Live(o.get())) return c;
+    return nullptr;
+}
+
+glm::vec2 InputBridge::ToCanvas(glm::vec2 px) const {
+    const engine::Canvas* c = canvas();
+    return c ? c->ScreenToCanvas(px) : px;
+}
+
+glm::vec2 InputBridge::JumpPoint() const {
+    // The in-game display's jump area goes by a name with "jump" in it (JumpArea, ...).
+    for (const auto& o : scene_.objects()) {
+        if (!Live(o.get())) continue;
+        auto* rt = o->GetComponent<engine::RectTransform>();
+        if (!rt) continue;
+        const std::string n = Lower(o->name);
+        if (n.find("jump") != std::string::npos || n == "taparea" || n == "tapzone") return rt->worldRect().center();
+    }
+    const engine::Canvas* c = canvas();
+    return c ? c->canvasRect().center() : glm::vec2(540.f, 960.f);
+}
+
+engine::RectTransform* InputBridge::BackTarget() const {
+    auto order = engine::UIInput::DrawOrder(scene_);
+    auto find = [&](std::initializer_list<const char*> words) -> engine::RectTransform* {
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            engine::GameObject* go = *it;
+            auto* b = go->GetComponent<engine::Button>();
+            auto* rt = go->GetComponent<engine::RectTransform>();
+            if (!b || !rt || !b->IsInteractable()) continue;
+            std::string key = Lower(go->name);
+            if (auto* img = go->GetComponent<engine::Image>()) key += " " + img->sprite;
+            for (engine::Transform* ch : go->transform().children())
+                if (auto* img = ch->gameObject()->GetComponent<engine::Image>()) key += " " + img->sprite;
+            for (const char* w : words)
+                if (key.find(w) != std::string::npos) return rt;
+        }
+        return nullptr;
+    };
+    if (auto* rt = find({"close", "back", "arrow_left"})) return rt;
+    return find({"setting", "gear"});
+}
+
+void InputBridge::Handle(const WindowEvent& e) {
+    using K = WindowEvent::Kind;
+    switch (e.kind) {
+        case K::PointerDown:
+            pointerDown_ = true;
+            input_.PointerDown(ToCanvas(e.position));
+            break;
+        case K::PointerMove:
+            if (pointerDown_) input_.PointerMove(ToCanvas(e.position));
+            break;
+        case K::PointerUp:
+            if (!pointerDown_) break;
+            pointerDown_ = false;
+            input_.PointerUp(ToCanvas(e.position));
+            break;
+        case K::KeyDown:
+            if (e.key == WindowEvent::Key::Jump && !keyDown_ && !pointerDown_) {
+                keyDown_ = true;
+                input_.PointerDown(JumpPoint());
+            } else if (e.key == WindowEvent::Key::Back) {
+                if (auto* rt = BackTarget()) input_.TapElement(*rt);
+            }
+            break;
+        case K::KeyUp:
+            if (e.key == WindowEvent::Key::Jump && keyDown_) {
+                keyDown_ = false;
+                input_.PointerUp(JumpPoint());
+            }
+            break;
+        case K::Close:
+            if (!quit_) scene_.ApplicationQuit();
+            quit_ = true;
+            break;
+        case K::Iconify:
+        case K::FocusLost:
+            if (!paused_) scene_.ApplicationPause(true);
+            paused_ = true;
+            break;
+        case K::Restore:
+        case K::FocusGained:
+            if (paused_) scene_.ApplicationPause(false);
+            paused_ = false;
+            break;
+    }
+}
+
+}  // namespace render

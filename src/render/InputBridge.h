@@ -1,0 +1,49 @@
+#pragma once
+// Turns window events into game input: pointer presses and drags into the canvas dispatch,
+// Space/Up into a press of the jump area, Escape into the close/back button (else the
+// settings), and window close, iconify and focus loss into application pause/quit.
+#include <glm/glm.hpp>
+#include <string>
+
+#include "render/Window.h"
+
+namespace engine {
+class Scene;
+class UIInput;
+class GameObject;
+class Canvas;
+class RectTransform;
+}  // namespace engine
+
+namespace render {
+
+class InputBridge {
+public:
+    /// canvas: the screen canvas whose units the dispatch takes (null: the first canvas).
+    InputBridge(engine::Scene& scene, engine::UIInput& input, engine::GameObject* canvas);
+
+    void Handle(const WindowEvent& e);
+    /// The window asked to close; the game has been told (ApplicationQuit).
+    bool quitRequested() const { return quit_; }
+    bool paused() const { return paused_; }
+
+    /// Where a jump key presses, in canvas units: the centre of the active jump area of the
+    /// in-game display, else the centre of the screen.
+    glm::vec2 JumpPoint() const;
+    /// The element Escape would press, or null.
+    engine::RectTransform* BackTarget() const;
+
+private:
+    engine::Canvas* canvas() const;
+    glm::vec2 ToCanvas(glm::vec2 px) const;
+
+    engine::Scene& scene_;
+    engine::UIInput& input_;
+    engine::GameObject* canvasObject_;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool pointerDown_ = false;
+    bool keyDown_ = false;
+};
+
+}  // namespace render

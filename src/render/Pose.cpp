@@ -1,0 +1,134 @@
+#include "render/Pose.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace render {
+
+namespace {
+constexpr float kTau = 6.2831853f;
+
+glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+bool Has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
+float Smooth(float x) {
+    x = std::clamp(x, 0.f, 1.f);
+    return x * x * (3.f - 2.f * x);
+}
+}  // namespace
+
+bool PartPose::identity() const {
+    return rotation == glm::quat(1.f, 0.f, 0.f, 0.f) && offset == glm::vec3(0.f) && scale == glm::vec3(1.f);
+}
+
+Motion MotionOfState(const std::string& state) {
+    const std::string s = Lower(state);
+    if (Has(s, "trigger") || Has(s, "trap") || Has(s, "fire")) return Motion::WallTrap;
+    if (Has(s, "destroy") || Has(s, "burst") || Has(s, "break")) return Motion::WallBurst;
+    if (Has(s, "wallinit") || Has(s, "stand")) return Motion::WallStand;
+    if (Has(s, "die") || Has(s, "death") || Has(s, "dead") || Has(s, "lose") || Has(s, "fall")) return Motion::Die;
+    if (Has(s, "jump") || Has(s, "air")) return Motion::Jump;
+    if (Has(s, "punch") || Has(s, "hit") || Has(s, "attack") || Has(s, "smash")) return Motion::Punch;
+    if (Has(s, "win") || Has(s, "victory") || Has(s, "dance") || Has(s, "celebr")) return Motion::Win;
+    if (Has(s, "run") || Has(s, "sprint")) return Motion::Run;
+    return Motion::Idle;
+}
+
+bool IsHeroPart(const std::string& n) {
+    return n == "ArmL" || n == "ArmR" || n == "LegL" || n == "LegR" || n == "Body" || n == "Head";
+}
+
+PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds) {
+    PartPose p;
+    const bool left = part == "ArmL" || part == "LegL";
+    const float side = left ? 1.f : -1.f;
+    switch (motion) {
+        case Motion::Run: {
+            const float ph = std::sin(t * kTau);
+            if (part == "LegL" || part == "LegR") p.rotation = AboutX(side * ph * 42.f);
+            if (part == "ArmL" || part == "ArmR") p.rotation = AboutX(-side * ph * 38.f) * AboutZ(side * 8.f);
+            if (part == "Body") p.rotation = AboutX(10.f);
+            if (part.empty()) p.offset.y = std::fabs(std::cos(t * kTau)) * 0.08f;
+            break;
+        }
+        case Motion::Jump: {
+            const float tuck = std::sin(std::clamp(t, 0.f, 1.f) * 3.14159f);
+            if (part == "LegL" || part == "LegR") p.rotation = AboutX(-70.f * tuck + side * 10.f);
+            if (part == "ArmL" || part == "ArmR") p.rotation = AboutX(-150.f * tuck) * AboutZ(side * 15.f * tuck);
+            if (part == "Body") p.rotation = AboutX(-12.f * tuck);
+            break;
+        }
+        case Motion::Punch: {
+            // Wind up, strike, recover over one clip; the right arm strikes.
+            const float k = std::fmod(std::max(t, 0.f), 1.f);
+            const float strike = k < 0.3f ? -Smooth(k / 0.3f) * 0.3f : k < 0.5f ? Smooth((k - 0.3f) / 0.2f) : 1.f - Smooth((k - 0.5f) / 0.5f);
+            if (part == "ArmR") p.rotation = AboutX(-95.f * strike);
+            if (part == "ArmL") p.rotation = AboutX(25.f * strike);
+            if (part == "Body") p.rotation = glm::angleAxis(glm::radians(-20.f * strike), glm::vec3(0, 1, 0));
+            if (part == "LegL") p.rotation = AboutX(-20.f * strike);
+            if (part == "LegR") p.rotation = AboutX(15.f * strike);
+            break;
+        }
+        case Motion::Win: {
+            const float wave = std::sin(seconds * 8.f);
+            if (part == "ArmL" || part == "ArmR") p.rotation = AboutZ(side * (150.f + wave * 20.f));
+            if (part.empty()) p.offset.y = std::fabs(std::sin(seconds * 5.f)) * 0.25f;
+            if (part == "Head") p.rotation = AboutZ(wave * 8.f);
+            break;
+        }
+        case Motion::Die: {
+            const float k = Smooth(seconds / 0.6f);
+            if (part.empty()) {
+                p.rotation = AboutX(-85.f * k);
+                p.offset.y = 0.15f * k;
+            }
+            if (part == "ArmL" || part == "ArmR") p.rotation = AboutZ(side * 110.f * k);
+            if (part == "LegL" || part == "LegR") p.rotation = AboutZ(side * 20.f * k);
+            break;
+        }
+        default: {
+            const float breath = std::sin(seconds * 2.2f);
+            if (part == "ArmL" || part == "ArmR") p.rotation = AboutZ(side * (6.f + breath * 3.f));
+            if (part == "Body") p.scale = glm::vec3(1.f, 1.f + breath * 0.015f, 1.f);
+            if (part == "Head") p.rotation = AboutX(breath * 3.f);
+            break;
+        }
+    }
+    return p;
+}
+
+PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, float seconds) {
+    PartPose p;
+    if (motion == Motion::WallTrap) {
+        // A short violent shake that settles, then a slow pulse, so the player sees it armed.
+        const float amp = 0.06f * std::exp(-seconds * 2.5f) + 0.01f;
+        if (index < 0) {
+            p.offset = glm::vec3(std::sin(seconds * 60.f) * amp, 0.f, std::cos(seconds * 47.f) * amp * 0.5f);
+            p.scale = glm::vec3(1.f + 0.04f * std::sin(seconds * 10.f));
+        }
+    } else if (motion == Motion::WallBurst) {
+        const float k = std::min(seconds, 1.2f);
+        if (index < 0) {
+            if (count == 0) p.scale = glm::vec3(std::max(0.f, 1.f - k * 1.6f));
+        } else {
+            // Each piece flies out from the wall's centre and up, tumbling, then shrinks.
+            glm::vec3 dir = pieceOffset;
+            dir.y = 0.f;
+            if (glm::length(dir) < 1e-3f) dir = glm::vec3(std::sin(static_cast<float>(index) * 2.4f), 0.f, 0.f);
+            dir = glm::normalize(dir) + glm::vec3(0.f, 0.f, 0.6f);
+            p.offset = dir * (k * 4.f) + glm::vec3(0.f, k * 5.f - 9.f * k * k, 0.f);
+            const float spin = (static_cast<float>(index % 5) - 2.f) * 200.f * k;
+            p.rotation = glm::angleAxis(glm::radians(spin), glm::normalize(glm::vec3(1.f, 0.3f * static_cast<float>(index % 3), 0.5f)));
+            p.scale = glm::vec3(std::max(0.f, 1.f - k * 0.8f));
+        }
+    }
+    return p;
+}
+
+}  // namespace render

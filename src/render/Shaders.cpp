@@ -1,0 +1,267 @@
+#include "render/Shaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace render {
+
+namespace {
+GLuint Compile(GLenum stage, const char* body, const std::string& name) {
+    const std::string src = std::string(SMASHWAY_GLSL_VERSION) + body;
+    const char* p = src.c_str();
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len) + 1, '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        glDeleteShader(s);
+        throw std::runtime_error("shader " + name + ": " + log.data());
+    }
+    return s;
+}
+}  // namespace
+
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, name + ".vert");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, name + ".frag");
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    // Fixed attribute slots so one vertex layout serves every program.
+    glBindAttribLocation(p, 0, "aPos");
+    glBindAttribLocation(p, 1, "aNormal");
+    glBindAttribLocation(p, 2, "aUv");
+    glBindAttribLocation(p, 3, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len) + 1, '\0');
+        glGetProgramInfoLog(p, len, nullptr, log.data());
+        glDeleteProgram(p);
+        throw std::runtime_error("program " + name + ": " + log.data());
+    }
+    return p;
+}
+
+namespace shaders {
+
+// Modes: 0 lit, 1 unlit, 2 fury overlay, 3 water, 4 ground shadow blob.
+const char* const kMeshVertex = R"(
+in vec3 aPos;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform int uMode;
+uniform float uTime;
+uniform vec2 uTiling;
+uniform vec2 uOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec3 p = aPos;
+    if (uMode == 2) p += aNormal * 0.035;
+    vec4 w = uModel * vec4(p, 1.0);
+    vec3 n = normalize(uNormalMat * aNormal);
+    if (uMode == 3) {
+        float a = w.x * 0.45 + uTime * 1.3;
+        float b = w.z * 0.35 + uTime * 0.9;
+        w.y += sin(a) * 0.09 + cos(b) * 0.07;
+        n = normalize(vec3(-cos(a) * 0.04, 1.0, sin(b) * 0.025));
+    }
+    vWorld = w.xyz;
+    vNormal = n;
+    vUv = aUv * uTiling + uOffset;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform int uMode;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform float uTime;
+out vec4 fragColor;
+vec3 applyFog(vec3 c) {
+    float d = length(vWorld - uCamPos);
+    float f = 1.0 - exp(-pow(d * uFogDensity, 2.0));
+    return mix(c, uFogColor, clamp(f, 0.0, 1.0));
+}
+void main() {
+    if (uMode == 4) {
+        float r = length(vUv - vec2(0.5)) * 2.0;
+        float a = smoothstep(1.0, 0.2, r) * uColor.a;
+        fragColor = vec4(0.0, 0.0, 0.0, a);
+        return;
+    }
+    vec4 base = uColor * vColor;
+    if (uHasTex == 1) base *= texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    if (dot(n, uCamPos - vWorld) < 0.0 && uMode != 3) n = -n;
+    if (uMode == 2) {
+        float band = 0.5 + 0.5 * sin(vWorld.y * 9.0 - uTime * 9.0 + sin(vWorld.x * 5.0 + uTime * 3.0));
+        float rim = 1.0 - abs(dot(n, normalize(uCamPos - vWorld)));
+        float a = clamp(0.25 + band * 0.35 + rim * 0.5, 0.0, 1.0) * base.a;
+        fragColor = vec4(base.rgb * (1.2 + band * 0.8), a);
+        return;
+    }
+    vec3 c;
+    if (uMode == 1) {
+        c = base.rgb;
+    } else {
+        // Wrapped diffuse and a sky/ground ambient keep the shading soft.
+        float wrap = clamp((dot(n, -uLightDir) + 0.45) / 1.45, 0.0, 1.0);
+        vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        c = base.rgb * (ambient * 0.55 + uLightColor * wrap * 0.75);
+        if (uMode == 3) {
+            float ripple = sin(vWorld.x * 2.1 + uTime * 1.7) * sin(vWorld.z * 1.7 - uTime * 1.1);
+            vec3 v = normalize(uCamPos - vWorld);
+            float fres = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+            c = mix(c, uSkyColor, fres * 0.6) + vec3(0.08) * smoothstep(0.6, 1.0, ripple);
+            vec3 h = normalize(-uLightDir + v);
+            c += uLightColor * pow(clamp(dot(n, h), 0.0, 1.0), 60.0) * 0.6;
+        }
+    }
+    c += uEmission.rgb;
+    fragColor = vec4(applyFog(c), base.a);
+}
+)";
+
+const char* const kParticleVertex = R"(
+in vec3 aPos;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv - vec2(0.5)) * 2.0;
+    float a = smoothstep(1.0, 0.35, r) * vColor.a;
+    if (a < 0.01) discard;
+    float d = length(vWorld - uCamPos);
+    float f = clamp(1.0 - exp(-pow(d * uFogDensity, 2.0)), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, f), a);
+}
+)";
+
+// Modes: 0 sprite texture, 1 rounded rectangle, 2 text (coverage in red), 3 button, 4 panel.
+// Fill methods: -1 none, 0 horizontal, 1 vertical, 2 radial from the top, clockwise.
+const char* const kUiVertex = R"(
+in vec3 aPos;
+in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, aPos.y / uScreen.y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+uniform int uMode;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec4 uUvRect;
+uniform vec2 uRectSize;
+uniform float uRadius;
+uniform int uFillMethod;
+uniform float uFill;
+uniform float uGray;
+uniform float uPressed;
+out vec4 fragColor;
+float roundBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    if (uFillMethod == 0 && vUv.x > uFill) discard;
+    if (uFillMethod == 1 && vUv.y > uFill) discard;
+    if (uFillMethod == 2) {
+        vec2 d = vUv - vec2(0.5);
+        float ang = atan(d.x, d.y);
+        if (ang < 0.0) ang += 6.2831853;
+        if (ang > uFill * 6.2831853) discard;
+    }
+    vec4 c;
+    vec2 px = (vUv - vec2(0.5)) * uRectSize;
+    float r = min(uRadius, min(uRectSize.x, uRectSize.y) * 0.5);
+    if (uMode == 0) {
+        vec2 uv = mix(uUvRect.xy, uUvRect.zw, vUv);
+        c = texture(uTex, uv) * uColor;
+    } else if (uMode == 2) {
+        vec2 uv = mix(uUvRect.xy, uUvRect.zw, vUv);
+        c = vec4(uColor.rgb, uColor.a * texture(uTex, uv).r);
+    } else {
+        float d = roundBox(px, uRectSize * 0.5, r);
+        float a = clamp(0.5 - d, 0.0, 1.0);
+        vec3 rgb = uColor.rgb;
+        if (uMode == 3) {
+            // A lip at the bottom and a sheen at the top read as a raised button.
+            float lip = smoothstep(-uRectSize.y * 0.5 + 14.0 * (1.0 - uPressed), -uRectSize.y * 0.5 + 12.0 * (1.0 - uPressed) - 2.0, px.y);
+            rgb = mix(rgb, rgb * 0.62, lip);
+            rgb += vec3(0.12) * smoothstep(0.0, uRectSize.y * 0.5, px.y) * (1.0 - uPressed);
+        } else if (uMode == 4) {
+            float edge = smoothstep(-6.0, -2.0, d);
+            rgb = mix(rgb, rgb * 0.7, edge);
+        }
+        c = vec4(rgb, uColor.a * a);
+    }
+    if (uPressed > 0.5) c.rgb *= 0.82;
+    if (uGray > 0.0) {
+        float g = dot(c.rgb, vec3(0.3, 0.59, 0.11));
+        c.rgb = mix(c.rgb, vec3(g) * 0.8, uGray);
+    }
+    if (c.a < 0.003) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace shaders
+
+}  // namespace render

@@ -1,0 +1,22 @@
+#pragma once
+// Shader programs of the renderer. Sources are written once for GLSL 3.30 and GLSL ES 3.00.
+#include <string>
+
+#include "render/Gl.h"
+
+namespace render {
+
+/// Compiles and links a program from the two stage bodies (the version line is prefixed);
+/// throws std::runtime_error with the driver's log when it fails.
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name);
+
+namespace shaders {
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+}  // namespace shaders
+
+}  // namespace render

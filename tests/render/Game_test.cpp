@@ -1,0 +1,195 @@
+// The real composed game drawn by the renderer: menu, a run in each world, the result, and a
+// level won with the keyboard (Space pressed at the moments the bot would tap).
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/Composers.h"
+#include "app/Modes.h"
+#include "app/bot/JumpBot.h"
+#include "app/bot/RunDriver.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
+#include "game/profile/Player.h"
+#include "game/profile/PlayerStorage.h"
+#include "render/InputBridge.h"
+#include "render/Offscreen.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+constexpr float kDt = 1.f / 60.f;
+
+std::filesystem::path TempDir(const std::string& tag) {
+    auto d = std::filesystem::temp_directory_path() / ("smashway-render-" + tag + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+std::unique_ptr<app::GameContext> Game(const std::string& tag) {
+    app::Options o;
+    o.profileDir = TempDir(tag).string();
+    auto ctx = app::MakeContext(o, true);
+    app::ComposeGame(*ctx);
+    return ctx;
+}
+
+// The hero model: the animated object with the named body parts.
+engine::GameObject* FindHero(engine::Scene& s) {
+    for (const auto& o : s.objects())
+        if (o->activeInHierarchy() && o->GetComponent<engine::Animator>() && o->transform().Find("Body")) return o.get();
+    for (const auto& o : s.objects())
+        if (o->activeInHierarchy() && o->name == "Body") return o.get();
+    return nullptr;
+}
+
+// A point of the road surface well ahead of the hero (a vertex of the road mesh).
+std::optional<glm::vec3> RoadAhead(engine::Scene& s, const engine::Camera& cam) {
+    for (const auto& o : s.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        auto* mr = o->GetComponent<engine::MeshRenderer>();
+        if (!mr || !mr->mesh) continue;
+        bool road = false;
+        for (const auto& m : mr->materials) road |= m && render::WorldOfRoadTexture(m->texture) >= 0;
+        if (!road) continue;
+        const glm::mat4 m = o->transform().localToWorldMatrix();
+        // Pairs of vertices across the band: their midpoint is on the road's middle.
+        const auto& v = mr->mesh->vertices;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+            const glm::vec3 w = glm::vec3(m * glm::vec4((v[i] + v[i + 1]) * 0.5f, 1.f));
+            const glm::vec3 vp = cam.WorldToViewportPoint(w);
+            if (vp.z > 6.f && vp.z < 25.f && vp.x > 0.2f && vp.x < 0.8f && vp.y > 0.1f && vp.y < 0.6f) return w;
+        }
+    }
+    return std::nullopt;
+}
+
+class GameRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!window.Open(64, 64, "test", false, error)) GTEST_SKIP() << error;
+        renderer = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
+        renderer->Init();
+        target = std::make_unique<render::Offscreen>(kW, kH);
+    }
+    std::vector<std::uint8_t> Draw(engine::Scene& s) {
+        render::SyncViewport(s, kW, kH);
+        target->Bind();
+        renderer->Render(s, kW, kH);
+        auto px = renderer->ReadPixels(kW, kH);
+        render::Offscreen::Unbind();
+        return px;
+    }
+    static glm::vec3 At(const std::vector<std::uint8_t>& px, glm::vec3 vp) {
+        const int x = std::clamp(static_cast<int>(vp.x * kW), 0, kW - 1), y = std::clamp(static_cast<int>((1.f - vp.y) * kH), 0, kH - 1);
+        const std::size_t i = static_cast<std::size_t>((y * kW + x) * 4);
+        return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.f;
+    }
+    static int Colours(const std::vector<std::uint8_t>& px) {
+        std::set<std::uint32_t> s;
+        for (std::size_t i = 0; i < px.size(); i += 4) s.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+        return static_cast<int>(s.size());
+    }
+    render::Window window;
+    std::unique_ptr<render::Renderer> renderer;
+    std::unique_ptr<render::Offscreen> target;
+};
+
+TEST_F(GameRenderTest, MenuIsDrawnWithItsScreens) {
+    auto ctx = Game("menu");
+    for (int i = 0; i < 90; ++i) ctx->scene.Step(kDt);
+    const auto px = Draw(ctx->scene);
+    EXPECT_GT(Colours(px), 100);
+    EXPECT_GT(renderer->stats().uiElements, 5);
+    EXPECT_GT(renderer->stats().meshes, 5);
+}
+
+TEST_F(GameRenderTest, RunInEachWorldShowsTheHeroOnTheRoad) {
+    for (int world = 0; world < 3; ++world) {
+        SCOPED_TRACE(world);
+        auto ctx = Game("run" + std::to_string(world));
+        ctx->scene.Step(kDt);
+        game::Player& p = ctx->playerStorage->ConcretePlayer();
+        p.worldType = static_cast<game::WorldType>(world);
+        p.playerCurrentLevel = 1;
+        app::bot::RunDriver driver(*ctx);
+        app::bot::JumpBot bot(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, 1, 0.f);
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
+            driver.Tick();
+            if (driver.inRun()) bot.Tick();
+        });
+        for (int i = 0; i < 3000 && !driver.inRun(); ++i) ctx->scene.Step(kDt);
+        ASSERT_TRUE(driver.inRun());
+        for (int i = 0; i < 120; ++i) ctx->scene.Step(kDt);
+        const auto px = Draw(ctx->scene);
+        EXPECT_EQ(renderer->stats().world, world);
+        EXPECT_GT(Colours(px), 100);
+        engine::Camera* cam = render::FindMainCamera(ctx->scene);
+        ASSERT_NE(cam, nullptr);
+        cam->aspect = static_cast<float>(kW) / kH;
+        const glm::vec3 sky = render::LookOfWorld(world).sky;
+        engine::GameObject* hero = FindHero(ctx->scene);
+        ASSERT_NE(hero, nullptr);
+        engine::Transform* body = hero->transform().Find("Body");
+        const glm::vec3 heroAt = body ? body->position() : hero->transform().position() + glm::vec3(0, 1, 0);
+        const glm::vec3 vp = cam->WorldToViewportPoint(heroAt);
+        ASSERT_GT(vp.z, 0.f);
+        EXPECT_GT(glm::length(At(px, vp) - sky), 0.15f) << "hero pixel looks like sky";
+        const auto road = RoadAhead(ctx->scene, *cam);
+        ASSERT_TRUE(road.has_value()) << "no road in view";
+        EXPECT_GT(glm::length(At(px, cam->WorldToViewportPoint(*road)) - sky), 0.15f) << "road pixel looks like sky";
+    }
+}
+
+TEST_F(GameRenderTest, KeyboardPlayWinsTheFirstLevel) {
+    // The bot's moments: frames at which it taps in a run of the same seed.
+    std::set<long long> moments;
+    {
+        auto ctx = Game("botmoments");
+        app::bot::RunDriver driver(*ctx);
+        app::bot::JumpBot bot(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, 1, 0.f);
+        driver.resultPause = 1e9f;
+        driver.onRunStart = [&] { bot.Reset(); };
+        long long frame = 0;
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
+            driver.Tick();
+            const int before = bot.taps();
+            if (driver.inRun()) bot.Tick();
+            if (bot.taps() != before) moments.insert(frame);
+        });
+        for (; frame < 60 * 300 && driver.records().empty(); ++frame) ctx->scene.Step(kDt);
+        ASSERT_FALSE(driver.records().empty());
+        ASSERT_EQ(driver.records()[0].result, game::LevelResult::win) << "the bot itself loses level 1";
+    }
+    ASSERT_FALSE(moments.empty());
+    // The same run with Space pressed at those moments, through the window's key path.
+    auto ctx = Game("keyboard");
+    app::bot::RunDriver driver(*ctx);
+    driver.resultPause = 1e9f;
+    render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
+    long long frame = 0;
+    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] { driver.Tick(); });
+    for (; frame < 60 * 300 && driver.records().empty(); ++frame) {
+        if (moments.count(frame)) window.OnKey(GLFW_KEY_SPACE, true);
+        if (moments.count(frame - 1)) window.OnKey(GLFW_KEY_SPACE, false);
+        while (!window.events().empty()) {
+            bridge.Handle(window.events().front());
+            window.events().pop_front();
+        }
+        render::SyncViewport(ctx->scene, kW, kH);
+        ctx->scene.Step(kDt);
+        if (frame % 30 == 0) Draw(ctx->scene);
+    }
+    ASSERT_FALSE(driver.records().empty());
+    EXPECT_EQ(driver.records()[0].result, game::LevelResult::win);
+}
+
+}  // namespace
