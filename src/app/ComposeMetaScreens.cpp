@@ -333,7 +333,7 @@ void ComposeBoxes(GameContext& ctx) {
 
     auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 230, 110), "",
                            {.fontSize = 32.f, .color = ui::colors::Grey, .bold = false});
-    auto close = ui::MakeButton(container, "CloseButton", Layout::At({0.5f, 0.f}, {-230, 50}, {400, 150}),
+    auto close = ui::MakeButton(container, "BoxesCloseButton", Layout::At({0.5f, 0.f}, {-230, 50}, {400, 150}),
                                 Style("button", ui::colors::Blue, "CLOSE", 56.f));
     auto more = ui::MakeButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
                                Style("video", ui::colors::Green, "+3 KEYS", 56.f));
@@ -373,7 +373,7 @@ void ComposeTasks(GameContext& ctx) {
     list->columns = 1;
     list->spacing = {0.f, 30.f};
     scroll->content = ui::RectOf(content);
-    auto close = ui::MakeButton(container, "CloseButton", Layout::At({0.5f, 0.f}, {0, 50}, {420, 150}),
+    auto close = ui::MakeButton(container, "TasksCloseButton", Layout::At({0.5f, 0.f}, {0, 50}, {420, 150}),
                                 Style("button", ui::colors::Blue, "CLOSE", 56.f));
 
     root->SetActive(false);
@@ -399,9 +399,9 @@ void ComposeOfflineReward(GameContext& ctx) {
     auto* value = ui::Label(window, "Value", Layout::Center({80, 140}, {360, 130}), "x0",
                             {.fontSize = 96.f, .color = ui::colors::Gold});
     auto* info = ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
-    auto get = ui::MakeButton(window, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
+    auto get = ui::MakeButton(window, "OfflineGetButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
                               Style("button", ui::colors::Green, "GET", 72.f));
-    auto close = ui::MakeButton(window, "CloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {100, 100}),
+    auto close = ui::MakeButton(window, "OfflineCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {100, 100}),
                                 Style("close", ui::colors::Red, "", 56.f));
 
     root->SetActive(false);
