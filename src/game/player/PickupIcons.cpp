@@ -1,8 +1,11 @@
 #include "game/player/PickupIcons.h"
 
+#include "game/ui/run/GamePanelController.h"
+
 namespace game {
 
-// The in-game display's icon request is wired here once that panel exists.
-void PickupIcons::Show(glm::vec3 /*worldPosition*/, LootType /*type*/) {}
+void PickupIcons::Show(glm::vec3 worldPosition, LootType type) {
+    GamePanelController::ShowMoneyAnimationAction.Raise(worldPosition, type);
+}
 
 }  // namespace game
