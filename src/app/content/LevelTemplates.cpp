@@ -1,0 +1,116 @@
+#include "app/content/LevelTemplates.h"
+
+#include <string>
+
+#include "app/content/LevelMeshes.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Scene.h"
+#include "game/levels/ObstaclePrefabData.h"
+#include "game/player/CoinBehaviour.h"
+#include "game/player/Key.h"
+
+namespace app::content {
+
+namespace {
+
+std::shared_ptr<const engine::AnimatorController> WallController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "Wall";
+    c->states = {{"Standing", 1.f, true, ""},
+                 {"Triggered", 0.4f, false, ""},
+                 {"Destroyed", 0.6f, false, ""},
+                 {"FuryDestroyed", 0.5f, false, ""}};
+    using K = engine::AnimatorController::Condition::Kind;
+    c->transitions = {
+        {"Any", "Standing", {{K::Trigger, game::ObstaclePrefabData::wallInitTrigger}}, false},
+        {"Any", "Triggered", {{K::Trigger, game::ObstaclePrefabData::fireTrapTrigger}}, false},
+        {"Any", "Destroyed", {{K::Trigger, game::ObstaclePrefabData::wallDestroyTrigger}}, false},
+        {"Any", "FuryDestroyed", {{K::Trigger, game::ObstaclePrefabData::wallFuryDestroyTrigger}}, false}};
+    c->defaultState = "Standing";
+    return c;
+}
+
+engine::MeshRenderer* AddRenderer(engine::GameObject* go, const std::string& mesh) {
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = LevelMesh(mesh);
+    r->materials = {LevelMaterial()};
+    return r;
+}
+
+// A template of one object drawing one mesh.
+engine::PrefabRegistry::Factory Scenery(const std::string& mesh) {
+    return [mesh](engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject(mesh, parent);
+        AddRenderer(go, mesh);
+        return go;
+    };
+}
+
+engine::PrefabRegistry::Factory WallTemplate(const std::string& mesh, game::WallType type, LevelTemplateRefs refs) {
+    auto controller = WallController();
+    return [mesh, type, refs, controller](engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject(mesh, parent);
+        go->SetActive(false);
+        auto* renderer = AddRenderer(go, mesh);
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->controller = controller;
+        auto* wall = go->AddComponent<game::ObstaclePrefabData>();
+        wall->wallType = type;
+        wall->meshRenderers = {engine::Ref<engine::MeshRenderer>(renderer)};
+        wall->animator = animator;
+        wall->playerStorage = refs.playerStorage;
+        wall->soundEvent = refs.soundEvent;
+        go->SetActive(true);
+        return go;
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Material> LevelMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<engine::Material>();
+        m->name = "LevelVertexColour";
+        m->shader = "lit";
+        return m;
+    }();
+    return material;
+}
+
+void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplateRefs& refs) {
+    for (const char* name :
+         {"StartGate", "FinishGate", "MiningRoadPlain", "MiningRoadRails", "MiningRoadSleepers", "VillageRoadCobble",
+          "VillageRoadPlanks", "VillageRoadMeadow", "VillageRoadSand", "MiningMountain", "MiningMountainLow",
+          "VillageMountain", "VillageMountainHigh", "MiningFinishScenery", "VillageFinishScenery"})
+        prefabs.Register(name, Scenery(name));
+
+    using game::WallType;
+    for (const char* name : {"PrimitiveWall", "PrimitiveStoneWall", "MiningWall", "MiningCrates", "VillageWall",
+                             "VillageHay", "BonusWall"})
+        prefabs.Register(name, WallTemplate(name, WallType::Destroyable, refs));
+    for (const char* name : {"PrimitiveSpikes", "MiningDrills", "VillageFireTrap"})
+        prefabs.Register(name, WallTemplate(name, WallType::Undestroyable, refs));
+
+    prefabs.Register("Coin", [](engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject("Coin", parent);
+        go->SetActive(false);
+        AddRenderer(go, "Coin");
+        go->AddComponent<game::CoinBehaviour>();
+        go->SetActive(true);
+        return go;
+    });
+    prefabs.Register("Key", [](engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject("Key", parent);
+        go->SetActive(false);
+        engine::GameObject* mesh = scene.CreateGameObject("KeyMesh", &go->transform());
+        AddRenderer(mesh, "Key");
+        auto* key = go->AddComponent<game::Key>();
+        key->keyMesh = &mesh->transform();
+        go->SetActive(true);
+        return go;
+    });
+}
+
+}  // namespace app::content

@@ -1,0 +1,359 @@
+#include "game/levels/ObjectPlacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/MeshRenderer.h"
+#include "engine/PrefabRegistry.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "game/core/DependencyContainer.h"
+#include "game/levels/CurrentLevel.h"
+#include "game/levels/LevelsStorage.h"
+#include "game/levels/ObstaclePrefabData.h"
+#include "game/profile/PlayerStorage.h"
+#include "path/RoadMeshCreator.h"
+#include "path/RoadPath.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPrimitiveWater = -0.2f;
+constexpr float kMiningWater = -4.5f;
+constexpr float kVillageWater = -2.5f;
+constexpr float kFinishFromEndPrimitive = 5.f;
+constexpr float kMiningMountainTrim = 1.f;
+constexpr float kVillageMountainTrim = 6.f;
+// Below this a piece or mountain spacing would never let the layout loop reach the end.
+constexpr float kMinSpacing = 0.05f;
+
+}  // namespace
+
+glm::quat ObjectPlacer::YawOnly(const glm::quat& q) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const float yaw = glm::degrees(std::atan2(f.x, f.z));
+    return engine::Transform::FromEuler(glm::vec3(0.f, yaw, 0.f));
+}
+
+void ObjectPlacer::Awake() {
+    if (dependencyContainer) dependencyContainer->ObjectPlacer = this;
+    LoadParamsFromStorage();
+    rand.Seed(randSeed);
+}
+
+void ObjectPlacer::LoadParamsFromStorage() {
+    if (!levelsStorageSO) return;
+    coinOffset = levelsStorageSO->CoinOffset();
+    wallOffsetFromStart = levelsStorageSO->WallOffsetFromStart();
+    wallOffsetFromFinish = levelsStorageSO->WallOffsetFromFinish();
+    wallsInParabola = levelsStorageSO->WallsInParabola();
+    offsetsY = levelsStorageSO->OffsetsY();
+}
+
+path::RoadPath* ObjectPlacer::Road() const { return roadPath.Get(); }
+
+const path::RoadPath* ObjectPlacer::WallRoad() const {
+    if (dependencyContainer && dependencyContainer->RoadPath) return dependencyContainer->RoadPath.Get();
+    return roadPath.Get();
+}
+
+float ObjectPlacer::PathLength() const { return Road() ? Road()->length() : 0.f; }
+
+const World* ObjectPlacer::CurrentWorld() const {
+    if (!levelsStorageSO) return nullptr;
+    return levelsStorageSO->WorldAt(static_cast<WorldType>(worldIndex));
+}
+
+bool ObjectPlacer::IsBonusLevel() const { return playerStorageSO && playerStorageSO->ConcretePlayer().IsBonusLVL(); }
+
+// ---- objects ---------------------------------------------------------------------------
+
+engine::GameObject* ObjectPlacer::Spawn(const std::string& templateName, engine::GameObject* parent) {
+    if (templateName.empty()) return nullptr;
+    return scene().prefabs().Instantiate(templateName, parent ? &parent->transform() : nullptr);
+}
+
+void ObjectPlacer::Pose(engine::GameObject* go, float d, float lift) {
+    const path::RoadPath* road = Road();
+    if (!go || !road) return;
+    glm::vec3 p = road->GetPointAtDistance(d, path::EndOfPathInstruction::Loop);
+    p.y += lift;
+    go->transform().SetPosition(p);
+    go->transform().SetRotation(YawOnly(road->GetRotationAtDistance(d, path::EndOfPathInstruction::Loop)));
+}
+
+float ObjectPlacer::SetRoadParams(engine::GameObject* go, float d, float step) {
+    Pose(go, d);
+    if (go) go->SetActive(true);
+    return d + step;
+}
+
+void ObjectPlacer::DestroyObject(engine::GameObject* go) {
+    if (go && !go->destroyPending()) scene().Destroy(go);
+}
+
+void ObjectPlacer::DestroyAll(Objects& list) {
+    for (auto& r : list)
+        if (engine::GameObject* go = r.Get())
+            if (!go->destroyPending()) go->scene().Destroy(go);
+    list.clear();
+}
+
+void ObjectPlacer::DeactivateAll(Objects& list) {
+    for (auto& r : list)
+        if (engine::GameObject* go = r.Get()) go->SetActive(false);
+}
+
+void ObjectPlacer::DestroyChildren(engine::GameObject* holder) {
+    if (!holder) return;
+    const auto kids = holder->transform().children();
+    for (engine::Transform* t : kids) DestroyObject(t->gameObject());
+}
+
+float ObjectPlacer::TemplateDepth(const std::string& templateName) {
+    if (auto it = templateDepths_.find(templateName); it != templateDepths_.end()) return it->second;
+    if (!probe_) {
+        // Built under an inactive holder, the instance never wakes: no component runs.
+        probe_ = scene().CreateGameObject("Template Probe", &transform());
+        probe_->SetActive(false);
+    }
+    float depth = 0.f;
+    if (engine::GameObject* go = Spawn(templateName, probe_.Get())) {
+        bool any = false;
+        glm::vec3 mn(0.f), mx(0.f);
+        for (engine::MeshRenderer* r : go->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (!r->mesh || r->mesh->vertices.empty()) continue;
+            const engine::Bounds b = r->worldBounds();
+            mn = any ? glm::min(mn, b.min()) : b.min();
+            mx = any ? glm::max(mx, b.max()) : b.max();
+            any = true;
+        }
+        depth = any ? mx.z - mn.z : 0.f;
+        if (scene().walking())
+            scene().Destroy(go);
+        else
+            scene().DestroyImmediate(go);
+    }
+    templateDepths_[templateName] = depth;
+    return depth;
+}
+
+// ---- environment ----------------------------------------------------------------------
+
+void ObjectPlacer::CreateEnvironment() {
+    worldIndex = playerStorageSO ? static_cast<int>(playerStorageSO->ConcretePlayer().worldType) : 0;
+    const World* world = CurrentWorld();
+    const bool bonus = IsBonusLevel();
+    static const std::vector<Obstacle> kNoTraps;
+    auto walls = [&](Walls& list) {
+        if (!world) return;
+        if (bonus)
+            PlaceWalls(bonusWalls, levelsStorageSO->BonusWallPrefabs(), kNoTraps);
+        else
+            PlaceWalls(list, world->Walls(), world->Traps());
+    };
+    switch (worldIndex) {
+        case static_cast<int>(WorldType::Third):
+            if (world) VillageRoad(*world);
+            HideMountains();
+            walls(villageWalls);
+            if (world) PlaceMountains(*world, villageMountains);
+            break;
+        case static_cast<int>(WorldType::Mining):
+            if (world) MiningRoad(*world);
+            walls(miningWalls);
+            if (world) PlaceMountains(*world, miningMountains);
+            break;
+        case static_cast<int>(WorldType::Primitive):
+            if (world) PrimitiveRoad(*world);
+            HideMountains();
+            walls(primitiveWalls);
+            break;
+        default:
+            break;
+    }
+    PlacePickups();
+}
+
+void ObjectPlacer::HideRoad() {
+    switch (worldIndex) {
+        case 0:
+            DestroyAll(miningRoadPieces);
+            DestroyAll(villageRoadPieces);
+            break;
+        case 1:
+            if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
+            DeactivateAll(miningRoadPieces);
+            DestroyAll(villageRoadPieces);
+            break;
+        case 2:
+            if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
+            DestroyAll(miningRoadPieces);
+            DeactivateAll(villageRoadPieces);
+            break;
+        default:
+            break;
+    }
+    if (start) start->SetActive(false);
+    if (finish) finish->SetActive(false);
+}
+
+float ObjectPlacer::PlaceStartFinish(float d, const std::string& templateName) {
+    engine::Ref<engine::GameObject>& gate = d == 0.f ? start : finish;
+    DestroyObject(gate.Get());
+    gate = Spawn(templateName, roadHolder.Get());
+    if (d != 0.f && currentLevelSO) currentLevelSO->finishDist = d;
+    if (!gate) return d + roadSpacing;
+    gate->SetActive(true);
+    return SetRoadParams(gate.Get(), d, roadSpacing);
+}
+
+void ObjectPlacer::PrimitiveRoad(const World& world) {
+    if (waterPlane) waterPlane->transform().SetPosition(glm::vec3(0.f, kPrimitiveWater, 0.f));
+    HideRoad();
+    if (roadMeshCreator) {
+        if (!roadMeshCreator->roadPath) roadMeshCreator->roadPath = roadPath;
+        roadMeshCreator->CreateRoadMesh();
+    }
+    PlaceStartFinish(0.f, world.StartPrefab());
+    PlaceStartFinish(PathLength() - kFinishFromEndPrimitive, world.FinishPrefab());
+}
+
+void ObjectPlacer::MiningRoad(const World& world) {
+    HideRoad();
+    if (waterPlane) waterPlane->transform().SetPosition(glm::vec3(0.f, kMiningWater, 0.f));
+    const auto& templates = world.RoadPrefabs();
+    roadSpacing = templates.empty() ? 0.f : TemplateDepth(templates[0]);
+    float d = PlaceStartFinish(0.f, world.StartPrefab());
+    const float length = PathLength();
+    std::size_t reuse = 0;
+    int created = 0;
+    int cycle = 0;
+    while (roadSpacing > kMinSpacing && d < length - roadSpacing) {
+        engine::GameObject* piece = nullptr;
+        if (created == 0 && reuse < miningRoadPieces.size()) {
+            piece = miningRoadPieces[reuse++].Get();
+            if (!piece) continue;  // destroyed behind our back: take the next one
+        } else {
+            ++created;
+            // Every fifth piece is template 2; the others cycle 0, 0, 0, 0, 1.
+            std::size_t index = 2;
+            if (created % 5 != 0) index = (cycle++ % 5 == 4) ? 1 : 0;
+            index = std::min(index, templates.size() - 1);
+            piece = Spawn(templates[index], roadHolder.Get());
+            if (!piece) break;
+            miningRoadPieces.emplace_back(piece);
+        }
+        d = SetRoadParams(piece, d, roadSpacing);
+    }
+    PlaceStartFinish(d, world.FinishPrefab());
+}
+
+void ObjectPlacer::VillageRoad(const World& world) {
+    HideRoad();
+    if (waterPlane) waterPlane->transform().SetPosition(glm::vec3(0.f, kVillageWater, 0.f));
+    const auto& templates = world.RoadPrefabs();
+    roadSpacing = world.RoadSpacing() ? world.RoadSpacing()->bounds().size.z : 0.f;
+    currentRoadPieceRepeatAmount = 0;
+    float d = PlaceStartFinish(0.f, world.StartPrefab());
+    const float length = PathLength();
+    std::size_t reuse = 0;
+    bool created = false;
+    int index = 0;
+    while (roadSpacing > kMinSpacing && !templates.empty() && d < length - roadSpacing) {
+        engine::GameObject* piece = nullptr;
+        if (!created && reuse < villageRoadPieces.size()) {
+            piece = villageRoadPieces[reuse++].Get();
+            if (!piece) continue;
+        } else {
+            created = true;
+            if (currentRoadPieceRepeatAmount > 4) {
+                currentRoadPieceRepeatAmount = 0;
+                index = scene().random().Range(0, static_cast<int>(templates.size()));
+            } else {
+                ++currentRoadPieceRepeatAmount;
+            }
+            piece = Spawn(templates[static_cast<std::size_t>(index)], roadHolder.Get());
+            if (!piece) break;
+            villageRoadPieces.emplace_back(piece);
+        }
+        d = SetRoadParams(piece, d, roadSpacing);
+    }
+    currentRoadPieceRepeatAmount = 0;
+    PlaceStartFinish(d, world.FinishPrefab());
+}
+
+void ObjectPlacer::HideMountains() {
+    switch (worldIndex) {
+        case 0:
+            DestroyAll(miningMountains);
+            DestroyAll(villageMountains);
+            break;
+        case 1:
+            DeactivateAll(miningMountains);
+            DestroyAll(villageMountains);
+            break;
+        case 2:
+            DestroyAll(miningMountains);
+            DeactivateAll(villageMountains);
+            break;
+        default:
+            break;
+    }
+    DestroyObject(finishEnvironment.Get());
+    finishEnvironment.Reset();
+}
+
+void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
+    HideMountains();
+    const bool mining = worldIndex == static_cast<int>(WorldType::Mining);
+    const auto& mesh = mining ? miningMountainMesh : villageMountainMesh;
+    mountainSpacing = (mesh ? mesh->bounds().size.z : 0.f) - (mining ? kMiningMountainTrim : kVillageMountainTrim);
+    const auto& templates = world.DecorationPrefabs();
+    const float length = PathLength();
+    float d = 0.f;
+    glm::vec3 lastPos(0.f);
+    glm::quat lastRot(1.f, 0.f, 0.f, 0.f);
+    std::size_t reuse = 0;
+    bool created = false;
+    while (mountainSpacing > kMinSpacing && d < length) {
+        engine::GameObject* m = nullptr;
+        if (!created && reuse < list.size()) {
+            m = list[reuse++].Get();
+            if (!m) continue;
+        } else {
+            if (templates.empty()) break;
+            created = true;
+            const int pick = scene().random().Range(0, static_cast<int>(templates.size()));
+            m = Spawn(templates[static_cast<std::size_t>(pick)], mountainsHolder.Get());
+            if (!m) break;
+            list.emplace_back(m);
+        }
+        d = SetRoadParams(m, d, mountainSpacing);
+        lastPos = m->transform().position();
+        lastRot = m->transform().rotation();
+    }
+    if (engine::GameObject* env = Spawn(world.FinishDecorationPrefab(), nullptr)) {
+        env->SetActive(true);
+        env->transform().SetPosition(lastPos);
+        env->transform().SetRotation(lastRot);
+        finishEnvironment = env;
+    }
+}
+
+void ObjectPlacer::CleanRoadList() {
+    DestroyChildren(roadHolder.Get());
+    miningRoadPieces.clear();
+    villageRoadPieces.clear();
+}
+
+void ObjectPlacer::CleanMountainsList() {
+    DestroyChildren(mountainsHolder.Get());
+    DestroyObject(finishEnvironment.Get());
+    finishEnvironment.Reset();
+    miningMountains.clear();
+    villageMountains.clear();
+}
+
+}  // namespace game
