@@ -52,6 +52,11 @@ Tween& Tween::SetTarget(const engine::Object* object) {
     return *this;
 }
 
+Tween& Tween::SetLink(const engine::Object* owner) {
+    if (core_) core_->linkLife = owner ? owner->Life() : nullptr;
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> fn) {
     if (core_) core_->onComplete = std::move(fn);
     return *this;

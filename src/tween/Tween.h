@@ -37,6 +37,9 @@ public:
     /// Ties the tween to an object: it stops when the object is destroyed and is found by
     /// TweenManager::Kill(object).
     Tween& SetTarget(const engine::Object* object);
+    /// Also stops the tween (silently) once `owner` is destroyed; for callbacks that use a
+    /// component other than the animated object's.
+    Tween& SetLink(const engine::Object* owner);
     /// Runs once, when the last loop ends (also on Complete, never on a plain Kill).
     Tween& OnComplete(std::function<void()> fn);
     /// Runs after every step that changed the value.

@@ -93,6 +93,11 @@ void Core::Kill(bool complete) {
         Complete();
     }
     killed = true;
+    if (sequence_) {
+        // What a killed sequence holds is over too.
+        for (auto& it : static_cast<SequenceCore*>(this)->items)
+            if (it.tween) it.tween->Kill(false);
+    }
 }
 
 void Core::Complete() {

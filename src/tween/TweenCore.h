@@ -48,13 +48,14 @@ protected:
 public:
     Core* parent = nullptr;  // the sequence this tween is nested in
     std::shared_ptr<engine::Liveness> targetLife;
+    std::shared_ptr<engine::Liveness> linkLife;  // an owner whose end also stops the tween
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     const void* target = nullptr;
     TweenManager* manager = nullptr;
     std::shared_ptr<const bool> managerAlive;
 
-    bool TargetAlive() const { return !targetLife || targetLife->alive; }
+    bool TargetAlive() const { return (!targetLife || targetLife->alive) && (!linkLife || linkLife->alive); }
     bool HasManager() const { return managerAlive && *managerAlive; }
     /// Loops played when nested or finite (forever counts as one inside a sequence).
     int LoopCount(bool nested) const { return loops == 0 || (nested && loops < 0) ? 1 : loops; }

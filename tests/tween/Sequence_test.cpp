@@ -94,7 +94,8 @@ TEST_F(SequenceFixture, KillingASequenceFromItsOwnCallbacksIsSafe) {
 // The key's turn: a sequence looping forever around a rotation beyond 360 degrees.
 TEST_F(SequenceFixture, EndlessSequenceRestartsItsRotationEveryLoop) {
     auto seq = tween::NewSequence(scene);
-    seq.Append(tween::LocalRotate(T(), {0, 360, 0}, 1.f, tween::RotateMode::FastBeyond360).SetEase(tween::Ease::Linear));
+    auto turn = tween::LocalRotate(T(), {0, 360, 0}, 1.f, tween::RotateMode::FastBeyond360).SetEase(tween::Ease::Linear);
+    seq.Append(turn);
     seq.SetLoops(-1);
     for (int loop = 0; loop < 3; ++loop) {
         Run(0.25f);
@@ -107,6 +108,7 @@ TEST_F(SequenceFixture, EndlessSequenceRestartsItsRotationEveryLoop) {
     seq.Kill();
     Run(0.25f);
     EXPECT_FALSE(seq.IsActive());
+    EXPECT_FALSE(turn.IsActive());
 }
 
 TEST_F(SequenceFixture, YoyoSequenceEndsBackAtTheStart) {

@@ -255,17 +255,22 @@ TEST_F(TweenFixture, ValueTweensUseTheirSetter) {
     EXPECT_EQ(seen, (std::vector<float>{15.f, 20.f}));
 }
 
-TEST_F(TweenFixture, SetTargetStopsAValueTweenWithItsOwner) {
-    auto* owner = scene.CreateGameObject("owner")->AddComponent<engine::Image>();
-    float v = 0.f;
-    auto t = tween::To(scene, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).SetTarget(owner);
-    Run(0.25f);
-    scene.Destroy(owner->gameObject());
-    Run(0.0625f);
-    const float at = v;
-    Run(1.f);
-    EXPECT_EQ(v, at);
-    EXPECT_FALSE(t.IsActive());
+TEST_F(TweenFixture, TargetOrLinkedOwnerGoneStopsTheTween) {
+    for (bool viaLink : {false, true}) {
+        auto* owner = scene.CreateGameObject("owner")->AddComponent<engine::Image>();
+        float v = 0.f;
+        int completes = 0;
+        auto t = tween::To(scene, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).OnComplete([&] { ++completes; });
+        viaLink ? t.SetLink(owner) : t.SetTarget(owner);
+        Run(0.25f);
+        scene.Destroy(owner->gameObject());
+        Run(0.0625f);
+        const float at = v;
+        Run(1.f);
+        EXPECT_EQ(v, at);
+        EXPECT_EQ(completes, 0);
+        EXPECT_FALSE(t.IsActive());
+    }
 }
 
 // Rotations ------------------------------------------------------------------------------
