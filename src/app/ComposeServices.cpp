@@ -1,7 +1,35 @@
 #include "app/Composers.h"
+#include "game/services/FaceBookInitializator.h"
+#include "game/services/Metrica.h"
+#include "game/services/VibrationController.h"
+#include "sdk/FileAnalyticsSink.h"
+#include "sdk/IVibrator.h"
+#include "sdk/LocalSocialSdk.h"
+#include "sdk/RecordingAnalyticsSink.h"
 
 namespace app {
 
-void ComposeServices(GameContext& /*ctx*/) {}
+void ComposeServices(GameContext& ctx) {
+    // Every form keeps its analytics locally, as JSON lines next to the profile.
+    // A context without a data folder (a test's) keeps them in memory instead.
+    if (!ctx.analytics) {
+        if (ctx.dataDir.empty())
+            ctx.analytics = std::make_shared<sdk::RecordingAnalyticsSink>();
+        else
+            ctx.analytics = std::make_shared<sdk::FileAnalyticsSink>(ctx.dataDir / "analytics.jsonl");
+    }
+    // Only Android has a vibrator; every form we build runs without one.
+    if (!ctx.vibrator) ctx.vibrator = std::make_shared<sdk::NullVibrator>();
+    if (!ctx.social) ctx.social = std::make_shared<sdk::LocalSocialSdk>();
+
+    auto* go = ctx.scene.CreateGameObject("Services");
+    go->SetActive(false);
+    go->AddComponent<game::Metrica>()->analyticsSink = ctx.analytics;
+    auto* vibration = go->AddComponent<game::VibrationController>();
+    vibration->vibrator = ctx.vibrator;
+    vibration->application = &ctx.application;
+    go->AddComponent<game::FaceBookInitializator>()->socialSdk = ctx.social;
+    go->SetActive(true);
+}
 
 }  // namespace app
