@@ -67,7 +67,8 @@ public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<detail::SequenceCore> core) : Tween(std::move(core)) {}
 
-    /// Adds t after everything already in the sequence. t stops playing on its own.
+    /// Adds t after everything already in the sequence. t stops playing on its own; set its
+    /// loops and delay before adding it (they fix its place in the timeline).
     Sequence& Append(const Tween& t);
     /// Adds t to start together with the piece appended (or inserted) last.
     Sequence& Join(const Tween& t);
