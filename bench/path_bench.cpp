@@ -40,7 +40,8 @@ void BM_PathPointAtDistance10k(benchmark::State& state) {
     const float step = v.length() / 10000.f;
     for (auto _ : state) {
         glm::vec3 sum(0.f);
-        for (int i = 0; i < 10000; ++i) sum += v.GetPointAtDistance(static_cast<float>(i) * step, path::EndOfPathInstruction::Stop);
+        for (int i = 0; i < 10000; ++i)
+            sum += v.GetPointAtDistance(static_cast<float>(i) * step, path::EndOfPathInstruction::Stop);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 10000);
@@ -65,7 +66,8 @@ void BM_PathClosestDistance(benchmark::State& state) {
     engine::Random rng(5);
     std::vector<glm::vec3> probes;
     for (int i = 0; i < 256; ++i)
-        probes.push_back(v.GetPointAtDistance(rng.Range(0.f, v.length())) + glm::vec3(rng.Range(-1.f, 1.f), 0.f, rng.Range(-1.f, 1.f)));
+        probes.push_back(v.GetPointAtDistance(rng.Range(0.f, v.length())) +
+                         glm::vec3(rng.Range(-1.f, 1.f), 0.f, rng.Range(-1.f, 1.f)));
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(v.GetClosestDistanceAlongPath(probes[i++ & 255]));
     state.SetItemsProcessed(state.iterations());

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <tweeny/tweeny.h>
 
 #include <vector>
@@ -20,7 +19,8 @@ void BM_Tween1000FloatsOneFrame(benchmark::State& state) {
     std::vector<float> values(kTweens, 0.f);
     for (int i = 0; i < kTweens; ++i) {
         float* v = &values[static_cast<std::size_t>(i)];
-        tween::To(scene, [v] { return *v; }, [v](float x) { *v = x; }, 100.f + static_cast<float>(i), kSeconds)
+        tween::To(
+            scene, [v] { return *v; }, [v](float x) { *v = x; }, 100.f + static_cast<float>(i), kSeconds)
             .SetEase(tween::Ease::OutQuad);
     }
     auto& manager = tween::Manager(scene);
@@ -56,10 +56,18 @@ void BM_Tween1000TransformTweensFrame(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         auto& t = scene.CreateGameObject("t")->transform();
         switch (i % 4) {
-        case 0: tween::LocalMove(t, {1, 2, 3}, kSeconds); break;
-        case 1: tween::Scale(t, {2, 2, 2}, kSeconds); break;
-        case 2: tween::LocalRotate(t, {0, 720, 0}, kSeconds, tween::RotateMode::FastBeyond360); break;
-        default: tween::ShakePosition(t, 2.f, {0, 0.2f, 0}, 0, 0.f, false, false).SetLoops(-1); break;
+            case 0:
+                tween::LocalMove(t, {1, 2, 3}, kSeconds);
+                break;
+            case 1:
+                tween::Scale(t, {2, 2, 2}, kSeconds);
+                break;
+            case 2:
+                tween::LocalRotate(t, {0, 720, 0}, kSeconds, tween::RotateMode::FastBeyond360);
+                break;
+            default:
+                tween::ShakePosition(t, 2.f, {0, 0.2f, 0}, 0, 0.f, false, false).SetLoops(-1);
+                break;
         }
     }
     auto& manager = tween::Manager(scene);

@@ -24,7 +24,8 @@ BezierPath::BezierPath(const std::vector<glm::vec3>& anchors, bool isClosed)
     }
     const int segs = NumSegments();
     points_.assign(static_cast<std::size_t>(3 * segs + (closed_ ? 0 : 1)), glm::vec3(0.f));
-    for (int k = 0; k < anchorCount_; ++k) points_[static_cast<std::size_t>(3 * k)] = Flat(anchors[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < anchorCount_; ++k)
+        points_[static_cast<std::size_t>(3 * k)] = Flat(anchors[static_cast<std::size_t>(k)]);
     AutoSetControlPoints();
 }
 
@@ -58,7 +59,8 @@ void BezierPath::AutoSetControlPoints() {
     if (n < 2) return;
     const std::size_t count = points_.size();
     auto at = [&](int idx) -> glm::vec3& {
-        return points_[static_cast<std::size_t>((idx % static_cast<int>(count) + static_cast<int>(count)) % static_cast<int>(count))];
+        return points_[static_cast<std::size_t>((idx % static_cast<int>(count) + static_cast<int>(count)) %
+                                                static_cast<int>(count))];
     };
     for (int k = 0; k < n; ++k) {
         const bool first = k == 0, last = k == n - 1;

@@ -3,9 +3,8 @@
 // Points are stored anchor, control, control, anchor, ...; a closed path adds the two
 // control points of the segment that joins the last anchor back to the first.
 #include <array>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace path {
 

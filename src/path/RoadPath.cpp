@@ -7,7 +7,9 @@ void RoadPath::SetBezierPath(BezierPath bezier) {
     TriggerPathUpdate();
 }
 
-void RoadPath::SetAnchors(const std::vector<glm::vec3>& anchors, bool closed) { SetBezierPath(BezierPath(anchors, closed)); }
+void RoadPath::SetAnchors(const std::vector<glm::vec3>& anchors, bool closed) {
+    SetBezierPath(BezierPath(anchors, closed));
+}
 
 void RoadPath::TriggerPathUpdate() {
     vertex_ = VertexPath(bezier_, vertexSpacing);

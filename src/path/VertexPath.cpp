@@ -94,18 +94,18 @@ float VertexPath::GetAnchorDistance(int k) const { return anchorDistances_.at(st
 float VertexPath::MapDistance(float d, EndOfPathInstruction rule) const {
     if (length_ <= 0.f || !std::isfinite(d)) return 0.f;
     switch (rule) {
-    case EndOfPathInstruction::Loop: {
-        float m = std::fmod(d, length_);
-        if (m < 0.f) m += length_;
-        // fmod of a value just below a multiple can round up to length_ itself.
-        return std::min(m, length_);
-    }
-    case EndOfPathInstruction::Reverse: {
-        float m = std::fmod(std::fabs(d), 2.f * length_);
-        return m > length_ ? 2.f * length_ - m : m;
-    }
-    case EndOfPathInstruction::Stop:
-        break;
+        case EndOfPathInstruction::Loop: {
+            float m = std::fmod(d, length_);
+            if (m < 0.f) m += length_;
+            // fmod of a value just below a multiple can round up to length_ itself.
+            return std::min(m, length_);
+        }
+        case EndOfPathInstruction::Reverse: {
+            float m = std::fmod(std::fabs(d), 2.f * length_);
+            return m > length_ ? 2.f * length_ - m : m;
+        }
+        case EndOfPathInstruction::Stop:
+            break;
     }
     return std::clamp(d, 0.f, length_);
 }

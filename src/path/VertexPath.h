@@ -2,10 +2,9 @@
 // A Bezier path sampled into a polyline of nearly even spacing, answering distance queries.
 // Every anchor is a vertex, so a query at an anchor's distance returns the anchor itself;
 // within a segment the vertices are evenly spaced at no more than the requested spacing.
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "path/BezierPath.h"
 #include "path/EndOfPathInstruction.h"

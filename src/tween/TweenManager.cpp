@@ -102,9 +102,8 @@ int TweenManager::KillAll(bool complete) {
 }
 
 std::size_t TweenManager::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& c) {
-        return !c->killed && !c->completed && !c->parent;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const auto& c) { return !c->killed && !c->completed && !c->parent; }));
 }
 
 }  // namespace tween

@@ -159,7 +159,8 @@ enum class ShakeKind { Position, Rotation, Anchor };
 
 class ShakeCore : public Core {
 public:
-    ShakeCore(engine::Object* obj, ShakeKind kind, glm::vec3 strength, int vibrato, float randomness, bool snapping, bool fadeOut)
+    ShakeCore(engine::Object* obj, ShakeKind kind, glm::vec3 strength, int vibrato, float randomness, bool snapping,
+              bool fadeOut)
         : obj_(obj),
           kind_(kind),
           strength_(strength),
@@ -198,15 +199,16 @@ protected:
             if (snapping_) off = glm::round(off);
         }
         switch (kind_) {
-        case ShakeKind::Anchor:
-            static_cast<engine::RectTransform*>(o)->anchoredPosition = startAnchor_ + glm::vec2(off);
-            break;
-        case ShakeKind::Position:
-            static_cast<engine::GameObject*>(o)->transform().localPosition = startPos_ + off;
-            break;
-        case ShakeKind::Rotation:
-            static_cast<engine::GameObject*>(o)->transform().localRotation = startRot_ * engine::Transform::FromEuler(off);
-            break;
+            case ShakeKind::Anchor:
+                static_cast<engine::RectTransform*>(o)->anchoredPosition = startAnchor_ + glm::vec2(off);
+                break;
+            case ShakeKind::Position:
+                static_cast<engine::GameObject*>(o)->transform().localPosition = startPos_ + off;
+                break;
+            case ShakeKind::Rotation:
+                static_cast<engine::GameObject*>(o)->transform().localRotation =
+                    startRot_ * engine::Transform::FromEuler(off);
+                break;
         }
     }
 
@@ -287,12 +289,11 @@ TweenManager& Manager(engine::Scene& scene) { return scene.Extension<TweenManage
 
 Tween Move(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
-    return LaunchOnTransform(
-        t,
-        std::make_shared<P>(
-            t.gameObject(), [](engine::GameObject& g) { return g.transform().position(); },
-            [](engine::GameObject& g, const glm::vec3& v) { g.transform().SetPosition(v); }, to),
-        duration);
+    return LaunchOnTransform(t,
+                             std::make_shared<P>(
+                                 t.gameObject(), [](engine::GameObject& g) { return g.transform().position(); },
+                                 [](engine::GameObject& g, const glm::vec3& v) { g.transform().SetPosition(v); }, to),
+                             duration);
 }
 
 Tween LocalMove(engine::Transform& t, glm::vec3 to, float duration) {
@@ -307,12 +308,11 @@ Tween LocalMove(engine::Transform& t, glm::vec3 to, float duration) {
 
 Tween Scale(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
-    return LaunchOnTransform(
-        t,
-        std::make_shared<P>(
-            t.gameObject(), [](engine::GameObject& g) { return g.transform().localScale; },
-            [](engine::GameObject& g, const glm::vec3& v) { g.transform().localScale = v; }, to),
-        duration);
+    return LaunchOnTransform(t,
+                             std::make_shared<P>(
+                                 t.gameObject(), [](engine::GameObject& g) { return g.transform().localScale; },
+                                 [](engine::GameObject& g, const glm::vec3& v) { g.transform().localScale = v; }, to),
+                             duration);
 }
 
 Tween Rotate(engine::Transform& t, glm::vec3 toEuler, float duration, RotateMode mode) {
@@ -363,8 +363,8 @@ Tween Color(engine::Graphic& g, glm::vec4 to, float duration) {
     using P = PropertyCore<engine::Graphic, glm::vec4>;
     return Launch(g.scene(),
                   std::make_shared<P>(
-                      &g, [](engine::Graphic& x) { return x.color; }, [](engine::Graphic& x, const glm::vec4& v) { x.color = v; },
-                      to),
+                      &g, [](engine::Graphic& x) { return x.color; },
+                      [](engine::Graphic& x, const glm::vec4& v) { x.color = v; }, to),
                   duration, &g, &g);
 }
 
@@ -372,8 +372,8 @@ Tween Fade(engine::Graphic& g, float toAlpha, float duration) {
     using P = PropertyCore<engine::Graphic, float>;
     return Launch(g.scene(),
                   std::make_shared<P>(
-                      &g, [](engine::Graphic& x) { return x.color.a; }, [](engine::Graphic& x, const float& v) { x.color.a = v; },
-                      toAlpha),
+                      &g, [](engine::Graphic& x) { return x.color.a; },
+                      [](engine::Graphic& x, const float& v) { x.color.a = v; }, toAlpha),
                   duration, &g, &g);
 }
 
@@ -381,24 +381,29 @@ Tween LocalJump(engine::Transform& t, glm::vec3 end, float power, int numJumps, 
     return LaunchOnTransform(t, std::make_shared<JumpCore>(t.gameObject(), end, power, numJumps), duration);
 }
 
-Tween ShakePosition(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness, bool snapping,
+Tween ShakePosition(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut) {
+    auto core = std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Position, strength, vibrato, randomness,
+                                            snapping, fadeOut);
+    return LaunchOnTransform(t, std::move(core), duration);
+}
+
+Tween ShakeRotation(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
                     bool fadeOut) {
-    auto core = std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Position, strength, vibrato, randomness, snapping, fadeOut);
+    auto core =
+        std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Rotation, strength, vibrato, randomness, false, fadeOut);
     return LaunchOnTransform(t, std::move(core), duration);
 }
 
-Tween ShakeRotation(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness, bool fadeOut) {
-    auto core = std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Rotation, strength, vibrato, randomness, false, fadeOut);
-    return LaunchOnTransform(t, std::move(core), duration);
-}
-
-Tween ShakeAnchorPos(engine::RectTransform& r, float duration, glm::vec2 strength, int vibrato, float randomness, bool snapping,
-                     bool fadeOut) {
-    auto core = std::make_shared<ShakeCore>(&r, ShakeKind::Anchor, glm::vec3(strength, 0.f), vibrato, randomness, snapping, fadeOut);
+Tween ShakeAnchorPos(engine::RectTransform& r, float duration, glm::vec2 strength, int vibrato, float randomness,
+                     bool snapping, bool fadeOut) {
+    auto core = std::make_shared<ShakeCore>(&r, ShakeKind::Anchor, glm::vec3(strength, 0.f), vibrato, randomness,
+                                            snapping, fadeOut);
     return Launch(r.scene(), std::move(core), duration, &r, &r);
 }
 
-Tween To(engine::Scene& scene, std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
+Tween To(engine::Scene& scene, std::function<float()> getter, std::function<void(float)> setter, float to,
+         float duration) {
     return LaunchValue<float>(scene, std::move(getter), std::move(setter), to, duration);
 }
 Tween To(engine::Scene& scene, std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to,

@@ -3,7 +3,6 @@
 // its target (from the next frame on, after any delay). The start value is read when the
 // tween first plays. Every tween stops silently once its target is destroyed.
 #include <functional>
-
 #include <glm/glm.hpp>
 
 #include "tween/Tween.h"
@@ -59,12 +58,13 @@ Tween ShakePosition(engine::Transform& t, float duration, glm::vec3 strength, in
                     bool snapping = false, bool fadeOut = true);
 Tween ShakeRotation(engine::Transform& t, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.f,
                     bool fadeOut = true);
-Tween ShakeAnchorPos(engine::RectTransform& r, float duration, glm::vec2 strength, int vibrato = 10, float randomness = 90.f,
-                     bool snapping = false, bool fadeOut = true);
+Tween ShakeAnchorPos(engine::RectTransform& r, float duration, glm::vec2 strength, int vibrato = 10,
+                     float randomness = 90.f, bool snapping = false, bool fadeOut = true);
 
 /// Any value through a getter and a setter (float, vec2, vec3 or vec4). Tie it to the
 /// owner of the value with SetTarget so it stops when the owner goes.
-Tween To(engine::Scene& scene, std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+Tween To(engine::Scene& scene, std::function<float()> getter, std::function<void(float)> setter, float to,
+         float duration);
 Tween To(engine::Scene& scene, std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 to,
          float duration);
 Tween To(engine::Scene& scene, std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 to,

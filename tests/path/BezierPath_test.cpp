@@ -39,9 +39,10 @@ TEST_P(BezierLayout, PointListHoldsAnchorsEveryThirdPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BezierLayout,
-                         ::testing::Values(LayoutCase{0, false, 0, 0}, LayoutCase{1, false, 1, 0}, LayoutCase{2, false, 4, 1},
-                                           LayoutCase{4, false, 10, 3}, LayoutCase{4, true, 12, 4},
-                                           LayoutCase{40, false, 118, 39}, LayoutCase{3, true, 9, 3}));
+                         ::testing::Values(LayoutCase{0, false, 0, 0}, LayoutCase{1, false, 1, 0},
+                                           LayoutCase{2, false, 4, 1}, LayoutCase{4, false, 10, 3},
+                                           LayoutCase{4, true, 12, 4}, LayoutCase{40, false, 118, 39},
+                                           LayoutCase{3, true, 9, 3}));
 
 // At every joint the incoming and outgoing handles lie on one line through the anchor, on
 // opposite sides, so the curve turns without a kink.
@@ -55,7 +56,8 @@ TEST(BezierPath, JointsAreSmooth) {
             const glm::vec3 out = b.GetPoint(3 * k + 1) - a;
             ASSERT_GT(glm::length(in), 0.f);
             ASSERT_GT(glm::length(out), 0.f);
-            EXPECT_NEAR(glm::dot(glm::normalize(in), glm::normalize(out)), -1.f, 1e-5f) << "anchor " << k << " closed " << closed;
+            EXPECT_NEAR(glm::dot(glm::normalize(in), glm::normalize(out)), -1.f, 1e-5f)
+                << "anchor " << k << " closed " << closed;
         }
     }
 }

@@ -8,8 +8,8 @@ namespace pathtest {
 
 inline ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps) {
     if (glm::distance(a, b) <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", "
-                                         << b.z << "), distance " << glm::distance(a, b);
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << "), distance " << glm::distance(a, b);
 }
 
 /// A winding road like a level's: turns both ways, uneven anchor spacing.

@@ -6,9 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Random.h"
-
 #include "PathTestUtil.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{1e6f, EndOfPathInstruction::Stop, 10.f}, RuleCase{-3.f, EndOfPathInstruction::Stop, 0.f},
                       RuleCase{12.f, EndOfPathInstruction::Loop, 2.f}, RuleCase{-3.f, EndOfPathInstruction::Loop, 7.f},
                       RuleCase{30.f, EndOfPathInstruction::Loop, 0.f}, RuleCase{10.f, EndOfPathInstruction::Loop, 0.f},
-                      RuleCase{12.f, EndOfPathInstruction::Reverse, 8.f}, RuleCase{23.f, EndOfPathInstruction::Reverse, 3.f},
+                      RuleCase{12.f, EndOfPathInstruction::Reverse, 8.f},
+                      RuleCase{23.f, EndOfPathInstruction::Reverse, 3.f},
                       RuleCase{-3.f, EndOfPathInstruction::Reverse, 3.f}));
 
 TEST(VertexPath, ClosedLoopWrapsSeamlessly) {
@@ -129,7 +129,8 @@ TEST(VertexPath, RotationFollowsTheRoadWithoutRoll) {
         EXPECT_TRUE(Near(q * glm::vec3(0, 1, 0), {0, 1, 0}, 1e-4f)) << d;
         EXPECT_TRUE(Near(q * glm::vec3(0, 0, 1), v.GetDirectionAtDistance(d, EndOfPathInstruction::Stop), 1e-4f)) << d;
         // The direction is the way the road goes: a small step forward moves along it.
-        const glm::vec3 step = v.GetPointAtDistance(d + 0.1f, EndOfPathInstruction::Stop) - v.GetPointAtDistance(d, EndOfPathInstruction::Stop);
+        const glm::vec3 step = v.GetPointAtDistance(d + 0.1f, EndOfPathInstruction::Stop) -
+                               v.GetPointAtDistance(d, EndOfPathInstruction::Stop);
         if (glm::length(step) > 0.05f) {
             EXPECT_GT(glm::dot(glm::normalize(step), q * glm::vec3(0, 0, 1)), 0.99f) << d;
         }

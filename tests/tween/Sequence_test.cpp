@@ -1,5 +1,3 @@
-#include "tween/Tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "TweenTestUtil.h"
 #include "tween/TweenManager.h"
+#include "tween/Tweens.h"
 
 namespace {
 
@@ -94,7 +93,8 @@ TEST_F(SequenceFixture, KillingASequenceFromItsOwnCallbacksIsSafe) {
 // The key's turn: a sequence looping forever around a rotation beyond 360 degrees.
 TEST_F(SequenceFixture, EndlessSequenceRestartsItsRotationEveryLoop) {
     auto seq = tween::NewSequence(scene);
-    auto turn = tween::LocalRotate(T(), {0, 360, 0}, 1.f, tween::RotateMode::FastBeyond360).SetEase(tween::Ease::Linear);
+    auto turn =
+        tween::LocalRotate(T(), {0, 360, 0}, 1.f, tween::RotateMode::FastBeyond360).SetEase(tween::Ease::Linear);
     seq.Append(turn);
     seq.SetLoops(-1);
     for (int loop = 0; loop < 3; ++loop) {

@@ -61,42 +61,66 @@ glm::vec4 V(glm::vec2 v) { return glm::vec4(v, 0.f, 0.f); }
 
 INSTANTIATE_TEST_SUITE_P(
     All, PropertyTweens,
-    ::testing::Values(
-        PropertyCase{"Move",
-                     [](engine::GameObject& g) {
-                         g.transform().localPosition = {2, 0, 0};
-                         return tween::Move(g.transform(), {4, 2, -2}, 1.f);
-                     },
-                     [](engine::GameObject& g) { return V(g.transform().position()); }, {3, 1, -1, 0}, {4, 2, -2, 0}},
-        PropertyCase{"LocalMove",
-                     [](engine::GameObject& g) { return tween::LocalMove(g.transform(), {0, 8, 0}, 1.f); },
-                     [](engine::GameObject& g) { return V(g.transform().localPosition); }, {0, 4, 0, 0}, {0, 8, 0, 0}},
-        PropertyCase{"Scale",
-                     [](engine::GameObject& g) { return tween::Scale(g.transform(), {3, 3, 1}, 1.f); },
-                     [](engine::GameObject& g) { return V(g.transform().localScale); }, {2, 2, 1, 0}, {3, 3, 1, 0}},
-        PropertyCase{"AnchorPos",
-                     [](engine::GameObject& g) { return tween::AnchorPos(Rect(g), {30, -20}, 1.f); },
-                     [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); }, {20, 0, 0, 0}, {30, -20, 0, 0}},
-        PropertyCase{"AnchorPosX leaves y",
-                     [](engine::GameObject& g) { return tween::AnchorPosX(Rect(g), 0, 1.f); },
-                     [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); }, {5, 20, 0, 0}, {0, 20, 0, 0}},
-        PropertyCase{"AnchorPosY leaves x",
-                     [](engine::GameObject& g) { return tween::AnchorPosY(Rect(g), 120, 1.f); },
-                     [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); }, {10, 70, 0, 0}, {10, 120, 0, 0}},
-        PropertyCase{"FillAmount",
-                     [](engine::GameObject& g) { return tween::FillAmount(Img(g), 1.f, 1.f); },
-                     [](engine::GameObject& g) { return glm::vec4(Img(g).fillAmount, 0, 0, 0); }, {0.5f, 0, 0, 0}, {1, 0, 0, 0}},
-        PropertyCase{"Color",
-                     [](engine::GameObject& g) { return tween::Color(Img(g), {0, 0.5f, 1, 0}, 1.f); },
-                     [](engine::GameObject& g) { return Img(g).color; }, {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
-        PropertyCase{"Fade leaves rgb",
-                     [](engine::GameObject& g) {
-                         auto* t = g.AddComponent<engine::Text>();
-                         t->color = {0.2f, 0.4f, 0.6f, 1.f};
-                         return tween::Fade(*t, 0.f, 1.f);
-                     },
-                     [](engine::GameObject& g) { return g.GetComponent<engine::Text>()->color; }, {0.2f, 0.4f, 0.6f, 0.5f},
-                     {0.2f, 0.4f, 0.6f, 0.f}}),
+    ::testing::Values(PropertyCase{"Move",
+                                   [](engine::GameObject& g) {
+                                       g.transform().localPosition = {2, 0, 0};
+                                       return tween::Move(g.transform(), {4, 2, -2}, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return V(g.transform().position()); },
+                                   {3, 1, -1, 0},
+                                   {4, 2, -2, 0}},
+                      PropertyCase{"LocalMove",
+                                   [](engine::GameObject& g) {
+                                       return tween::LocalMove(g.transform(), {0, 8, 0}, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return V(g.transform().localPosition); },
+                                   {0, 4, 0, 0},
+                                   {0, 8, 0, 0}},
+                      PropertyCase{"Scale",
+                                   [](engine::GameObject& g) {
+                                       return tween::Scale(g.transform(), {3, 3, 1}, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return V(g.transform().localScale); },
+                                   {2, 2, 1, 0},
+                                   {3, 3, 1, 0}},
+                      PropertyCase{"AnchorPos",
+                                   [](engine::GameObject& g) {
+                                       return tween::AnchorPos(Rect(g), {30, -20}, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); },
+                                   {20, 0, 0, 0},
+                                   {30, -20, 0, 0}},
+                      PropertyCase{"AnchorPosX leaves y",
+                                   [](engine::GameObject& g) { return tween::AnchorPosX(Rect(g), 0, 1.f); },
+                                   [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); },
+                                   {5, 20, 0, 0},
+                                   {0, 20, 0, 0}},
+                      PropertyCase{"AnchorPosY leaves x",
+                                   [](engine::GameObject& g) { return tween::AnchorPosY(Rect(g), 120, 1.f); },
+                                   [](engine::GameObject& g) { return V(Rect(g).anchoredPosition); },
+                                   {10, 70, 0, 0},
+                                   {10, 120, 0, 0}},
+                      PropertyCase{"FillAmount",
+                                   [](engine::GameObject& g) { return tween::FillAmount(Img(g), 1.f, 1.f); },
+                                   [](engine::GameObject& g) { return glm::vec4(Img(g).fillAmount, 0, 0, 0); },
+                                   {0.5f, 0, 0, 0},
+                                   {1, 0, 0, 0}},
+                      PropertyCase{"Color",
+                                   [](engine::GameObject& g) {
+                                       return tween::Color(Img(g), {0, 0.5f, 1, 0}, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return Img(g).color; },
+                                   {0.5f, 0.75f, 1, 0.5f},
+                                   {0, 0.5f, 1, 0}},
+                      PropertyCase{"Fade leaves rgb",
+                                   [](engine::GameObject& g) {
+                                       auto* t = g.AddComponent<engine::Text>();
+                                       t->color = {0.2f, 0.4f, 0.6f, 1.f};
+                                       return tween::Fade(*t, 0.f, 1.f);
+                                   },
+                                   [](engine::GameObject& g) { return g.GetComponent<engine::Text>()->color; },
+                                   {0.2f, 0.4f, 0.6f, 0.5f},
+                                   {0.2f, 0.4f, 0.6f, 0.f}}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -190,7 +214,9 @@ TEST_F(TweenFixture, CallbacksKillAndComplete) {
 
 TEST_F(TweenFixture, CompletingAnEndlessTweenEndsItsCurrentLoop) {
     int completes = 0;
-    auto t = MoveX(1.f, 1.f).SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo).OnComplete([&] { ++completes; });
+    auto t = MoveX(1.f, 1.f).SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo).OnComplete([&] {
+        ++completes;
+    });
     Run(1.25f);  // running back in the second loop
     t.Complete();
     EXPECT_EQ(X(), 0.f);
@@ -247,7 +273,9 @@ TEST_F(TweenFixture, KillTweensOfATargetLeavesOthersRunning) {
 
 TEST_F(TweenFixture, ValueTweensUseTheirSetter) {
     float v = 2.f;
-    tween::To(scene, [&] { return v; }, [&](float x) { v = x; }, 4.f, 1.f).SetEase(tween::Ease::Linear);
+    tween::To(
+        scene, [&] { return v; }, [&](float x) { v = x; }, 4.f, 1.f)
+        .SetEase(tween::Ease::Linear);
     std::vector<float> seen;
     tween::Value(scene, 10.f, 20.f, 0.5f, [&](float x) { seen.push_back(x); }).SetEase(tween::Ease::Linear);
     Run(0.5f, 0.25f);
@@ -260,7 +288,9 @@ TEST_F(TweenFixture, TargetOrLinkedOwnerGoneStopsTheTween) {
         auto* owner = scene.CreateGameObject("owner")->AddComponent<engine::Image>();
         float v = 0.f;
         int completes = 0;
-        auto t = tween::To(scene, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f).OnComplete([&] { ++completes; });
+        auto t = tween::To(
+                     scene, [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f)
+                     .OnComplete([&] { ++completes; });
         viaLink ? t.SetLink(owner) : t.SetTarget(owner);
         Run(0.25f);
         scene.Destroy(owner->gameObject());
@@ -284,7 +314,8 @@ TEST_F(TweenFixture, RotationTakesTheShortWayByDefault) {
 }
 
 TEST_F(TweenFixture, RotationBeyond360PassesThroughTheFullAngle) {
-    tween::LocalRotate(go->transform(), {0, 720, 0}, 1.f, tween::RotateMode::FastBeyond360).SetEase(tween::Ease::Linear);
+    tween::LocalRotate(go->transform(), {0, 720, 0}, 1.f, tween::RotateMode::FastBeyond360)
+        .SetEase(tween::Ease::Linear);
     const float expected[] = {90, 180, 270, 0, 90, 180, 270};
     for (float e : expected) {
         Run(0.125f);
