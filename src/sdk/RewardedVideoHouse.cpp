@@ -99,6 +99,7 @@ void HouseRewardedVideo::ShowRewardedAd(const std::string& adUnitId) {
     }
     ready_[adUnitId] = 0;
     showingUnit_ = adUnitId;
+    finished_ = false;
 
     auto* root = scene_.CreateGameObject("HouseVideo");
     root->SetActive(false);
@@ -160,7 +161,9 @@ void HouseRewardedVideo::OverlayClicked() {
 }
 
 void HouseRewardedVideo::OverlayFinished() {
-    if (overlay_) OnRewardedAdReceivedReward.Raise(showingUnit_, "house", 1);
+    if (!overlay_) return;
+    finished_ = true;
+    OnRewardedAdReceivedReward.Raise(showingUnit_, "house", 1);
 }
 
 void HouseRewardedVideo::OverlayClosed() {

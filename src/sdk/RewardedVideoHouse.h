@@ -39,6 +39,8 @@ public:
     /// The overlay while a video is on screen (its close button is "HouseVideoClose").
     engine::GameObject* overlay() const { return overlay_.Get(); }
     bool showing() const { return static_cast<bool>(overlay_); }
+    /// The video on screen has played to its end (the reward was reported).
+    bool finished() const { return finished_; }
 
     // Called by the overlay.
     void OverlayClicked();
@@ -55,6 +57,7 @@ private:
     std::map<std::string, bool> loading_;  // a load in flight per ad unit
     engine::Ref<engine::GameObject> overlay_;
     std::string showingUnit_;
+    bool finished_ = false;
 };
 
 }  // namespace sdk
