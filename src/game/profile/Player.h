@@ -18,8 +18,7 @@
 
 namespace game {
 
-class Player {
-public:
+struct Player {
     /// Raised by AddHero before the hero is added.
     static inline engine::Event<game::HeroType> GetNewHeroAction;
 

@@ -14,11 +14,15 @@ using engine::json;
 // Thrown inside Read only; it never leaves this file.
 struct Unreadable {};
 
-// The shortest decimal that reads back to f, so 0.8f is written as 0.8, not 0.800000011920929.
+// The shortest decimal of f, so 0.8f is written as 0.8, not 0.800000011920929. The reader
+// goes through a double, and for a rare value (7.038531e-26) that double rounding lands on
+// a neighbour: then the exact double of f is written instead.
 json FloatValue(float f) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+    const double shortest = std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    if (static_cast<float>(shortest) == f) return json(shortest);
+    return json(static_cast<double>(f));
 }
 
 json Date(const JsonDateTime& d) {

@@ -147,6 +147,17 @@ TEST(PlayerSave, RoundTripsEveryStoredField) {
     EXPECT_EQ(PlayerSave::Write(*after), PlayerSave::Write(before));
 }
 
+TEST(PlayerSave, FloatsReadBackExactly) {
+    // 7.038531e-26 is the one float whose shortest text reads back to a neighbour through a double.
+    for (float f : {0.8f, 5.16129f, 7.038531e-26f, 1e-45f, 3.4028235e38f, -0.f, 1.f / 3.f}) {
+        Player p{Player::Blank{}};
+        p.furySpeed = f;
+        const auto q = PlayerSave::Read(PlayerSave::Write(p));
+        ASSERT_TRUE(q.has_value());
+        EXPECT_EQ(q->furySpeed, f) << f;
+    }
+}
+
 TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
     const auto p = PlayerSave::Read(R"({"basicSpeed":7,"furySpeed":5.16129,"furyScale":1.4000000000000001})");
     ASSERT_TRUE(p.has_value());
