@@ -160,8 +160,8 @@ engine::Routine GamePanelController::DischargeFury() {
     float remaining = total;
     while (remaining > 0.f) {
         remaining -= time().deltaTime;
-        // Each frame aims the bar at the countdown afresh, so it follows with a short lag.
-        FillTo(total > 0.f ? std::max(0.f, remaining) / total : 0.f);
+        // Each frame starts one more fill towards the countdown; the bar follows with a lag.
+        motion::Fill(*this, furySlider, total > 0.f ? std::max(0.f, remaining) / total : 0.f, TimeToInteractUI());
         co_await engine::NextFrame{};
     }
     if (ActiveFury) ActiveFury->SetActive(false);

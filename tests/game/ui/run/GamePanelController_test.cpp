@@ -1,0 +1,108 @@
+#include "game/ui/run/GamePanelController.h"
+
+#include "engine/ui/EventTrigger.h"
+#include "game/ui/run/RunScreensFixture.h"
+
+namespace {
+
+using runtest::RunScreens;
+
+class GameDisplay : public RunScreens {
+protected:
+    engine::Image* Fury() {
+        return app::ui::FindChild(Find("GamePanel", "FuryBar"), "Fill")->GetComponent<engine::Image>();
+    }
+    void StartRun() {
+        game::Observer::StartLvl.Raise();
+        Frames(1);
+    }
+};
+
+TEST_F(GameDisplay, StartReplacesTheMenuAndTheTopBarSlidesOut) {
+    ShowAlone(game::UIPanelType::Main);
+    ASSERT_TRUE(Shown("TopBar", "TopBarContainer"));
+    StartRun();
+    EXPECT_TRUE(Shown("GamePanel", "GamePanelContainer"));
+    EXPECT_FALSE(Shown("MainPanel", "MainPanelContainer"));
+    Seconds(0.5f);
+    EXPECT_TRUE(Shown("TopBar", "TopBarContainer")) << "still sliding";
+    Seconds(0.15f);
+    EXPECT_FALSE(Shown("TopBar", "TopBarContainer"));
+    EXPECT_FLOAT_EQ(app::ui::RectOf(Find("TopBar", "TopBarStrip"))->anchoredPosition.x, 1100.f);
+}
+
+TEST_F(GameDisplay, FuryBarTrailsTheCounterByOneWall) {
+    // The counting handler comes after the display's, as the hub subscribes its own last.
+    game::Observer::DestroyabelWallDestroyed.Subscribe(this, 7, [this] { ++player().furyCurrentValue; });
+    StartRun();
+    for (int k = 1; k <= 10; ++k) {
+        game::Observer::DestroyabelWallDestroyed.Raise();
+        Seconds(0.35f);
+        EXPECT_NEAR(Fury()->fillAmount, static_cast<float>(k - 1) / 25.f, 1e-4f) << "after wall " << k;
+    }
+    player().isFury = true;
+    game::Observer::DestroyabelWallDestroyed.Raise();
+    Seconds(0.35f);
+    EXPECT_NEAR(Fury()->fillAmount, 9.f / 25.f, 1e-4f) << "walls in fury leave the bar alone";
+    game::Observer::DestroyabelWallDestroyed.Unsubscribe(this, 7);
+}
+
+TEST_F(GameDisplay, FuryDrainsTheBarOverItsDuration) {
+    player().furyCurrentValue = 20;
+    StartRun();
+    game::Observer::DestroyabelWallDestroyed.Raise();
+    Seconds(0.35f);
+    ASSERT_GT(Fury()->fillAmount, 0.7f);
+    game::Observer::FuryStart.Raise();
+    EXPECT_TRUE(Shown("GamePanel", "ActiveFury"));
+    Seconds(2.5f);
+    EXPECT_NEAR(Fury()->fillAmount, 0.5f, 0.1f);
+    Seconds(3.f);
+    EXPECT_NEAR(Fury()->fillAmount, 0.f, 0.02f);
+    EXPECT_FALSE(Shown("GamePanel", "ActiveFury"));
+}
+
+TEST_F(GameDisplay, KeyIndicatorFollowsTheLevelsKey) {
+    StartRun();
+    EXPECT_FALSE(Shown("GamePanel", "KeyIndicator"));
+    GiveKey(false);
+    StartRun();
+    EXPECT_TRUE(Shown("GamePanel", "KeyIndicator"));
+    EXPECT_EQ(TextOf("GamePanel", "KeyForThisLevel"), "0");
+    game::Observer::KeyPickedUp.Raise(2.f);
+    EXPECT_EQ(TextOf("GamePanel", "KeyForThisLevel"), "1");
+    game::Observer::GameLost.Raise();
+    EXPECT_EQ(TextOf("GamePanel", "KeyForThisLevel"), "0");
+}
+
+TEST_F(GameDisplay, JumpAreaHasExactlyOneListenerAfterEverySetUp) {
+    game::GameManager::RunGame.Raise();
+    game::GameManager::RunGame.Raise();
+    auto* trigger = Find("GamePanel", "JumpArea")->GetComponent<engine::EventTrigger>();
+    EXPECT_EQ(trigger->onPointerDown.listenerCount(), 1u);
+}
+
+TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
+    StartRun();
+    player().currency.SoftTmp(7);
+    const auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
+    ASSERT_EQ(panel->iconPool.size(), 10u);
+    for (int i = 0; i < 11; ++i) game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
+    EXPECT_EQ(panel->iconPool.size(), 11u);
+    EXPECT_EQ(TextOf("GamePanel", "MoneyForThisLevel"), "7");
+    Seconds(2.f);
+    int flying = 0;
+    for (const auto& icon : panel->iconPool) flying += icon->gameObject()->activeSelf();
+    EXPECT_EQ(flying, 0);
+    EXPECT_FLOAT_EQ(Find("GamePanel", "MoneyForThisLevel")->transform().localScale.x, 1.f);
+}
+
+TEST_F(GameDisplay, TapHintShowsForItsDelay) {
+    StartRun();
+    game::Observer::ShowTutor.Raise();
+    EXPECT_TRUE(Shown("JumpHintCanvas", "TapHint"));
+    Seconds(3.1f);
+    EXPECT_FALSE(Shown("JumpHintCanvas", "TapHint"));
+}
+
+}  // namespace
