@@ -36,6 +36,9 @@ void RegisterDustClouds(engine::PrefabRegistry& prefabs) {
 }
 
 engine::GameObject* ComposeParticles(GameContext& ctx) {
+    // One controller per scene: a second one would play every cloud twice.
+    if (engine::GameObject* existing = ctx.scene.Find("Particles"))
+        if (existing->GetComponent<game::ParticleController>()) return existing;
     auto& prefabs = ctx.scene.prefabs();
     if (!prefabs.Has(kDustCloudTemplate)) RegisterDustClouds(prefabs);
     auto* go = ctx.scene.CreateGameObject("Particles");

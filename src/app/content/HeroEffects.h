@@ -11,7 +11,8 @@ inline constexpr const char* kDustCloudFuryTemplate = "DustCloudFury";
 /// Registers the two dust cloud templates (a brown puff; a larger fiery one for fury).
 void RegisterDustClouds(engine::PrefabRegistry& prefabs);
 
-/// Builds the "Particles" object: a ParticleController with one cloud of each kind.
+/// Builds the "Particles" object: a ParticleController with one cloud of each kind (once per
+/// scene; a second call returns the first object).
 engine::GameObject* ComposeParticles(GameContext& ctx);
 
 }  // namespace app::content
