@@ -399,7 +399,7 @@ void ComposeOfflineReward(GameContext& ctx) {
     auto* value = ui::Label(window, "Value", Layout::Center({80, 140}, {360, 130}), "x0",
                             {.fontSize = 96.f, .color = ui::colors::Gold});
     auto* info = ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
-    auto get = ui::MakeButton(window, "OfflineGetButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
+    auto get = ui::MakeButton(window, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
                               Style("button", ui::colors::Green, "GET", 72.f));
     auto close = ui::MakeButton(window, "OfflineCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {100, 100}),
                                 Style("close", ui::colors::Red, "", 56.f));

@@ -34,7 +34,6 @@ void TasksPanelController::Awake() {
 
 void TasksPanelController::Show() {
     if (tasksContainer) tasksContainer->anchoredPosition = glm::vec2(0.f);
-    if (taskScroll) taskScroll->Clamp();
     metaui::SetActive(panelContainer, true);
     for (auto& viewer : taskViewers)
         if (viewer) viewer->Show();

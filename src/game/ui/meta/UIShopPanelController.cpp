@@ -61,7 +61,6 @@ void UIShopPanelController::OnDestroy() { UIController::Unregister(this); }
 void UIShopPanelController::Show() {
     metaui::SetActive(panelContainer, true);
     if (shopRect) shopRect->anchoredPosition = glm::vec2(0.f);
-    if (shopScrollRect) shopScrollRect->Clamp();
     ShowElements();
     OpenedSkinPanelController::SkinContainerStatusAction.Raise(false, ItenPanelType::Shop);
     GetButtonStatusAction.Raise(false);

@@ -32,7 +32,7 @@ TEST_F(Offline, PaysOnShowTellsTheTimeAwayAndRestartsTheCount) {
     EXPECT_EQ(saved["currency"]["moneyForAllTime"], 0);
 
     // Either button only closes; nothing more is paid.
-    Tap("OfflineGetButton");
+    Tap(app::ui::FindChild(Find("OfflineRewardPanel"), "GetRewardButton"));
     EXPECT_FALSE(Shown("OfflineContainer"));
     EXPECT_EQ(player().currency._soft, 125);
 }
