@@ -38,8 +38,10 @@ TEST_F(ResultPanel, WinOffersFiveTimesTheCoinsAndTheVideoPaysThem) {
     EXPECT_EQ(T("HardCoins"), "x20");
     EXPECT_FALSE(Shown("ResultPanel", "NextLevelButton"));  // revealed after a delay
 
+    ads->FireLoaded();  // a second video is ready: only the placement guard stops a second show
     Tap("ResultPanel", "AdsRewardButton");
-    ASSERT_EQ(ads->shows.size(), 1u);
+    Tap("ResultPanel", "AdsRewardButton");
+    ASSERT_EQ(ads->shows.size(), 1u) << "two taps start one video";
     ads->FireDisplayed();
     ads->FireReward();
     ads->FireHidden();
