@@ -2,6 +2,7 @@
 
 #include "MetaScreensFixture.h"
 #include "engine/Json.h"
+#include "game/player/PlayerBehaviour.h"
 #include "game/ui/meta/OpenedSkinPanelController.h"
 #include "game/ui/meta/ShopItemDisplayer.h"
 
@@ -228,6 +229,37 @@ TEST_F(Shop, OwningEveryHeroAddsTheComingSoonCardOnce) {
     // A single-skin hero shows no paging.
     Tap(ShownCards(true)[2]->gameObject());
     EXPECT_FALSE(Shown("SkinsContainer"));
+}
+
+TEST_F(Shop, DraggingSidewaysTurnsTheStageHeroAndClosingTurnsItBack) {
+    auto* stage = ctx->scene.CreateGameObject("StageHero");
+    stage->SetActive(false);
+    auto* behaviour = stage->AddComponent<game::PlayerBehaviour>();
+    behaviour->dependencyContainer = ctx->dependencyContainer.get();
+    behaviour->playerStorage = ctx->playerStorage.get();
+    behaviour->skinStorage = ctx->skinStorage.get();
+    stage->SetActive(true);
+    ctx->dependencyContainer->PlayerBehaviour = behaviour;
+    stage->transform().SetLocalEulerAngles({0.f, 90.f, 0.f});
+
+    Open(game::UIPanelType::Shop);
+    Tap(ShopCard(HeroType::Nulk)->gameObject());
+    const glm::vec2 at = app::ui::RectOf(Find("DragArea"))->worldRect().center();
+    auto yaw = [&] { return stage->transform().localEulerAngles().y; };
+    ctx->input.PointerDown(at);
+    ctx->input.PointerMove(at + glm::vec2(30.f, 0.f));  // starts the drag: one step
+    ctx->input.PointerMove(at + glm::vec2(60.f, 5.f));  // mostly sideways: one more
+    ctx->input.PointerMove(at + glm::vec2(62.f, 60.f));  // vertical: nothing
+    ctx->input.PointerUp(at + glm::vec2(62.f, 60.f));
+    EXPECT_NEAR(yaw(), 88.f, 1e-3f);
+    ctx->input.PointerDown(at);
+    ctx->input.PointerMove(at - glm::vec2(30.f, 0.f));
+    ctx->input.PointerUp(at - glm::vec2(30.f, 0.f));
+    EXPECT_NEAR(yaw(), 89.f, 1e-3f);
+
+    Tap("CloseShopButton");
+    EXPECT_NEAR(yaw(), 90.f, 1e-3f);
+    EXPECT_EQ(player().fittedHero, HeroType::Puppet);
 }
 
 }  // namespace
