@@ -9,9 +9,12 @@ namespace game {
 std::int32_t BonusUpgrade::GetPrice(UIBonusElementType type, const PlayerStorage& storage) {
     const Player& p = storage.ConcretePlayer();
     switch (type) {
-        case UIBonusElementType::SpeedFury: return p.GetPriceSpeedFury();
-        case UIBonusElementType::TimeFury: return p.GetPriceTimeFury();
-        case UIBonusElementType::OfflineMoney: return storage.GetPriceOfflineMoney();
+        case UIBonusElementType::SpeedFury:
+            return p.GetPriceSpeedFury();
+        case UIBonusElementType::TimeFury:
+            return p.GetPriceTimeFury();
+        case UIBonusElementType::OfflineMoney:
+            return storage.GetPriceOfflineMoney();
     }
     return 0;
 }
@@ -23,9 +26,15 @@ bool BonusUpgrade::GetPriceStatus(UIBonusElementType type, const PlayerStorage& 
 void BonusUpgrade::UpgradeScill(UIBonusElementType type, PlayerStorage& storage) {
     Player& p = storage.ConcretePlayer();
     switch (type) {
-        case UIBonusElementType::OfflineMoney: p.ChangeOfflineMoneyLv(); break;
-        case UIBonusElementType::TimeFury: p.ChangeTimeFuryLv(); break;
-        case UIBonusElementType::SpeedFury: p.ChangeSpeedFuryLv(); break;
+        case UIBonusElementType::OfflineMoney:
+            p.ChangeOfflineMoneyLv();
+            break;
+        case UIBonusElementType::TimeFury:
+            p.ChangeTimeFuryLv();
+            break;
+        case UIBonusElementType::SpeedFury:
+            p.ChangeSpeedFuryLv();
+            break;
     }
 }
 
@@ -44,8 +53,10 @@ std::string BonusUpgrade::LevelText(UIBonusElementType type, const PlayerStorage
                 (static_cast<std::int64_t>(storage.Parameters().moneyForMin) + p.offlineMoneyLv) * 60;
             return std::to_string(SaturateToInt32(perHour)) + "/H";
         }
-        case UIBonusElementType::SpeedFury: return std::to_string(static_cast<std::int64_t>(p.speedFuryLv) + 1);
-        case UIBonusElementType::TimeFury: return std::to_string(static_cast<std::int64_t>(p.timeFuryLv) + 1);
+        case UIBonusElementType::SpeedFury:
+            return std::to_string(static_cast<std::int64_t>(p.speedFuryLv) + 1);
+        case UIBonusElementType::TimeFury:
+            return std::to_string(static_cast<std::int64_t>(p.timeFuryLv) + 1);
     }
     return {};
 }

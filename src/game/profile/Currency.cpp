@@ -5,13 +5,17 @@
 namespace game {
 
 void Currency::AddCurrency(std::int32_t amount, CurrencyType type) {
-    if (type == CurrencyType::SoftCoin) _soft = SaturatingAdd(_soft, amount);
-    else if (type == CurrencyType::HardCoin) _hard = SaturatingAdd(_hard, amount);
+    if (type == CurrencyType::SoftCoin)
+        _soft = SaturatingAdd(_soft, amount);
+    else if (type == CurrencyType::HardCoin)
+        _hard = SaturatingAdd(_hard, amount);
 }
 
 void Currency::MinusCurrency(std::int32_t amount, CurrencyType type) {
-    if (type == CurrencyType::SoftCoin) _soft = SaturatingSub(_soft, amount);
-    else if (type == CurrencyType::HardCoin) _hard = SaturatingSub(_hard, amount);
+    if (type == CurrencyType::SoftCoin)
+        _soft = SaturatingSub(_soft, amount);
+    else if (type == CurrencyType::HardCoin)
+        _hard = SaturatingSub(_hard, amount);
 }
 
 void Currency::AddTMPCurrency(std::int32_t amount) { _softTmp = SaturatingAdd(_softTmp, amount); }

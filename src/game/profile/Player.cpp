@@ -69,10 +69,13 @@ void Player::AddHero(game::HeroType heroType, game::UnlockType unlockType) {
         case game::UnlockType::starting:
         case game::UnlockType::random_ads:
         case game::UnlockType::random_achievement:
-        case game::UnlockType::specific_achievement: playerExp = 0; break;
+        case game::UnlockType::specific_achievement:
+            playerExp = 0;
+            break;
         case game::UnlockType::specific_ads:
         case game::UnlockType::random_currency:
-        case game::UnlockType::specific_currency: break;
+        case game::UnlockType::specific_currency:
+            break;
     }
     playerLevel = SaturatingAdd(playerLevel, 1);
 }

@@ -134,7 +134,8 @@ void ReadDate(const json& obj, const char* key, JsonDateTime& out) {
     if (const json* v = Find(obj, key)) {
         const json& d = Object(*v);
         if (const json* value = Find(d, "value"))
-            out.value = Integer(*value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+            out.value =
+                Integer(*value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
     }
 }
 

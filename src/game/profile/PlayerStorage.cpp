@@ -88,7 +88,8 @@ bool PlayerStorage::PlayerCanRate() const {
 
 void PlayerStorage::TryRateUS(RateUsResultType result) {
     Player& p = concretePlayer;
-    const RateUsReason reason = p.dateLastRateTry.value == 0 ? RateUsReason::new_player : RateUsReason::after_pause_retry;
+    const RateUsReason reason =
+        p.dateLastRateTry.value == 0 ? RateUsReason::new_player : RateUsReason::after_pause_retry;
     p.dateLastRateTry.value = Now();
     p.isRateUs = result == RateUsResultType::Rate;
     Metrica::RateUsEvent(reason, result);

@@ -35,11 +35,16 @@ void PlayerTask::Execute(std::int32_t count) {
 
 std::int32_t PlayerTask::CountToComplete(const GameBaseParameters& p) const {
     switch (taskType) {
-        case game::TaskType::Collect: return RoundDown(Grow(p.collectBase, p.collectMultiplier, taskLevel), p.rounder);
-        case game::TaskType::Destroy: return RoundDown(Grow(p.destroyBase, p.destroyMultiplier, taskLevel), p.rounder);
-        case game::TaskType::GetHero: return 1;
-        case game::TaskType::ViewingAds: return Grow(p.viewADSBase, p.viewADStMultiplier, taskLevel);
-        case game::TaskType::None: break;
+        case game::TaskType::Collect:
+            return RoundDown(Grow(p.collectBase, p.collectMultiplier, taskLevel), p.rounder);
+        case game::TaskType::Destroy:
+            return RoundDown(Grow(p.destroyBase, p.destroyMultiplier, taskLevel), p.rounder);
+        case game::TaskType::GetHero:
+            return 1;
+        case game::TaskType::ViewingAds:
+            return Grow(p.viewADSBase, p.viewADStMultiplier, taskLevel);
+        case game::TaskType::None:
+            break;
     }
     return 0;
 }
@@ -49,13 +54,20 @@ bool PlayerTask::IsComplete(const GameBaseParameters& p) const { return taskProg
 std::int32_t PlayerTask::CalculateReward(const GameBaseParameters& p) const {
     std::int32_t raw = 0;
     switch (taskType) {
-        case game::TaskType::Collect: raw = Grow(p.collectBaseReward, p.collectRewardMultiplier, taskLevel); break;
-        case game::TaskType::Destroy: raw = Grow(p.destroyBaseReward, p.destroyRewardMultiplier, taskLevel); break;
-        case game::TaskType::GetHero: raw = Grow(p.getHeroBaseReward, p.getHeroRewardMultiplier, taskLevel); break;
+        case game::TaskType::Collect:
+            raw = Grow(p.collectBaseReward, p.collectRewardMultiplier, taskLevel);
+            break;
+        case game::TaskType::Destroy:
+            raw = Grow(p.destroyBaseReward, p.destroyRewardMultiplier, taskLevel);
+            break;
+        case game::TaskType::GetHero:
+            raw = Grow(p.getHeroBaseReward, p.getHeroRewardMultiplier, taskLevel);
+            break;
         case game::TaskType::ViewingAds:
             raw = Grow(p.viewADSBaseReward, p.viewADStRewardMultiplier, taskLevel);
             break;
-        case game::TaskType::None: return 0;
+        case game::TaskType::None:
+            return 0;
     }
     return RoundDown(raw, p.rounder);
 }

@@ -8,13 +8,13 @@ namespace {
 
 constexpr std::array<const char*, 10> kHeroes = {"None",   "Puppet",     "Nulk",  "Thor",  "CaptainAmerica",
                                                  "Collos", "NulkBuster", "Vanos", "Vinom", "Jager"};
-constexpr std::array<const char*, 11> kSkins = {"None", "Alpha", "Beta", "Gamma", "Delta", "Epsilon",
-                                                "Zeta", "Eta",   "Theta", "Iota", "Kappa"};
+constexpr std::array<const char*, 11> kSkins = {"None", "Alpha", "Beta",  "Gamma", "Delta", "Epsilon",
+                                                "Zeta", "Eta",   "Theta", "Iota",  "Kappa"};
 constexpr std::array<const char*, 4> kCurrencies = {"None", "SoftCoin", "HardCoin", "KeyCoin"};
 constexpr std::array<const char*, 5> kTasks = {"None", "Collect", "Destroy", "GetHero", "ViewingAds"};
-constexpr std::array<const char*, 7> kUnlocks = {"starting",          "random_ads",         "specific_ads",
-                                                 "random_currency",   "specific_currency",  "random_achievement",
-                                                 "specific_achievement"};
+constexpr std::array<const char*, 7> kUnlocks = {
+    "starting",          "random_ads",         "specific_ads",        "random_currency",
+    "specific_currency", "random_achievement", "specific_achievement"};
 
 template <class E, std::size_t N>
 const char* Name(const std::array<const char*, N>& names, E v) {

@@ -17,9 +17,8 @@ using engine::json;
 // Keys every catalogue object may hold; anything else is a typo worth stopping for.
 const std::set<std::string> kRootKeys = {"materials", "heroes"};
 const std::set<std::string> kHeroKeys = {"heroType", "heroName", "heroCosthard", "heroIcon", "heroPrefab", "heroSkins"};
-const std::set<std::string> kSkinKeys = {"skinType",     "skinName",      "skinDeccription",
-                                         "currencyType", "skinCost",      "skinIcon",
-                                         "skinMaterials", "additionalSkinMaterials"};
+const std::set<std::string> kSkinKeys = {"skinType", "skinName", "skinDeccription", "currencyType",
+                                         "skinCost", "skinIcon", "skinMaterials",   "additionalSkinMaterials"};
 const std::set<std::string> kMaterialKeys = {"shader", "color", "texture", "tiling", "offset", "emission"};
 const std::set<std::string> kShaders = {"lit", "unlit", "fury", "water"};
 
@@ -52,7 +51,8 @@ struct Reader {
         const json& v = Get(j, key, where);
         if (!v.is_number_integer()) Fail(where + "." + key, "expected a whole number");
         const auto x = v.get<std::int64_t>();
-        if (x < 0 || x > std::numeric_limits<std::int32_t>::max()) Fail(where + "." + key, "out of range 0..2147483647");
+        if (x < 0 || x > std::numeric_limits<std::int32_t>::max())
+            Fail(where + "." + key, "out of range 0..2147483647");
         return static_cast<std::int32_t>(x);
     }
     template <class E>
@@ -126,7 +126,8 @@ struct Reader {
         s.skinType = Enum<SkinType>(j, "skinType", where);
         s.skinName = Text(j, "skinName", where, true);
         s.skinDeccription = Text(j, "skinDeccription", where, false);
-        s.currencyType = j.contains("currencyType") ? Enum<CurrencyType>(j, "currencyType", where) : CurrencyType::SoftCoin;
+        s.currencyType =
+            j.contains("currencyType") ? Enum<CurrencyType>(j, "currencyType", where) : CurrencyType::SoftCoin;
         s.skinCost = Price(j, "skinCost", where);
         s.skinIcon = Text(j, "skinIcon", where, false);
         s.skinMaterials = MaterialList(table, j, "skinMaterials", where, true);
@@ -182,7 +183,8 @@ SkinStorage SkinStorage::FromJson(const engine::json& root, const std::string& w
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = "heroes[" + std::to_string(i) + "]";
         Hero h = r.ReadHero(table, list[i], at);
-        if (!seen.insert(h.heroType).second) r.Fail(at + ".heroType", std::string(ToString(h.heroType)) + " appears twice");
+        if (!seen.insert(h.heroType).second)
+            r.Fail(at + ".heroType", std::string(ToString(h.heroType)) + " appears twice");
         storage.heroes.push_back(std::move(h));
     }
     return storage;

@@ -23,8 +23,9 @@ TEST(BonusUpgrade, NotEnoughCoinsLeavesThePurchaseToAVideo) {
 }
 
 TEST(BonusUpgrade, ExactPriceBuysTheLevel) {
-    const std::pair<UIBonusElementType, int> cases[] = {
-        {UIBonusElementType::SpeedFury, 100}, {UIBonusElementType::TimeFury, 75}, {UIBonusElementType::OfflineMoney, 1000}};
+    const std::pair<UIBonusElementType, int> cases[] = {{UIBonusElementType::SpeedFury, 100},
+                                                        {UIBonusElementType::TimeFury, 75},
+                                                        {UIBonusElementType::OfflineMoney, 1000}};
     for (const auto& [type, price] : cases) {
         Rig rig;
         rig.player().currency._soft = price;

@@ -111,17 +111,46 @@ TEST(PlayerSave, FirstRunTextHasTheStoredFieldsInDeclarationOrder) {
     const std::string text = PlayerSave::Write(Player());
     EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << "compact JSON";
     const json j = json::parse(text);
-    const std::vector<std::string> expected = {
-        "worldType", "keyLevels", "playerCurrentLevel", "bonusLVLFrequency", "numberOfCompletePasses",
-        "numberOfAllAttempt", "basicSpeed", "furySpeed", "basicScale", "furyScale", "furyTriggerValue",
-        "furyCurrentValue", "furyBasicTime", "furycurrentTime", "playerAvailableHeroes", "playerRefusedHeroes",
-        "currentHero", "currentSkin", "fittedHero", "fittedSkin", "currentHeroInProgress", "playerLevel", "playerExp",
-        "playerWinsAmount", "currency", "playerTasks", "speedFuryLv", "timeFuryLv", "offlineMoneyLv",
-        "timeLastSession", "isRateUs", "dateLastRateTry", "isGDRPUsed", "isMusicOn", "isSoundOn", "isVibrationcOn"};
+    const std::vector<std::string> expected = {"worldType",
+                                               "keyLevels",
+                                               "playerCurrentLevel",
+                                               "bonusLVLFrequency",
+                                               "numberOfCompletePasses",
+                                               "numberOfAllAttempt",
+                                               "basicSpeed",
+                                               "furySpeed",
+                                               "basicScale",
+                                               "furyScale",
+                                               "furyTriggerValue",
+                                               "furyCurrentValue",
+                                               "furyBasicTime",
+                                               "furycurrentTime",
+                                               "playerAvailableHeroes",
+                                               "playerRefusedHeroes",
+                                               "currentHero",
+                                               "currentSkin",
+                                               "fittedHero",
+                                               "fittedSkin",
+                                               "currentHeroInProgress",
+                                               "playerLevel",
+                                               "playerExp",
+                                               "playerWinsAmount",
+                                               "currency",
+                                               "playerTasks",
+                                               "speedFuryLv",
+                                               "timeFuryLv",
+                                               "offlineMoneyLv",
+                                               "timeLastSession",
+                                               "isRateUs",
+                                               "dateLastRateTry",
+                                               "isGDRPUsed",
+                                               "isMusicOn",
+                                               "isSoundOn",
+                                               "isVibrationcOn"};
     EXPECT_EQ(Keys(j), expected);
     EXPECT_EQ(Keys(j["basicScale"]), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_EQ(Keys(j["currency"]), (std::vector<std::string>{"_hard", "_soft", "_softTmp", "_hardTmp", "collectedKey",
-                                                             "moneyForAllTime"}));
+    EXPECT_EQ(Keys(j["currency"]),
+              (std::vector<std::string>{"_hard", "_soft", "_softTmp", "_hardTmp", "collectedKey", "moneyForAllTime"}));
     EXPECT_EQ(Keys(j["timeLastSession"]), std::vector<std::string>{"value"});
     EXPECT_EQ(j["playerAvailableHeroes"].dump(), R"([{"heroType":1,"heroSkins":[{"skinType":1}]}])");
     EXPECT_EQ(j["keyLevels"].dump(), "[]");
@@ -187,10 +216,10 @@ TEST(PlayerSave, UnreadableTextsGiveNothing) {
     const char* cases[] = {
         "",
         "garbage",
-        "{\"playerCurrentLevel\":3",                  // truncated
-        "[1,2,3]",                                     // not an object
+        "{\"playerCurrentLevel\":3",  // truncated
+        "[1,2,3]",                    // not an object
         "null",
-        R"({"playerCurrentLevel":"3"})",               // wrong types
+        R"({"playerCurrentLevel":"3"})",  // wrong types
         R"({"isMusicOn":1})",
         R"({"basicSpeed":"fast"})",
         R"({"basicScale":[1,1,1]})",
@@ -200,13 +229,13 @@ TEST(PlayerSave, UnreadableTextsGiveNothing) {
         R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true}]}]})",
         R"({"timeLastSession":1234})",
         R"({"playerCurrentLevel":2.5})",
-        R"({"playerCurrentLevel":2147483648})",        // huge numbers
+        R"({"playerCurrentLevel":2147483648})",  // huge numbers
         R"({"playerCurrentLevel":-2147483649})",
         R"({"currency":{"_soft":99999999999999999999999}})",
         R"({"timeLastSession":{"value":9223372036854775808}})",
         R"({"basicSpeed":1e39})",
         R"({"furyScale":-1e300})",
-        R"({"currentHero":10})",                       // no such member
+        R"({"currentHero":10})",  // no such member
         R"({"currentSkin":-1})",
         R"({"worldType":3})",
         R"({"playerTasks":[{"taskType":5}]})",

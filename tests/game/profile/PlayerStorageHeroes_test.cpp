@@ -132,7 +132,8 @@ struct Stage {
                 auto* data = go->AddComponent<game::HeroPrefabData>();
                 data->skinTransform = go;
                 data->skinnedMesh = go->AddComponent<engine::MeshRenderer>();
-                data->furyParticles = sc.CreateGameObject("fury", &go->transform())->AddComponent<engine::ParticleSystem>();
+                data->furyParticles =
+                    sc.CreateGameObject("fury", &go->transform())->AddComponent<engine::ParticleSystem>();
                 auto* extra = sc.CreateGameObject("shield", &go->transform());
                 data->additionalMesh = extra->AddComponent<engine::MeshRenderer>();
                 return go;

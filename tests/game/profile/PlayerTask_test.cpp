@@ -16,7 +16,7 @@ TEST(PlayerTask, TargetsAndRewardsForLevelsZeroToFive) {
         int collect, destroy, ads, collectReward, destroyReward, heroReward, adsReward;
     };
     const Row rows[] = {
-        {5, 5, 1, 10, 15, 100, 50},   {5, 5, 2, 10, 15, 130, 65},    {10, 10, 4, 10, 20, 165, 80},
+        {5, 5, 1, 10, 15, 100, 50},    {5, 5, 2, 10, 15, 130, 65},     {10, 10, 4, 10, 20, 165, 80},
         {15, 15, 8, 15, 25, 215, 105}, {25, 25, 16, 20, 30, 285, 140}, {35, 35, 32, 20, 35, 370, 185},
     };
     const game::GameBaseParameters params;

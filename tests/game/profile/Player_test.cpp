@@ -87,7 +87,7 @@ TEST(Player, IsBonusLVL) {
         int level, frequency;
         bool bonus;
     };
-    const Case cases[] = {{1, 6, false}, {6, 6, true},  {12, 6, true},  {18, 6, true},
+    const Case cases[] = {{1, 6, false},  {6, 6, true},  {12, 6, true}, {18, 6, true},
                           {20, 6, false}, {6, 0, false}, {0, 0, false}, {5, -1, true}};
     for (const Case& c : cases) {
         Player p{Player::Blank{}};
@@ -139,9 +139,12 @@ TEST(Player, AddHeroOrSkin) {
 
 TEST(Player, AddHeroResetsExperienceByUnlockKind) {
     const std::pair<UnlockType, bool> cases[] = {
-        {UnlockType::starting, true},          {UnlockType::random_ads, true},
-        {UnlockType::specific_ads, false},     {UnlockType::random_currency, false},
-        {UnlockType::specific_currency, false}, {UnlockType::random_achievement, true},
+        {UnlockType::starting, true},
+        {UnlockType::random_ads, true},
+        {UnlockType::specific_ads, false},
+        {UnlockType::random_currency, false},
+        {UnlockType::specific_currency, false},
+        {UnlockType::random_achievement, true},
         {UnlockType::specific_achievement, true},
     };
     for (const auto& [unlock, resets] : cases) {
