@@ -35,9 +35,9 @@ std::string FileAnalyticsSink::FormatLine(const std::string& name, const Analyti
 
 void FileAnalyticsSink::ReportEvent(const std::string& name, const AnalyticsParams& params) {
     try {
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+        const auto now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         lines_.push_back(FormatLine(name, params, static_cast<long long>(now)));
         if (lines_.size() >= bufferLines_) Flush();
         if (lines_.size() > kMaxHeldLines) {

@@ -36,7 +36,8 @@ TEST(FileAnalyticsSink, BuffersUntilSendAndAppendsJsonLinesInOrder) {
     const fs::path file = dir.path / "nested" / "analytics.jsonl";
     {
         sdk::FileAnalyticsSink sink(file, 8);
-        sink.ReportEvent("level_start", {{"level_number", std::string("27")}, {"level_name", std::string("Mining_27")}});
+        sink.ReportEvent("level_start",
+                         {{"level_number", std::string("27")}, {"level_name", std::string("Mining_27")}});
         sink.ReportEvent("video_ads_watch", {{"result", std::string("watched")}, {"connection", false}});
         EXPECT_FALSE(fs::exists(file));  // still buffered
         EXPECT_EQ(sink.buffered(), 2u);
@@ -95,8 +96,7 @@ TEST(FileAnalyticsSink, AnUnwritablePlaceNeverFailsTowardsTheGameAndKeepsABounde
     const fs::path blocker = dir.path / "not-a-folder";
     std::ofstream(blocker) << "x";
     sdk::FileAnalyticsSink sink(blocker / "analytics.jsonl", 4);
-    for (int i = 0; i < 3000; ++i)
-        EXPECT_NO_THROW(sink.ReportEvent("level_start", {{"i", std::to_string(i)}})) << i;
+    for (int i = 0; i < 3000; ++i) EXPECT_NO_THROW(sink.ReportEvent("level_start", {{"i", std::to_string(i)}})) << i;
     EXPECT_NO_THROW(sink.SendEventsBuffer());
     EXPECT_LE(sink.buffered(), 1024u);
     EXPECT_EQ(sink.buffered() + sink.dropped(), 3000u);

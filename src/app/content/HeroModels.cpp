@@ -31,12 +31,12 @@ constexpr float kPunchSeconds = 0.2f;
 
 // Proportions of one hero. Lengths in units at scale 1; the feet rest at y = 0.
 struct Shape {
-    float hipY = 0.8f;       // hip joint height (leg length)
-    float hipX = 0.1f;       // half the distance between the legs
+    float hipY = 0.8f;  // hip joint height (leg length)
+    float hipX = 0.1f;  // half the distance between the legs
     float legR = 0.1f;
     float footLen = 0.26f;
     V torso{0.44f, 0.56f, 0.26f};  // width, height, depth
-    float waist = 0.75f;     // width at the waist as a share of the chest
+    float waist = 0.75f;           // width at the waist as a share of the chest
     bool boxTorso = false;
     float headR = 0.15f;
     V headScale{1.f, 1.f, 1.f};
@@ -66,7 +66,7 @@ struct HeroDef {
     game::HeroType type;
     Shape shape;
     std::function<void(Parts&, const Shape&)> decorate;
-    Extra extra;  // empty name: none
+    Extra extra;                         // empty name: none
     float jumpClip, punchClip, runClip;  // clip lengths in seconds
 };
 
@@ -80,7 +80,8 @@ void BuildBase(Parts& p, const Shape& s) {
     } else {
         p.body.Limb(Primary, V(0, 0.12f, 0), V(0, 0.1f + s.torso.y * 0.6f, 0), s.torso.x * s.waist * 0.5f,
                     s.torso.x * 0.45f);
-        p.body.Ball(Primary, V(0, 0.1f + s.torso.y * 0.66f, 0), V(s.torso.x * 0.5f, s.torso.y * 0.36f, s.torso.z * 0.5f));
+        p.body.Ball(Primary, V(0, 0.1f + s.torso.y * 0.66f, 0),
+                    V(s.torso.x * 0.5f, s.torso.y * 0.36f, s.torso.z * 0.5f));
     }
     // Head, in the head's space (origin at the neck).
     const V hr = V(s.headR) * s.headScale;
@@ -89,8 +90,7 @@ void BuildBase(Parts& p, const Shape& s) {
     else
         p.head.Ball(Secondary, V(0, hr.y, 0), hr);
     // Eyes on the front (+z).
-    for (float x : {-0.4f, 0.4f})
-        p.head.Ball(Accent, V(x * hr.x, hr.y * 1.1f, hr.z * 0.88f), V(hr.x * 0.16f), 4, 6);
+    for (float x : {-0.4f, 0.4f}) p.head.Ball(Accent, V(x * hr.x, hr.y * 1.1f, hr.z * 0.88f), V(hr.x * 0.16f), 4, 6);
     // Arms hang from the shoulder joint, fists at the end.
     for (PartMesh* arm : {&p.armL, &p.armR}) {
         arm->Limb(Primary, V(0), V(0, -s.armLen * 0.48f, 0), s.armR * 1.1f, s.armR);
@@ -118,55 +118,92 @@ std::vector<HeroDef> MakeDefs() {
     d.push_back({game::HeroType::Puppet,
                  Shape{},
                  [](Parts& p, const Shape& s) {
-                     for (PartMesh* a : {&p.armL, &p.armR}) a->Ball(Accent, V(0, -s.armLen * 0.49f, 0), V(s.armR * 1.35f), 4, 8);
-                     for (PartMesh* l : {&p.legL, &p.legR}) l->Ball(Accent, V(0, -s.hipY * 0.5f, 0), V(s.legR * 1.3f), 4, 8);
+                     for (PartMesh* a : {&p.armL, &p.armR})
+                         a->Ball(Accent, V(0, -s.armLen * 0.49f, 0), V(s.armR * 1.35f), 4, 8);
+                     for (PartMesh* l : {&p.legL, &p.legR})
+                         l->Ball(Accent, V(0, -s.hipY * 0.5f, 0), V(s.legR * 1.3f), 4, 8);
                      for (float y : {0.3f, 0.45f}) p.body.Ball(Accent, V(0, y, s.torso.z * 0.48f), V(0.03f), 3, 6);
                      p.head.Limb(Accent, V(0, s.headR * 2.f, 0), V(0, s.headR * 2.f + 0.12f, 0), 0.012f, 0.012f, 5);
                  },
                  {},
-                 1.0f, 0.4f, 0.60f});
+                 1.0f,
+                 0.4f,
+                 0.60f});
     // A huge brawler: wide shoulders, tiny head sunk low, enormous fists, torn shorts.
     d.push_back({game::HeroType::Nulk,
-                 Shape{.hipY = 0.72f, .hipX = 0.18f, .legR = 0.17f, .footLen = 0.34f, .torso = V(0.86f, 0.72f, 0.52f),
-                       .waist = 0.62f, .headR = 0.14f, .headScale = V(1.1f, 0.95f, 1.f), .neck = -0.04f,
-                       .shoulderX = 0.52f, .armLen = 0.8f, .armR = 0.15f, .fistR = 0.21f},
+                 Shape{.hipY = 0.72f,
+                       .hipX = 0.18f,
+                       .legR = 0.17f,
+                       .footLen = 0.34f,
+                       .torso = V(0.86f, 0.72f, 0.52f),
+                       .waist = 0.62f,
+                       .headR = 0.14f,
+                       .headScale = V(1.1f, 0.95f, 1.f),
+                       .neck = -0.04f,
+                       .shoulderX = 0.52f,
+                       .armLen = 0.8f,
+                       .armR = 0.15f,
+                       .fistR = 0.21f},
                  [](Parts& p, const Shape& s) {
                      p.body.Box(Secondary, V(0, -0.04f, 0), V(s.torso.x * 0.68f, 0.26f, s.torso.z * 0.95f));
                      p.head.Box(Secondary, V(0, s.headR * 1.35f, s.headR * 0.7f), V(s.headR * 2.f, 0.05f, 0.08f));
                      for (float x : {-1.f, 1.f})
-                         p.body.Ball(Primary, V(x * s.torso.x * 0.42f, s.torso.y * 0.9f, 0), V(0.2f, 0.16f, 0.2f), 5, 10);
+                         p.body.Ball(Primary, V(x * s.torso.x * 0.42f, s.torso.y * 0.9f, 0), V(0.2f, 0.16f, 0.2f), 5,
+                                     10);
                  },
                  {},
-                 1.2f, 0.5f, 0.70f});
+                 1.2f,
+                 0.5f,
+                 0.70f});
     // A storm warrior: broad, winged helmet, a cape at the back, a hammer in the right fist.
-    d.push_back({game::HeroType::Thor,
-                 Shape{.hipY = 0.85f, .hipX = 0.12f, .legR = 0.11f, .footLen = 0.28f, .torso = V(0.56f, 0.62f, 0.3f),
-                       .waist = 0.72f, .headR = 0.15f, .shoulderX = 0.34f, .armLen = 0.66f, .armR = 0.085f,
-                       .fistR = 0.1f},
-                 [](Parts& p, const Shape& s) {
-                     p.body.Box(Secondary, V(0, 0.1f + s.torso.y * 0.45f, -s.torso.z * 0.55f), V(s.torso.x * 0.95f, s.torso.y * 1.15f, 0.03f),
-                                V(-6, 0, 0));
-                     p.head.Ball(Accent, V(0, s.headR * 1.35f, 0), V(s.headR * 1.05f, s.headR * 0.7f, s.headR * 1.05f), 5, 10);
-                     for (float x : {-1.f, 1.f})
-                         p.head.Spike(Accent, V(x * s.headR, s.headR * 1.5f, 0), 0.03f, V(x * s.headR * 1.9f, s.headR * 2.4f, -0.05f));
-                     for (PartMesh* a : {&p.armL, &p.armR}) a->Limb(Accent, V(0, -s.armLen * 0.62f, 0), V(0, -s.armLen * 0.9f, 0), s.armR * 1.15f, s.armR * 1.1f);
-                 },
-                 Extra{"Hammer", "ArmR", V(0, -0.72f, 0.04f), V(90, 0, 0),
-                       [](PartMesh& m) {
-                           m.Limb(Secondary, V(0, 0.12f, 0), V(0, -0.28f, 0), 0.025f, 0.025f, 6);
-                           m.Box(Primary, V(0, -0.33f, 0), V(0.3f, 0.16f, 0.16f));
-                           m.Box(Accent, V(0, -0.33f, 0), V(0.31f, 0.05f, 0.17f));
-                       }},
-                 0.96f, 0.36f, 0.58f});
+    d.push_back(
+        {game::HeroType::Thor,
+         Shape{.hipY = 0.85f,
+               .hipX = 0.12f,
+               .legR = 0.11f,
+               .footLen = 0.28f,
+               .torso = V(0.56f, 0.62f, 0.3f),
+               .waist = 0.72f,
+               .headR = 0.15f,
+               .shoulderX = 0.34f,
+               .armLen = 0.66f,
+               .armR = 0.085f,
+               .fistR = 0.1f},
+         [](Parts& p, const Shape& s) {
+             p.body.Box(Secondary, V(0, 0.1f + s.torso.y * 0.45f, -s.torso.z * 0.55f),
+                        V(s.torso.x * 0.95f, s.torso.y * 1.15f, 0.03f), V(-6, 0, 0));
+             p.head.Ball(Accent, V(0, s.headR * 1.35f, 0), V(s.headR * 1.05f, s.headR * 0.7f, s.headR * 1.05f), 5, 10);
+             for (float x : {-1.f, 1.f})
+                 p.head.Spike(Accent, V(x * s.headR, s.headR * 1.5f, 0), 0.03f,
+                              V(x * s.headR * 1.9f, s.headR * 2.4f, -0.05f));
+             for (PartMesh* a : {&p.armL, &p.armR})
+                 a->Limb(Accent, V(0, -s.armLen * 0.62f, 0), V(0, -s.armLen * 0.9f, 0), s.armR * 1.15f, s.armR * 1.1f);
+         },
+         Extra{"Hammer", "ArmR", V(0, -0.72f, 0.04f), V(90, 0, 0),
+               [](PartMesh& m) {
+                   m.Limb(Secondary, V(0, 0.12f, 0), V(0, -0.28f, 0), 0.025f, 0.025f, 6);
+                   m.Box(Primary, V(0, -0.33f, 0), V(0.3f, 0.16f, 0.16f));
+                   m.Box(Accent, V(0, -0.33f, 0), V(0.31f, 0.05f, 0.17f));
+               }},
+         0.96f, 0.36f, 0.58f});
     // A soldier: athletic, helmet with a star, stripes at the waist, a round shield.
     d.push_back({game::HeroType::CaptainAmerica,
-                 Shape{.hipY = 0.84f, .hipX = 0.11f, .legR = 0.1f, .footLen = 0.28f, .torso = V(0.5f, 0.6f, 0.28f),
-                       .waist = 0.7f, .headR = 0.145f, .shoulderX = 0.31f, .armLen = 0.64f, .armR = 0.075f,
+                 Shape{.hipY = 0.84f,
+                       .hipX = 0.11f,
+                       .legR = 0.1f,
+                       .footLen = 0.28f,
+                       .torso = V(0.5f, 0.6f, 0.28f),
+                       .waist = 0.7f,
+                       .headR = 0.145f,
+                       .shoulderX = 0.31f,
+                       .armLen = 0.64f,
+                       .armR = 0.075f,
                        .fistR = 0.092f},
                  [](Parts& p, const Shape& s) {
                      p.body.Disc(Accent, V(0, 0.1f + s.torso.y * 0.62f, s.torso.z * 0.5f), 0.07f, 0.02f, 5);
                      p.body.Box(Secondary, V(0, 0.14f, 0), V(s.torso.x * 0.78f, 0.07f, s.torso.z * 0.95f));
-                     p.head.Ball(Primary, V(0, s.headR * 1.25f, -0.01f), V(s.headR * 1.06f, s.headR * 0.85f, s.headR * 1.06f), 5, 10);
+                     p.head.Ball(Primary, V(0, s.headR * 1.25f, -0.01f),
+                                 V(s.headR * 1.06f, s.headR * 0.85f, s.headR * 1.06f), 5, 10);
                      p.head.Disc(Accent, V(0, s.headR * 1.75f, s.headR * 0.9f), 0.03f, 0.015f, 5);
                  },
                  Extra{"Shield", "ArmL", V(-0.09f, -0.42f, 0.05f), V(0, -90, 0),
@@ -178,36 +215,77 @@ std::vector<HeroDef> MakeDefs() {
                  1.04f, 0.4f, 0.56f});
     // A walking statue of steel: tall, square head, blocky torso and fists.
     d.push_back({game::HeroType::Collos,
-                 Shape{.hipY = 0.9f, .hipX = 0.16f, .legR = 0.14f, .footLen = 0.34f, .torso = V(0.72f, 0.7f, 0.42f),
-                       .waist = 0.7f, .boxTorso = true, .headR = 0.14f, .headScale = V(1.f, 1.05f, 0.95f),
-                       .boxHead = true, .neck = 0.02f, .shoulderX = 0.46f, .armLen = 0.74f, .armR = 0.11f,
-                       .fistR = 0.15f, .boxFists = true},
+                 Shape{.hipY = 0.9f,
+                       .hipX = 0.16f,
+                       .legR = 0.14f,
+                       .footLen = 0.34f,
+                       .torso = V(0.72f, 0.7f, 0.42f),
+                       .waist = 0.7f,
+                       .boxTorso = true,
+                       .headR = 0.14f,
+                       .headScale = V(1.f, 1.05f, 0.95f),
+                       .boxHead = true,
+                       .neck = 0.02f,
+                       .shoulderX = 0.46f,
+                       .armLen = 0.74f,
+                       .armR = 0.11f,
+                       .fistR = 0.15f,
+                       .boxFists = true},
                  [](Parts& p, const Shape& s) {
                      for (float y : {0.3f, 0.5f, 0.7f})
-                         p.body.Box(Secondary, V(0, 0.1f + s.torso.y * y, s.torso.z * 0.5f), V(s.torso.x * 0.8f, 0.03f, 0.02f));
+                         p.body.Box(Secondary, V(0, 0.1f + s.torso.y * y, s.torso.z * 0.5f),
+                                    V(s.torso.x * 0.8f, 0.03f, 0.02f));
                      p.head.Box(Accent, V(0, s.headR * 1.2f, s.headR * 0.95f), V(s.headR * 1.6f, 0.04f, 0.03f));
                  },
                  {},
-                 1.12f, 0.46f, 0.68f});
+                 1.12f,
+                 0.46f,
+                 0.68f});
     // A giant suit of armour: the widest silhouette, shoulder plates, a visor, heavy boots.
     d.push_back({game::HeroType::NulkBuster,
-                 Shape{.hipY = 0.78f, .hipX = 0.2f, .legR = 0.19f, .footLen = 0.4f, .torso = V(0.9f, 0.72f, 0.56f),
-                       .waist = 0.66f, .boxTorso = true, .headR = 0.16f, .boxHead = true, .neck = 0.0f,
-                       .shoulderX = 0.58f, .armLen = 0.76f, .armR = 0.16f, .fistR = 0.22f, .boxFists = true},
+                 Shape{.hipY = 0.78f,
+                       .hipX = 0.2f,
+                       .legR = 0.19f,
+                       .footLen = 0.4f,
+                       .torso = V(0.9f, 0.72f, 0.56f),
+                       .waist = 0.66f,
+                       .boxTorso = true,
+                       .headR = 0.16f,
+                       .boxHead = true,
+                       .neck = 0.0f,
+                       .shoulderX = 0.58f,
+                       .armLen = 0.76f,
+                       .armR = 0.16f,
+                       .fistR = 0.22f,
+                       .boxFists = true},
                  [](Parts& p, const Shape& s) {
                      for (float x : {-1.f, 1.f})
-                         p.body.Box(Secondary, V(x * s.torso.x * 0.55f, s.torso.y * 1.0f, 0), V(0.34f, 0.16f, 0.44f), V(x * 12, 0, 0));
+                         p.body.Box(Secondary, V(x * s.torso.x * 0.55f, s.torso.y * 1.0f, 0), V(0.34f, 0.16f, 0.44f),
+                                    V(x * 12, 0, 0));
                      p.body.Disc(Accent, V(0, 0.1f + s.torso.y * 0.62f, s.torso.z * 0.5f), 0.09f, 0.03f, 12);
                      p.head.Box(Accent, V(0, s.headR * 1.1f, s.headR * 1.0f), V(s.headR * 1.5f, 0.06f, 0.03f));
-                     for (PartMesh* l : {&p.legL, &p.legR}) l->Box(Secondary, V(0, -s.hipY + 0.12f, 0.04f), V(s.legR * 2.5f, 0.22f, s.legR * 2.6f));
+                     for (PartMesh* l : {&p.legL, &p.legR})
+                         l->Box(Secondary, V(0, -s.hipY + 0.12f, 0.04f), V(s.legR * 2.5f, 0.22f, s.legR * 2.6f));
                  },
                  {},
-                 1.2f, 0.5f, 0.72f});
+                 1.2f,
+                 0.5f,
+                 0.72f});
     // A conqueror from space: broad, long ridged chin, a jewelled gauntlet on the left fist.
     d.push_back({game::HeroType::Vanos,
-                 Shape{.hipY = 0.84f, .hipX = 0.14f, .legR = 0.13f, .footLen = 0.3f, .torso = V(0.64f, 0.66f, 0.36f),
-                       .waist = 0.78f, .headR = 0.15f, .headScale = V(0.95f, 1.3f, 1.f), .neck = 0.03f,
-                       .shoulderX = 0.4f, .armLen = 0.7f, .armR = 0.1f, .fistR = 0.115f},
+                 Shape{.hipY = 0.84f,
+                       .hipX = 0.14f,
+                       .legR = 0.13f,
+                       .footLen = 0.3f,
+                       .torso = V(0.64f, 0.66f, 0.36f),
+                       .waist = 0.78f,
+                       .headR = 0.15f,
+                       .headScale = V(0.95f, 1.3f, 1.f),
+                       .neck = 0.03f,
+                       .shoulderX = 0.4f,
+                       .armLen = 0.7f,
+                       .armR = 0.1f,
+                       .fistR = 0.115f},
                  [](Parts& p, const Shape& s) {
                      const float hy = s.headR * s.headScale.y;
                      for (float y : {0.45f, 0.65f})
@@ -224,36 +302,64 @@ std::vector<HeroDef> MakeDefs() {
                  1.08f, 0.44f, 0.64f});
     // A living shadow: hunched, long arms with claws, big white eye patches, spikes on the back.
     d.push_back({game::HeroType::Vinom,
-                 Shape{.hipY = 0.8f, .hipX = 0.12f, .legR = 0.11f, .footLen = 0.3f, .torso = V(0.7f, 0.62f, 0.36f),
-                       .waist = 0.5f, .headR = 0.17f, .headScale = V(1.1f, 1.f, 1.05f), .neck = -0.02f,
-                       .shoulderX = 0.4f, .armLen = 0.86f, .armR = 0.085f, .fistR = 0.1f},
+                 Shape{.hipY = 0.8f,
+                       .hipX = 0.12f,
+                       .legR = 0.11f,
+                       .footLen = 0.3f,
+                       .torso = V(0.7f, 0.62f, 0.36f),
+                       .waist = 0.5f,
+                       .headR = 0.17f,
+                       .headScale = V(1.1f, 1.f, 1.05f),
+                       .neck = -0.02f,
+                       .shoulderX = 0.4f,
+                       .armLen = 0.86f,
+                       .armR = 0.085f,
+                       .fistR = 0.1f},
                  [](Parts& p, const Shape& s) {
                      for (float x : {-1.f, 1.f})
-                         p.head.Ball(Accent, V(x * s.headR * 0.45f, s.headR * 1.15f, s.headR * 0.85f), V(s.headR * 0.34f, s.headR * 0.22f, 0.04f), 4, 8);
+                         p.head.Ball(Accent, V(x * s.headR * 0.45f, s.headR * 1.15f, s.headR * 0.85f),
+                                     V(s.headR * 0.34f, s.headR * 0.22f, 0.04f), 4, 8);
                      for (int i = 0; i < 4; ++i)
-                         p.body.Spike(Secondary, V(0, 0.25f + 0.13f * i, -s.torso.z * 0.42f), 0.04f, V(0, 0.3f + 0.13f * i, -s.torso.z * 0.42f - 0.14f));
+                         p.body.Spike(Secondary, V(0, 0.25f + 0.13f * i, -s.torso.z * 0.42f), 0.04f,
+                                      V(0, 0.3f + 0.13f * i, -s.torso.z * 0.42f - 0.14f));
                      for (PartMesh* a : {&p.armL, &p.armR})
                          for (float x : {-0.05f, 0.f, 0.05f})
-                             a->Spike(Accent, V(x, -s.armLen - s.fistR * 0.9f, 0.03f), 0.015f, V(x * 1.3f, -s.armLen - s.fistR * 2.f, 0.08f));
+                             a->Spike(Accent, V(x, -s.armLen - s.fistR * 0.9f, 0.03f), 0.015f,
+                                      V(x * 1.3f, -s.armLen - s.fistR * 2.f, 0.08f));
                  },
                  {},
-                 0.88f, 0.32f, 0.55f});
+                 0.88f,
+                 0.32f,
+                 0.55f});
     // A hunter: lean and long-legged, a hood with pointed ears, a pack worn on the back.
     d.push_back({game::HeroType::Jager,
-                 Shape{.hipY = 0.92f, .hipX = 0.1f, .legR = 0.085f, .footLen = 0.26f, .torso = V(0.44f, 0.54f, 0.26f),
-                       .waist = 0.8f, .headR = 0.14f, .neck = 0.05f, .shoulderX = 0.27f, .armLen = 0.62f,
-                       .armR = 0.06f, .fistR = 0.08f},
+                 Shape{.hipY = 0.92f,
+                       .hipX = 0.1f,
+                       .legR = 0.085f,
+                       .footLen = 0.26f,
+                       .torso = V(0.44f, 0.54f, 0.26f),
+                       .waist = 0.8f,
+                       .headR = 0.14f,
+                       .neck = 0.05f,
+                       .shoulderX = 0.27f,
+                       .armLen = 0.62f,
+                       .armR = 0.06f,
+                       .fistR = 0.08f},
                  [](Parts& p, const Shape& s) {
-                     p.head.Ball(Primary, V(0, s.headR * 1.1f, -0.02f), V(s.headR * 1.12f, s.headR * 1.1f, s.headR * 1.1f), 6, 10);
+                     p.head.Ball(Primary, V(0, s.headR * 1.1f, -0.02f),
+                                 V(s.headR * 1.12f, s.headR * 1.1f, s.headR * 1.1f), 6, 10);
                      for (float x : {-1.f, 1.f})
-                         p.head.Spike(Primary, V(x * s.headR * 0.6f, s.headR * 1.9f, 0), 0.035f, V(x * s.headR * 0.8f, s.headR * 2.7f, -0.02f));
-                     p.body.Box(Accent, V(0, 0.1f + s.torso.y * 0.55f, s.torso.z * 0.02f), V(0.05f, s.torso.y * 0.9f, s.torso.z * 1.05f), V(0, 0, 35));
+                         p.head.Spike(Primary, V(x * s.headR * 0.6f, s.headR * 1.9f, 0), 0.035f,
+                                      V(x * s.headR * 0.8f, s.headR * 2.7f, -0.02f));
+                     p.body.Box(Accent, V(0, 0.1f + s.torso.y * 0.55f, s.torso.z * 0.02f),
+                                V(0.05f, s.torso.y * 0.9f, s.torso.z * 1.05f), V(0, 0, 35));
                  },
                  Extra{"Pack", "Body", V(0, 0.42f, -0.2f), V(0),
                        [](PartMesh& m) {
                            m.Box(Primary, V(0), V(0.34f, 0.4f, 0.16f));
                            m.Box(Secondary, V(0, 0.22f, 0), V(0.36f, 0.06f, 0.18f));
-                           for (float x : {-0.1f, 0.1f}) m.Limb(Accent, V(x, -0.22f, -0.02f), V(x, -0.32f, -0.02f), 0.05f, 0.035f, 8);
+                           for (float x : {-0.1f, 0.1f})
+                               m.Limb(Accent, V(x, -0.22f, -0.02f), V(x, -0.32f, -0.02f), 0.05f, 0.035f, 8);
                        }},
                  0.92f, 0.36f, 0.52f});
     return d;
@@ -272,16 +378,26 @@ const HeroDef* Def(game::HeroType h) {
 
 const char* HeroName(game::HeroType h) {
     switch (h) {
-        case game::HeroType::Puppet: return "Puppet";
-        case game::HeroType::Nulk: return "Nulk";
-        case game::HeroType::Thor: return "Thor";
-        case game::HeroType::CaptainAmerica: return "CaptainAmerica";
-        case game::HeroType::Collos: return "Collos";
-        case game::HeroType::NulkBuster: return "NulkBuster";
-        case game::HeroType::Vanos: return "Vanos";
-        case game::HeroType::Vinom: return "Vinom";
-        case game::HeroType::Jager: return "Jager";
-        case game::HeroType::None: break;
+        case game::HeroType::Puppet:
+            return "Puppet";
+        case game::HeroType::Nulk:
+            return "Nulk";
+        case game::HeroType::Thor:
+            return "Thor";
+        case game::HeroType::CaptainAmerica:
+            return "CaptainAmerica";
+        case game::HeroType::Collos:
+            return "Collos";
+        case game::HeroType::NulkBuster:
+            return "NulkBuster";
+        case game::HeroType::Vanos:
+            return "Vanos";
+        case game::HeroType::Vinom:
+            return "Vinom";
+        case game::HeroType::Jager:
+            return "Jager";
+        case game::HeroType::None:
+            break;
     }
     return "";
 }
@@ -300,9 +416,13 @@ const HeroMeshes& Meshes(const HeroDef& d) {
     if (d.decorate) d.decorate(p, d.shape);
     const std::string n = HeroName(d.type);
     const std::size_t slots = hero::kBodyMaterialSlots;
-    HeroMeshes m{p.body.Finish(n + ".Body", slots), p.head.Finish(n + ".Head", slots),
-                 p.armL.Finish(n + ".ArmL", slots), p.armR.Finish(n + ".ArmR", slots),
-                 p.legL.Finish(n + ".LegL", slots), p.legR.Finish(n + ".LegR", slots), nullptr};
+    HeroMeshes m{p.body.Finish(n + ".Body", slots),
+                 p.head.Finish(n + ".Head", slots),
+                 p.armL.Finish(n + ".ArmL", slots),
+                 p.armR.Finish(n + ".ArmR", slots),
+                 p.legL.Finish(n + ".LegL", slots),
+                 p.legR.Finish(n + ".LegR", slots),
+                 nullptr};
     if (!d.extra.name.empty()) {
         PartMesh e;
         d.extra.build(e);
@@ -320,7 +440,6 @@ engine::ParticleSystem* AddParticles(engine::Scene& scene, engine::Transform* pa
     return ps;
 }
 
-
 engine::GameObject* BuildHero(engine::Scene& scene, engine::Transform* parent, const HeroDef& d) {
     const HeroMeshes& meshes = Meshes(d);
     const Shape& s = d.shape;
@@ -331,7 +450,8 @@ engine::GameObject* BuildHero(engine::Scene& scene, engine::Transform* parent, c
     animator->controller = HeroAnimatorController(d.type);
 
     const auto bodyMats = HeroDefaultMaterials(hero::kBodyMaterialSlots);
-    auto part = [&](const std::string& name, engine::Transform* under, V at, const std::shared_ptr<engine::Mesh>& mesh) {
+    auto part = [&](const std::string& name, engine::Transform* under, V at,
+                    const std::shared_ptr<engine::Mesh>& mesh) {
         auto* go = scene.CreateGameObject(name, under);
         go->transform().localPosition = at;
         auto* r = go->AddComponent<engine::MeshRenderer>();
@@ -452,8 +572,9 @@ bool HeroHasAdditionalMesh(game::HeroType hero) {
 void RegisterHeroModels(engine::PrefabRegistry& prefabs) {
     for (const HeroDef& d : Defs()) {
         const HeroDef* def = &d;
-        prefabs.Register(HeroModelTemplate(d.type),
-                         [def](engine::Scene& scene, engine::Transform* parent) { return BuildHero(scene, parent, *def); });
+        prefabs.Register(HeroModelTemplate(d.type), [def](engine::Scene& scene, engine::Transform* parent) {
+            return BuildHero(scene, parent, *def);
+        });
     }
 }
 
@@ -479,8 +600,12 @@ std::shared_ptr<const engine::AnimatorController> HeroAnimatorController(game::H
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = HeroName(hero);
     c->states = {
-        {"Idle", 2.0f, true, ""},           {"Run", run, true, ""},   {"Jump", jump, false, "JumpMultiplier"},
-        {"Punch", punch, false, "PunchMultiplier"}, {"Win", 1.6f, true, ""}, {"Die", 1.2f, false, ""},
+        {"Idle", 2.0f, true, ""},
+        {"Run", run, true, ""},
+        {"Jump", jump, false, "JumpMultiplier"},
+        {"Punch", punch, false, "PunchMultiplier"},
+        {"Win", 1.6f, true, ""},
+        {"Die", 1.2f, false, ""},
     };
     auto trig = [](const char* p) { return C{C::Kind::Trigger, p}; };
     const C running{C::Kind::BoolTrue, "IsRun"};
@@ -488,12 +613,12 @@ std::shared_ptr<const engine::AnimatorController> HeroAnimatorController(game::H
     // Triggers first, so a pose set together with "IsRun" false is not lost to the run/idle
     // switch.
     c->transitions = {
-        {"Any", "Die", {trig("Die")}, false},     {"Any", "Win", {trig("Win")}, false},
-        {"Any", "Jump", {trig("Jump")}, false},   {"Any", "Punch", {trig("Punch")}, false},
-        {"Any", "Idle", {trig("Idle")}, false},   {"Jump", "Run", {running}, true},
-        {"Jump", "Idle", {stopped}, true},        {"Punch", "Run", {running}, true},
-        {"Punch", "Idle", {stopped}, true},       {"Idle", "Run", {running}, false},
-        {"Win", "Run", {running}, false},         {"Run", "Idle", {stopped}, false},
+        {"Any", "Die", {trig("Die")}, false},   {"Any", "Win", {trig("Win")}, false},
+        {"Any", "Jump", {trig("Jump")}, false}, {"Any", "Punch", {trig("Punch")}, false},
+        {"Any", "Idle", {trig("Idle")}, false}, {"Jump", "Run", {running}, true},
+        {"Jump", "Idle", {stopped}, true},      {"Punch", "Run", {running}, true},
+        {"Punch", "Idle", {stopped}, true},     {"Idle", "Run", {running}, false},
+        {"Win", "Run", {running}, false},       {"Run", "Idle", {stopped}, false},
     };
     c->defaultState = "Idle";
     c->defaultFloats = {{"JumpMultiplier", jump / kJumpSeconds},

@@ -13,8 +13,10 @@ constexpr float kTwoPi = 2.f * kPi;
 float Oscillator(Wave w, float phase) {
     // phase in [0, 1)
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Triangle: return 4.f * std::abs(phase - 0.5f) - 1.f;
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Triangle:
+            return 4.f * std::abs(phase - 0.5f) - 1.f;
         case Wave::Square: {
             // A few odd harmonics: round and soft rather than buzzing.
             const float x = kTwoPi * phase;
@@ -62,8 +64,8 @@ void SampleBuffer::Add(const Tone& t) {
         if (t.vibratoHz > 0) f *= 1.f + t.vibratoDepth * std::sin(kTwoPi * t.vibratoHz * time);
         phase += f / kSampleRate;
         phase -= std::floor(phase);
-        samples_[static_cast<std::size_t>(at)] +=
-            t.amp * Envelope(time, t.length, t.attack, t.release, t.decay) * Oscillator(t.wave, static_cast<float>(phase));
+        samples_[static_cast<std::size_t>(at)] += t.amp * Envelope(time, t.length, t.attack, t.release, t.decay) *
+                                                  Oscillator(t.wave, static_cast<float>(phase));
     }
 }
 

@@ -17,7 +17,7 @@ enum class Wave { Sine, Triangle, Square, Saw, Organ };
 
 /// One pitched note. Frequency glides exponentially from freq to freqEnd (0: no glide).
 struct Tone {
-    float start = 0;     // seconds into the buffer
+    float start = 0;      // seconds into the buffer
     float length = 0.2f;  // seconds, release included
     float freq = 440;
     float freqEnd = 0;
@@ -25,9 +25,9 @@ struct Tone {
     Wave wave = Wave::Sine;
     float attack = 0.005f;
     float release = 0.04f;
-    float decay = 0;           // exponential decay per second after the attack (0: none)
+    float decay = 0;  // exponential decay per second after the attack (0: none)
     float vibratoHz = 0;
-    float vibratoDepth = 0;    // fraction of the frequency
+    float vibratoDepth = 0;  // fraction of the frequency
 };
 
 /// Band of noise: a one-pole low-pass whose cutoff glides; highPass keeps what is above it.

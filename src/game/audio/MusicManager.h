@@ -14,9 +14,9 @@ class SoundEvent;
 
 class MusicManager : public engine::Component {
 public:
-    PlayerStorage* playerStorageSO = nullptr;       // authored
-    SoundEvent* soundEventSO = nullptr;             // authored
-    engine::Ref<engine::AudioSource> audioSource;   // own source, taken when created
+    PlayerStorage* playerStorageSO = nullptr;      // authored
+    SoundEvent* soundEventSO = nullptr;            // authored
+    engine::Ref<engine::AudioSource> audioSource;  // own source, taken when created
     /// Chooses tracks; the composer seeds it from the run's seed.
     engine::Random random{0x4d55534943ULL};
 

@@ -17,11 +17,11 @@ class SoundEvent;
 class SoundManager : public engine::Component {
 public:
     int deffaultAudioSourcesCount = 10;
-    SoundEvent* soundEventSO = nullptr;                 // authored
-    engine::Ref<engine::AudioSource> audioSource;       // own source, taken when created
-    std::string audioSourcePrefab;                      // authored template of one pooled source
+    SoundEvent* soundEventSO = nullptr;            // authored
+    engine::Ref<engine::AudioSource> audioSource;  // own source, taken when created
+    std::string audioSourcePrefab;                 // authored template of one pooled source
     std::vector<engine::Ref<AudioSourceObject>> audioSourceObjects;
-    engine::Ref<engine::GameObject> audioParent;        // authored parent of the pool
+    engine::Ref<engine::GameObject> audioParent;  // authored parent of the pool
     /// Chooses clip variants; the composer seeds it from the run's seed.
     engine::Random random{0x50554e44ULL};
 

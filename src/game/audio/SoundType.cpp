@@ -4,8 +4,8 @@ namespace game {
 
 const char* ToString(SoundType t) {
     static const char* const kNames[SoundTypeCount] = {
-        "MainMelody", "BtnStartGame", "BtnStartGame2", "BtnUpdateBoosts", "HitWall",   "Destruction",
-        "SpawnCoins", "FuryActive",   "EndLevel",      "LostLevel",       "JumpPlayer", "JumpStart",
+        "MainMelody", "BtnStartGame", "BtnStartGame2", "BtnUpdateBoosts", "HitWall",        "Destruction",
+        "SpawnCoins", "FuryActive",   "EndLevel",      "LostLevel",       "JumpPlayer",     "JumpStart",
         "CoinPickup", "ButtonClick",  "WallDestroy",   "TrapDestroy",     "SpikeTriggered", "TrapTriggered",
     };
     const int i = static_cast<int>(t);

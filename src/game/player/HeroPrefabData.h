@@ -17,8 +17,8 @@ namespace game {
 class HeroPrefabData : public engine::Component {
 public:
     engine::Ref<engine::Animator> heroAnimator;
-    engine::Ref<engine::GameObject> skinTransform;  // the model root
-    engine::Ref<engine::MeshRenderer> skinnedMesh;  // the body
+    engine::Ref<engine::GameObject> skinTransform;       // the model root
+    engine::Ref<engine::MeshRenderer> skinnedMesh;       // the body
     engine::Ref<engine::ParticleSystem> furyParticles;   // none: the model shows no fury look
     engine::Ref<engine::ParticleSystem> crackParticles;  // landing burst, or none
     /// Effect over the body during fury; switched by activating its object.

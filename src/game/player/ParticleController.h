@@ -19,8 +19,8 @@ public:
     /// Raised by a wall when it bursts: the effect, the wall's world position and rotation.
     static inline engine::Event<ParticleType, glm::vec3, glm::quat> PlayParticleAction;
 
-    PlayerStorage* playerStorageSO = nullptr;     // authored
-    engine::Ref<engine::ParticleSystem> smoke;    // authored: a wall broken outside fury
+    PlayerStorage* playerStorageSO = nullptr;       // authored
+    engine::Ref<engine::ParticleSystem> smoke;      // authored: a wall broken outside fury
     engine::Ref<engine::ParticleSystem> smokeFury;  // authored: a wall broken in fury
     float smokeOffsetY = 0.5f;
 

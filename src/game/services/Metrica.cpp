@@ -14,9 +14,12 @@ std::string Lower(std::string s) {
 
 const char* WorldName(WorldType w) {
     switch (w) {
-        case WorldType::Primitive: return "Primitive";
-        case WorldType::Mining: return "Mining";
-        case WorldType::Third: return "Third";
+        case WorldType::Primitive:
+            return "Primitive";
+        case WorldType::Mining:
+            return "Mining";
+        case WorldType::Third:
+            return "Third";
     }
     return "Primitive";
 }
@@ -25,51 +28,74 @@ const char* LevelTypeName(LevelType t) { return t == LevelType::bonus ? "bonus" 
 
 const char* ResultName(LevelResult r) {
     switch (r) {
-        case LevelResult::win: return "win";
-        case LevelResult::lose: return "lose";
-        case LevelResult::leave: return "leave";
-        case LevelResult::skipped: return "skipped";
+        case LevelResult::win:
+            return "win";
+        case LevelResult::lose:
+            return "lose";
+        case LevelResult::leave:
+            return "leave";
+        case LevelResult::skipped:
+            return "skipped";
     }
     return "win";
 }
 
 const char* HeroName(HeroType h) {
     switch (h) {
-        case HeroType::None: return "None";
-        case HeroType::Puppet: return "Puppet";
-        case HeroType::Nulk: return "Nulk";
-        case HeroType::Thor: return "Thor";
-        case HeroType::CaptainAmerica: return "CaptainAmerica";
-        case HeroType::Collos: return "Collos";
-        case HeroType::NulkBuster: return "NulkBuster";
-        case HeroType::Vanos: return "Vanos";
-        case HeroType::Vinom: return "Vinom";
-        case HeroType::Jager: return "Jager";
+        case HeroType::None:
+            return "None";
+        case HeroType::Puppet:
+            return "Puppet";
+        case HeroType::Nulk:
+            return "Nulk";
+        case HeroType::Thor:
+            return "Thor";
+        case HeroType::CaptainAmerica:
+            return "CaptainAmerica";
+        case HeroType::Collos:
+            return "Collos";
+        case HeroType::NulkBuster:
+            return "NulkBuster";
+        case HeroType::Vanos:
+            return "Vanos";
+        case HeroType::Vinom:
+            return "Vinom";
+        case HeroType::Jager:
+            return "Jager";
     }
     return "None";
 }
 
 const char* SkinName(SkinType s) {
-    static const char* const kNames[] = {"None", "Alpha", "Beta", "Gamma", "Delta", "Epsilon",
-                                         "Zeta", "Eta",   "Theta", "Iota", "Kappa"};
+    static const char* const kNames[] = {"None", "Alpha", "Beta",  "Gamma", "Delta", "Epsilon",
+                                         "Zeta", "Eta",   "Theta", "Iota",  "Kappa"};
     const int i = static_cast<int>(s);
     return i >= 0 && i <= SkinTypeMax ? kNames[i] : kNames[0];
 }
 
 const char* UnlockName(UnlockType u) {
     switch (u) {
-        case UnlockType::starting: return "starting";
-        case UnlockType::random_ads: return "random_ads";
-        case UnlockType::specific_ads: return "specific_ads";
-        case UnlockType::random_currency: return "random_currency";
-        case UnlockType::specific_currency: return "specific_currency";
-        case UnlockType::random_achievement: return "random_achievement";
-        case UnlockType::specific_achievement: return "specific_achievement";
+        case UnlockType::starting:
+            return "starting";
+        case UnlockType::random_ads:
+            return "random_ads";
+        case UnlockType::specific_ads:
+            return "specific_ads";
+        case UnlockType::random_currency:
+            return "random_currency";
+        case UnlockType::specific_currency:
+            return "specific_currency";
+        case UnlockType::random_achievement:
+            return "random_achievement";
+        case UnlockType::specific_achievement:
+            return "specific_achievement";
     }
     return "starting";
 }
 
-const char* ReasonName(RateUsReason r) { return r == RateUsReason::after_pause_retry ? "after_pause_retry" : "new_player"; }
+const char* ReasonName(RateUsReason r) {
+    return r == RateUsReason::after_pause_retry ? "after_pause_retry" : "new_player";
+}
 
 std::string LevelName(const std::string& world, int level) { return world + "_" + std::to_string(level); }
 
@@ -106,17 +132,12 @@ void Metrica::StartLevelEvent(int _level, int _numberAttempt, int _levelLoop, Le
            true);
 }
 
-sdk::AnalyticsParams Metrica::FinishParams(int level, int attempt, int loop, LevelResult result, int time,
-                                           int progress, const std::string& levelName,
-                                           const std::string& levelType) {
-    return {{"level_number", std::to_string(level)},
-            {"level_name", levelName},
-            {"level_count", std::to_string(attempt)},
-            {"result", std::string(ResultName(result))},
-            {"time", std::to_string(time)},
-            {"level_loop", std::to_string(loop)},
-            {"progress", std::to_string(progress)},
-            {"level_type", levelType}};
+sdk::AnalyticsParams Metrica::FinishParams(int level, int attempt, int loop, LevelResult result, int time, int progress,
+                                           const std::string& levelName, const std::string& levelType) {
+    return {{"level_number", std::to_string(level)},  {"level_name", levelName},
+            {"level_count", std::to_string(attempt)}, {"result", std::string(ResultName(result))},
+            {"time", std::to_string(time)},           {"level_loop", std::to_string(loop)},
+            {"progress", std::to_string(progress)},   {"level_type", levelType}};
 }
 
 void Metrica::EndLevelEvent(int _level, int _numberAttempt, int _levelLoop, LevelResult _result, int _time,

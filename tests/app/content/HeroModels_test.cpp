@@ -16,9 +16,9 @@ namespace {
 
 using game::HeroType;
 
-const HeroType kHeroes[] = {HeroType::Puppet, HeroType::Nulk,       HeroType::Thor,  HeroType::CaptainAmerica,
-                            HeroType::Collos, HeroType::NulkBuster, HeroType::Vanos, HeroType::Vinom,
-                            HeroType::Jager};
+const HeroType kHeroes[] = {HeroType::Puppet,         HeroType::Nulk,   HeroType::Thor,
+                            HeroType::CaptainAmerica, HeroType::Collos, HeroType::NulkBuster,
+                            HeroType::Vanos,          HeroType::Vinom,  HeroType::Jager};
 
 struct Box {
     glm::vec3 mn{std::numeric_limits<float>::max()}, mx{-std::numeric_limits<float>::max()};
@@ -110,7 +110,14 @@ TEST(HeroModels, StandOnTheGroundAtHumanHeightEachWithItsOwnSilhouette) {
         EXPECT_LE(b.mx.y, 2.05f) << name;
         EXPECT_NEAR(b.mn.x, -b.mx.x, 0.05f) << name << ": not centred";
         // Feet point forward (+z): the figure reaches further forward at the ground.
-        EXPECT_GT(data->SkinnedMesh()->transform().Find("LegL")->gameObject()->GetComponent<engine::MeshRenderer>()->worldBounds().max().z,
+        EXPECT_GT(data->SkinnedMesh()
+                      ->transform()
+                      .Find("LegL")
+                      ->gameObject()
+                      ->GetComponent<engine::MeshRenderer>()
+                      ->worldBounds()
+                      .max()
+                      .z,
                   0.1f)
             << name;
         sizes.push_back(b.size());

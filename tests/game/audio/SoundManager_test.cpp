@@ -133,9 +133,8 @@ TEST(SoundManager, EveryEnableAddsTheDefaultCount) {
 
 TEST(SoundManager, TemplateWithoutPooledSourcePlaysNothingAndDoesNotCrash) {
     AudioFixture f;
-    f.scene.prefabs().Register("Pooled", [](engine::Scene& s, engine::Transform* parent) {
-        return s.CreateGameObject("Bare", parent);
-    });
+    f.scene.prefabs().Register(
+        "Pooled", [](engine::Scene& s, engine::Transform* parent) { return s.CreateGameObject("Bare", parent); });
     for (int i = 0; i < 10; ++i) f.sounds.CoinPickup();
     f.sounds.CoinPickup();  // the pool is full and cannot grow
     EXPECT_EQ(f.manager->audioSourceObjects.size(), 10u);

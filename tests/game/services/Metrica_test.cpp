@@ -38,7 +38,8 @@ TEST(Metrica, LevelStartOfLevel7InMiningIsMining27) {
     game::Metrica::StartLevelEvent(7 + 20 * 1, 12, 1, game::LevelType::normal, game::WorldType::Mining);
     ASSERT_EQ(f.sink->events.size(), 1u);
     EXPECT_EQ(f.Last().name, "level_start");
-    EXPECT_EQ(f.Keys(), (std::vector<std::string>{"level_number", "level_name", "level_count", "level_loop", "level_type"}));
+    EXPECT_EQ(f.Keys(),
+              (std::vector<std::string>{"level_number", "level_name", "level_count", "level_loop", "level_type"}));
     EXPECT_EQ(f.P("level_number"), "27");
     EXPECT_EQ(f.P("level_name"), "Mining_27");
     EXPECT_EQ(f.P("level_count"), "12");
@@ -59,10 +60,14 @@ TEST(Metrica, FinishAndSkipSpellTheNamesDifferently) {
         const char* resultName;
     };
     const Case cases[] = {
-        {false, game::LevelResult::win, game::LevelType::normal, game::WorldType::Mining, 27, "mining_27", "normal", "win"},
-        {false, game::LevelResult::lose, game::LevelType::bonus, game::WorldType::Primitive, 6, "primitive_6", "bonus", "lose"},
-        {true, game::LevelResult::skipped, game::LevelType::normal, game::WorldType::Mining, 27, "Mining_27", "normal", "skipped"},
-        {true, game::LevelResult::skipped, game::LevelType::bonus, game::WorldType::Third, 58, "Third_58", "bonus", "skipped"},
+        {false, game::LevelResult::win, game::LevelType::normal, game::WorldType::Mining, 27, "mining_27", "normal",
+         "win"},
+        {false, game::LevelResult::lose, game::LevelType::bonus, game::WorldType::Primitive, 6, "primitive_6", "bonus",
+         "lose"},
+        {true, game::LevelResult::skipped, game::LevelType::normal, game::WorldType::Mining, 27, "Mining_27", "normal",
+         "skipped"},
+        {true, game::LevelResult::skipped, game::LevelType::bonus, game::WorldType::Third, 58, "Third_58", "bonus",
+         "skipped"},
     };
     for (const auto& c : cases) {
         MetricaFixture f;
