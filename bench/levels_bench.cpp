@@ -58,3 +58,22 @@ void BM_LevelBuildWorldChange(benchmark::State& state) {
 BENCHMARK(BM_LevelBuildWorldChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+void BM_LevelBuildNoFlush(benchmark::State& state) {
+    BenchLevels b;
+    auto& player = b.ctx->playerStorage->ConcretePlayer();
+    player.worldType = static_cast<game::WorldType>(state.range(0));
+    player.playerCurrentLevel = 20;
+    player.playerWinsAmount = 100;
+    b.generator->GenerateLevel(20);
+    b.ctx->scene.Step(0.f);
+    for (auto _ : state) {
+        b.generator->GenerateLevel(20);
+        state.PauseTiming();
+        b.ctx->scene.Step(0.f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelBuildNoFlush)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+}  // namespace

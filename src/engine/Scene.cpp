@@ -40,6 +40,7 @@ void Scene::DestroyImmediate(GameObject* go) {
     if (!go) return;
     assert(!walking() && "DestroyImmediate during a walk");
     DestroyNow(go);
+    PurgeTornDown();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
                    objects_.end());
@@ -249,8 +250,13 @@ void Scene::TearDownComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
     c->MarkDead();
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::PurgeTornDown() {
+    // One pass for a whole batch of destroys; runs before the torn-down memory is freed.
+    auto gone = [](const Component* c) { return !c || c->destroyed_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
 }
 
 void Scene::DestroyNow(GameObject* go) {
@@ -272,12 +278,14 @@ void Scene::FlushDestroys() {
             if (c->destroyed_) continue;
             GameObject* owner = c->owner_;
             TearDownComponent(c);
+            PurgeTornDown();
             owner->RemoveComponent(c);
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* go : objs) DestroyNow(go);
         if (!objs.empty()) {
+            PurgeTornDown();
             objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                           [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }),
                            objects_.end());

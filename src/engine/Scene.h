@@ -110,6 +110,8 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void TearDownComponent(Component* c);
+    // Drops torn-down components from the walk and start lists.
+    void PurgeTornDown();
     void ReleaseObject(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> objects_;

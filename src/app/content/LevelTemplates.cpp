@@ -32,28 +32,29 @@ std::shared_ptr<const engine::AnimatorController> WallController() {
     return c;
 }
 
-engine::MeshRenderer* AddRenderer(engine::GameObject* go, const std::string& mesh) {
+engine::MeshRenderer* AddRenderer(engine::GameObject* go, const std::shared_ptr<engine::Mesh>& mesh,
+                                  const std::shared_ptr<engine::Material>& material) {
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = LevelMesh(mesh);
-    r->materials = {LevelMaterial()};
+    r->mesh = mesh;
+    r->materials = {material};
     return r;
 }
 
 // A template of one object drawing one mesh.
-engine::PrefabRegistry::Factory Scenery(const std::string& mesh) {
-    return [mesh](engine::Scene& scene, engine::Transform* parent) {
-        engine::GameObject* go = scene.CreateGameObject(mesh, parent);
-        AddRenderer(go, mesh);
+engine::PrefabRegistry::Factory Scenery(const std::string& name) {
+    return [name, mesh = LevelMesh(name), material = LevelMaterial()](engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject(name, parent);
+        AddRenderer(go, mesh, material);
         return go;
     };
 }
 
-engine::PrefabRegistry::Factory WallTemplate(const std::string& mesh, game::WallType type, LevelTemplateRefs refs) {
-    auto controller = WallController();
-    return [mesh, type, refs, controller](engine::Scene& scene, engine::Transform* parent) {
-        engine::GameObject* go = scene.CreateGameObject(mesh, parent);
+engine::PrefabRegistry::Factory WallTemplate(const std::string& name, game::WallType type, LevelTemplateRefs refs) {
+    return [name, type, refs, controller = WallController(), mesh = LevelMesh(name), material = LevelMaterial()](
+               engine::Scene& scene, engine::Transform* parent) {
+        engine::GameObject* go = scene.CreateGameObject(name, parent);
         go->SetActive(false);
-        auto* renderer = AddRenderer(go, mesh);
+        auto* renderer = AddRenderer(go, mesh, material);
         auto* animator = go->AddComponent<engine::Animator>();
         animator->controller = controller;
         auto* wall = go->AddComponent<game::ObstaclePrefabData>();
@@ -93,24 +94,26 @@ void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplate
     for (const char* name : {"PrimitiveSpikes", "MiningDrills", "VillageFireTrap"})
         prefabs.Register(name, WallTemplate(name, WallType::Undestroyable, refs));
 
-    prefabs.Register("Coin", [](engine::Scene& scene, engine::Transform* parent) {
+    prefabs.Register("Coin", [mesh = LevelMesh("Coin"), material = LevelMaterial()](engine::Scene& scene,
+                                                                                    engine::Transform* parent) {
         engine::GameObject* go = scene.CreateGameObject("Coin", parent);
         go->SetActive(false);
-        AddRenderer(go, "Coin");
+        AddRenderer(go, mesh, material);
         go->AddComponent<game::CoinBehaviour>();
         go->SetActive(true);
         return go;
     });
-    prefabs.Register("Key", [](engine::Scene& scene, engine::Transform* parent) {
-        engine::GameObject* go = scene.CreateGameObject("Key", parent);
-        go->SetActive(false);
-        engine::GameObject* mesh = scene.CreateGameObject("KeyMesh", &go->transform());
-        AddRenderer(mesh, "Key");
-        auto* key = go->AddComponent<game::Key>();
-        key->keyMesh = &mesh->transform();
-        go->SetActive(true);
-        return go;
-    });
+    prefabs.Register(
+        "Key", [mesh = LevelMesh("Key"), material = LevelMaterial()](engine::Scene& scene, engine::Transform* parent) {
+            engine::GameObject* go = scene.CreateGameObject("Key", parent);
+            go->SetActive(false);
+            engine::GameObject* visible = scene.CreateGameObject("KeyMesh", &go->transform());
+            AddRenderer(visible, mesh, material);
+            auto* key = go->AddComponent<game::Key>();
+            key->keyMesh = &visible->transform();
+            go->SetActive(true);
+            return go;
+        });
 }
 
 }  // namespace app::content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/MeshRenderer.h"
 #include "engine/PrefabRegistry.h"
@@ -30,9 +31,8 @@ constexpr float kMinSpacing = 0.05f;
 
 }  // namespace
 
-glm::quat ObjectPlacer::YawOnly(const glm::quat& q) {
-    const glm::vec3 f = q * glm::vec3(0, 0, 1);
-    const float yaw = glm::degrees(std::atan2(f.x, f.z));
+glm::quat ObjectPlacer::YawOnly(const glm::vec3& forward) {
+    const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
     return engine::Transform::FromEuler(glm::vec3(0.f, yaw, 0.f));
 }
 
@@ -60,6 +60,35 @@ const path::RoadPath* ObjectPlacer::WallRoad() const {
 
 float ObjectPlacer::PathLength() const { return Road() ? Road()->length() : 0.f; }
 
+float ObjectPlacer::RoadDistanceOf(const glm::vec3& p, float placedAt) const {
+    const path::RoadPath* road = Road();
+    if (!road) return 0.f;
+    const path::VertexPath& vp = road->path();
+    const auto& v = vp.vertices();
+    const auto& dist = vp.distances();
+    constexpr float kWindow = 1.f;
+    if (v.size() < 2 || vp.isClosedLoop() || placedAt < 0.f || placedAt > vp.length())
+        return road->GetClosestDistanceAlongPath(p);
+    auto first = std::lower_bound(dist.begin(), dist.end(), placedAt - kWindow);
+    auto last = std::upper_bound(dist.begin(), dist.end(), placedAt + kWindow);
+    std::size_t i0 = first == dist.begin() ? 0 : static_cast<std::size_t>(first - dist.begin()) - 1;
+    std::size_t i1 = std::min(static_cast<std::size_t>(last - dist.begin()), v.size() - 1);
+    float best = dist[i0];
+    float bestSq = std::numeric_limits<float>::max();
+    for (std::size_t i = i0; i < i1; ++i) {
+        const glm::vec3 a = v[i], ab = v[i + 1] - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.f ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+        const glm::vec3 q = a + ab * t;
+        const float dsq = glm::dot(p - q, p - q);
+        if (dsq < bestSq) {
+            bestSq = dsq;
+            best = dist[i] + (dist[i + 1] - dist[i]) * t;
+        }
+    }
+    return best;
+}
+
 const World* ObjectPlacer::CurrentWorld() const {
     if (!levelsStorageSO) return nullptr;
     return levelsStorageSO->WorldAt(static_cast<WorldType>(worldIndex));
@@ -80,7 +109,8 @@ void ObjectPlacer::Pose(engine::GameObject* go, float d, float lift) {
     glm::vec3 p = road->GetPointAtDistance(d, path::EndOfPathInstruction::Loop);
     p.y += lift;
     go->transform().SetPosition(p);
-    go->transform().SetRotation(YawOnly(road->GetRotationAtDistance(d, path::EndOfPathInstruction::Loop)));
+    // The heading of the road's rotation there is the direction of travel.
+    go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(d, path::EndOfPathInstruction::Loop)));
 }
 
 float ObjectPlacer::SetRoadParams(engine::GameObject* go, float d, float step) {

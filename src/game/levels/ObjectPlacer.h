@@ -112,11 +112,15 @@ public:
     float TemplateDepth(const std::string& templateName);
 
 private:
-    /// The heading of a road rotation: yaw only, no pitch or roll.
-    static glm::quat YawOnly(const glm::quat& q);
+    /// A turn about the vertical axis only, to face along forward.
+    static glm::quat YawOnly(const glm::vec3& forward);
     path::RoadPath* Road() const;
     const path::RoadPath* WallRoad() const;
     float PathLength() const;
+    /// Road distance of the road point nearest to p, searched around the distance p was
+    /// placed at: the same point as a search of the whole road, since no road comes back
+    /// near itself within a wall's reach, at a fraction of the cost.
+    float RoadDistanceOf(const glm::vec3& p, float placedAt) const;
     const World* CurrentWorld() const;
     bool IsBonusLevel() const;
 
@@ -142,7 +146,7 @@ private:
     void PlaceBonusWalls(Walls& wallsList, const std::vector<Obstacle>& bonusPrefabs, float length);
     WallType GetRandomPrefabType(float d);
     void CountWallSpacing(WallType thisWall);
-    void Record(ObstaclePrefabData* wall);
+    void Record(ObstaclePrefabData* wall, float placedAt);
     ObstaclePrefabData* SpawnWall(const Obstacle& kind, Walls& wallsList);
     void PlaceKey();
     void PlaceCoins();

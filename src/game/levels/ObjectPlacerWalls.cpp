@@ -87,10 +87,9 @@ ObstaclePrefabData* ObjectPlacer::SpawnWall(const Obstacle& kind, Walls& wallsLi
     return wall;
 }
 
-void ObjectPlacer::Record(ObstaclePrefabData* wall) {
+void ObjectPlacer::Record(ObstaclePrefabData* wall, float placedAt) {
     if (!currentLevelSO) return;
-    const path::RoadPath* road = Road();
-    const float distance = road ? road->GetClosestDistanceAlongPath(wall->transform().position()) : 0.f;
+    const float distance = RoadDistanceOf(wall->transform().position(), placedAt);
     ObstacleDTO dto{distance, wall->WallType(), engine::Ref<ObstaclePrefabData>(wall)};
     currentLevelSO->obstacles.push_back(dto);
     if (wall->WallType() == WallType::Undestroyable) currentLevelSO->UndestroyableObstacles.push_back(dto);
@@ -157,7 +156,7 @@ void ObjectPlacer::PlaceOrdinaryWalls(Walls& wallsList, const std::vector<Obstac
         Pose(wall->gameObject(), a);
         wall->SetConfig(kind, false);
         wall->gameObject()->SetActive(true);
-        Record(wall);
+        Record(wall, a);
         if (length - a <= static_cast<float>(wallOffsetFromFinish)) a = length;
         d = a;
         hasPreviousWall = true;
@@ -191,12 +190,9 @@ void ObjectPlacer::PlaceBonusWalls(Walls& wallsList, const std::vector<Obstacle>
         Pose(wall->gameObject(), a, lift);
         wall->SetConfig(kind, raised);
         wall->gameObject()->SetActive(true);
-        if (currentLevelSO) {
-            const path::RoadPath* road = Road();
-            const float dist = road ? road->GetClosestDistanceAlongPath(wall->transform().position()) : 0.f;
-            currentLevelSO->obstacles.push_back(
-                ObstacleDTO{dist, wall->WallType(), engine::Ref<ObstaclePrefabData>(wall)});
-        }
+        if (currentLevelSO)
+            currentLevelSO->obstacles.push_back(ObstacleDTO{RoadDistanceOf(wall->transform().position(), a),
+                                                            wall->WallType(), engine::Ref<ObstaclePrefabData>(wall)});
         if (length - a <= static_cast<float>(wallOffsetFromFinish)) a = length;
         d = a;
         hasPreviousWall = true;
@@ -270,8 +266,8 @@ void ObjectPlacer::SpawnCoin(float distance, float height, bool raised) {
     p.y = height;
     go->transform().SetPosition(p);
     if (road)
-        go->transform().SetRotation(YawOnly(road->GetRotationAtDistance(distance, path::EndOfPathInstruction::Stop)));
-    coin->SetConfig(road ? road->GetClosestDistanceAlongPath(p) : distance, raised);
+        go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(distance, path::EndOfPathInstruction::Stop)));
+    coin->SetConfig(road ? RoadDistanceOf(p, distance) : distance, raised);
     coinsList.emplace_back(coin);
     if (currentLevelSO) currentLevelSO->coins.emplace_back(coin);
 }
