@@ -27,6 +27,11 @@ int RunScreenshot(const Options&) {
 #include "app/Modes.h"
 #include "app/bot/JumpBot.h"
 #include "app/bot/RunDriver.h"
+#include "app/content/HeroModels.h"
+#include "game/player/HeroPrefabData.h"
+#include "game/profile/Hero.h"
+#include "game/profile/Skin.h"
+#include "game/profile/SkinStorage.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
 #include "render/AudioOut.h"
@@ -62,6 +67,38 @@ std::filesystem::path FreshProfileDir() {
     return dir;
 }
 
+// Hero cards are drawn from the hero's own model template, dressed in the skin, built in a
+// scene of their own so the game's scene never sees them.
+class CardStudio {
+public:
+    explicit CardStudio(const game::SkinStorage* skins) : skins_(skins) { content::RegisterHeroModels(scene_.prefabs()); }
+    ~CardStudio() { scene_.Shutdown(); }
+
+    void Build(int hero, int skin, const std::function<void(engine::GameObject*)>& draw) {
+        const game::Hero* h = skins_ ? skins_->GetHeroByType(static_cast<game::HeroType>(hero)) : nullptr;
+        if (!h) return;
+        engine::GameObject* root = scene_.prefabs().Instantiate(h->HeroPrefab());
+        if (!root) return;
+        if (const game::Skin* s = h->GetSkin(static_cast<game::SkinType>(skin)))
+            if (auto* data = root->GetComponent<game::HeroPrefabData>()) {
+                // The overlay slot stays empty: a card shows the skin outside fury.
+                auto dress = [](engine::MeshRenderer* r, std::vector<std::shared_ptr<engine::Material>> mats) {
+                    if (!r || mats.empty()) return;
+                    mats.back() = nullptr;
+                    r->materials = std::move(mats);
+                };
+                dress(data->SkinnedMesh(), s->SkinMaterials());
+                dress(data->AdditionalMesh(), s->AdditionalSkinMaterials());
+            }
+        draw(root);
+        scene_.DestroyImmediate(root);
+    }
+
+private:
+    const game::SkinStorage* skins_;
+    engine::Scene scene_;
+};
+
 // "--levels N" in a shot opens overall level N (1 is world 0 level 1, 21 world 1 level 1).
 void OpenLevel(GameContext& ctx, int overall) {
     if (overall <= 1) return;
@@ -84,10 +121,19 @@ int RunWindow(const Options& opts) {
         NoDisplay(error);
         return 1;
     }
+    const bool timing = std::getenv("SMASHWAY_TIMING") != nullptr;
+    auto mark = [&](const char* what) {
+        if (timing) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(t0, Clock::now()) * 1000.0);
+    };
+    mark("window");
     render::Renderer renderer(SMASHWAY_FONT_PATH);
     renderer.Init();
+    mark("renderer");
     auto ctx = MakeContext(opts, false);
     ComposeGame(*ctx);
+    mark("scene");
+    CardStudio cards(ctx->skinStorage.get());
+    renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
     render::AudioOut audio;
     audio.Open();
     render::InputBridge input(ctx->scene, ctx->input, ctx->canvas);
@@ -107,13 +153,13 @@ int RunWindow(const Options& opts) {
         last = now;
         render::SyncViewport(ctx->scene, fb.x, fb.y);
         ctx->scene.Step(dt);
+        if (first) mark("first step");
         audio.Sync(ctx->scene);
         if (fb.x > 0 && fb.y > 0) {
             renderer.Render(ctx->scene, fb.x, fb.y);
             window.SwapBuffers();
         }
-        if (first && std::getenv("SMASHWAY_TIMING"))
-            std::fprintf(stderr, "smashway: first frame drawn %.1f ms after start\n", Seconds(t0, Clock::now()) * 1000.0);
+        if (first) mark("first frame");
         first = false;
     }
     return 0;
@@ -140,6 +186,8 @@ int RunScreenshot(const Options& optsIn) {
         }
         auto ctx = MakeContext(opts, true);
         ComposeGame(*ctx);
+        CardStudio cards(ctx->skinStorage.get());
+        renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
         render::SyncViewport(ctx->scene, kShotWidth, kShotHeight);
         const float dt = 1.f / static_cast<float>(opts.fps);
 
@@ -147,8 +195,10 @@ int RunScreenshot(const Options& optsIn) {
         OpenLevel(*ctx, opts.levels);
         std::unique_ptr<bot::RunDriver> driver;
         std::unique_ptr<bot::JumpBot> jumper;
-        if (opts.scene != "menu") {
+        {
             driver = std::make_unique<bot::RunDriver>(*ctx);
+            // On the menu shot the bot only clears the start-up overlays and never presses play.
+            if (opts.scene == "menu") driver->onMenu = [] { return true; };
             jumper = std::make_unique<bot::JumpBot>(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, opts.seed, opts.missRate);
             driver->resultPause = 1e9f;  // stay on the result panel
             driver->onRunStart = [j = jumper.get()] { j->Reset(); };
@@ -159,12 +209,19 @@ int RunScreenshot(const Options& optsIn) {
         }
         // Wait for the moment the shot is about, then render N frames from there.
         int guard = 0;
+        bool sawRun = false;
         auto reached = [&] {
             if (opts.scene == "run") return driver->inRun();
-            if (opts.scene == "result") return !driver->records().empty();
-            return true;
+            // The result panel is up once the run that was seen has ended.
+            if (opts.scene == "result") return sawRun && !driver->inRun();
+            auto* menu = driver->Find("MainPanel", "MainPanelContainer");
+            auto* consent = driver->Find("ConsentPanel", "ConsentContainer");
+            return menu && menu->activeInHierarchy() && !(consent && consent->activeInHierarchy());
         };
-        while (!reached() && ++guard < kMaxShotFrames) ctx->scene.Step(dt);
+        while (!reached() && ++guard < kMaxShotFrames) {
+            ctx->scene.Step(dt);
+            sawRun = sawRun || (driver && driver->inRun());
+        }
         if (!reached()) {
             std::cerr << "smashway: the " << opts.scene << " scene was not reached\n";
             rc = 1;

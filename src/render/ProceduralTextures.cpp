@@ -248,4 +248,15 @@ int WorldOfRoadTexture(const std::string& name) {
     return -1;
 }
 
+int WorldOfSceneryMesh(const std::string& meshName) {
+    if (meshName == "MiningMountain") return 1;
+    if (meshName == "VillageMountain") return 2;
+    return -1;
+}
+
+std::string RoadTextureOfWorld(int world) {
+    static const char* names[] = {"road_primitive", "road_mining", "road_third"};
+    return names[((world % 3) + 3) % 3];
+}
+
 }  // namespace render

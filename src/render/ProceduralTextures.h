@@ -1,7 +1,8 @@
 #pragma once
 // Textures painted in code, by the name a material gives in Material::texture.
 //
-// Road surfaces, one per world: "road_primitive", "road_mining", "road_third".
+// Road surfaces, one per world: "road_primitive", "road_mining", "road_third"; "road" picks
+// the one of the world on screen and is drawn in its own colours.
 // Scenery: "grass", "sand", "rock", "rock_red", "snow", "crystal", "mountain", "stone",
 // "water". Walls that break: "brick", "wood", "ice". Traps: "metal", "hazard", "spikes",
 // "lava". Pickups: "gold". Helpers: "checker" (finish line), "stripes", "noise".
@@ -33,5 +34,9 @@ struct WorldLook {
 WorldLook LookOfWorld(int world);
 /// The world a road texture belongs to, or -1.
 int WorldOfRoadTexture(const std::string& name);
+/// The world whose scenery a mesh is ("MiningMountain" 1, "VillageMountain" 2), or -1.
+int WorldOfSceneryMesh(const std::string& meshName);
+/// The road surface texture of a world; a material asking for "road" gets this one.
+std::string RoadTextureOfWorld(int world);
 
 }  // namespace render

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "render/ProceduralTextures.h"
 #include "render/Shaders.h"
+#include "render/Sprites.h"
 
 namespace render {
 
@@ -82,6 +83,8 @@ engine::Camera* FindMainCamera(engine::Scene& scene) {
 Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {}
 
 Renderer::~Renderer() {
+    if (paintedTextures_.valid()) paintedTextures_.wait();
+    if (paintedSprites_.valid()) paintedSprites_.wait();
     if (!ready_) return;
     meshes_.clear();
     for (auto& [_, t] : textures_) glDeleteTextures(1, &t);
@@ -98,6 +101,16 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Init() {
+    paintedTextures_ = std::async(std::launch::async, [] {
+                           std::map<std::string, Pixmap> m;
+                           for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
+                           return m;
+                       }).share();
+    paintedSprites_ = std::async(std::launch::async, [] {
+                          std::map<std::string, Pixmap> m;
+                          for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
+                          return m;
+                      }).share();
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     particleProgram_ = BuildProgram(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     uiProgram_ = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui");
@@ -203,7 +216,9 @@ void Renderer::SweepMeshes() {
 GLuint Renderer::Texture3d(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    const Pixmap p = MakeTexture(name, 256);
+    const auto& painted = paintedTextures_.get();
+    auto found = painted.find(name);
+    const Pixmap p = found != painted.end() ? found->second : MakeTexture(name, 128);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -366,7 +381,10 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         glUniform1i(U(p, "uHasTex"), tex ? 1 : 0);
         if (tex) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, Texture3d(it.material->texture));
+            // "road" is the surface of the world on screen, drawn in its own colours.
+            const bool road = it.material->texture == "road";
+            glBindTexture(GL_TEXTURE_2D, Texture3d(road ? RoadTextureOfWorld(world_) : it.material->texture));
+            if (road) glUniform4f(U(p, "uColor"), 1.f, 1.f, 1.f, it.material->color.a);
         }
         glBindVertexArray(it.mesh->vao);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ebos[it.submesh]);
@@ -456,14 +474,18 @@ void Renderer::DrawWorld(engine::Scene& scene, int width, int height) {
         if (!Drawn(*o)) continue;
         objects.push_back(o.get());
         if (world < 0)
-            if (auto* mr = o->GetComponent<engine::MeshRenderer>(); mr && mr->enabled())
+            if (auto* mr = o->GetComponent<engine::MeshRenderer>(); mr && mr->enabled()) {
                 for (const auto& m : mr->materials)
                     if (m && WorldOfRoadTexture(m->texture) >= 0) world = WorldOfRoadTexture(m->texture);
+                // The scenery tells the world when the road does not.
+                if (mr->mesh && world < 0) world = WorldOfSceneryMesh(mr->mesh->name);
+            }
     }
     FrameEnv env;
     env.look = LookOfWorld(std::max(world, 0));
     if (world < 0 && cam) env.look.sky = env.look.fog = glm::vec3(cam->backgroundColor);
     stats_.world = std::max(world, 0);
+    world_ = stats_.world;
     glViewport(0, 0, width, height);
     glClearColor(env.look.sky.r, env.look.sky.g, env.look.sky.b, 1.f);
     glDepthMask(GL_TRUE);

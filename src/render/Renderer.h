@@ -3,6 +3,7 @@
 // camera (materials, light, fog, water, fury overlay, shadow blobs), the particles, then every
 // canvas on top. It only reads the scene; poses and animations are computed locally.
 #include <functional>
+#include <future>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "render/Font.h"
+#include "render/Pixmap.h"
 #include "render/Gl.h"
 #include "render/Pose.h"
 #include "render/ProceduralTextures.h"
@@ -99,12 +101,16 @@ private:
     GLuint dynVao_ = 0, dynVbo_ = 0;            // streamed vertices (particles, ui)
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, GLuint> textures_, sprites_;
+    // Painting is pure CPU work: it starts on worker threads at Init, while the scene is
+    // being composed, and the first frame only uploads.
+    std::shared_future<std::map<std::string, Pixmap>> paintedTextures_, paintedSprites_;
     std::map<std::pair<int, int>, GLuint> cards_;
     CardModelSource cardSource_;
     std::unordered_map<engine::Transform*, glm::mat4> worldCache_;
     std::unordered_map<engine::Transform*, engine::Animator*> animatorCache_;
     FrameStats stats_;
     double time_ = 0;
+    int world_ = 0;
     bool ready_ = false;
     std::vector<float> scratch_;
 };

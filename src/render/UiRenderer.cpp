@@ -64,7 +64,12 @@ Look LookOf(engine::GameObject* go) {
 GLuint Renderer::SpriteTexture(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;
-    auto pix = MakeSprite(name, 128);
+    std::optional<Pixmap> pix;
+    const auto& painted = paintedSprites_.get();
+    if (auto found = painted.find(name); found != painted.end())
+        pix = found->second;
+    else
+        pix = MakeSprite(name, 128);
     const GLuint t = pix ? UploadPixmap(*pix) : 0;
     sprites_[name] = t;
     return t;

@@ -51,7 +51,7 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
-    glfwWindowHint(GLFW_SAMPLES, visible ? 4 : 0);
+    glfwWindowHint(GLFW_SAMPLES, 0);
     GLFWwindow* w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!w) {
         error = "no OpenGL 3.3 window could be made";
@@ -61,7 +61,7 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     handle_ = w;
     glfwSetWindowUserPointer(w, this);
     glfwMakeContextCurrent(w);
-    glfwSwapInterval(1);
+    glfwSwapInterval(visible ? 1 : 0);
     glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
         if (action == GLFW_REPEAT) return;
         Self(win)->OnKey(key, action == GLFW_PRESS);

@@ -50,23 +50,32 @@ engine::GameObject* FindHero(engine::Scene& s) {
     return nullptr;
 }
 
-// A point of the road surface well ahead of the hero (a vertex of the road mesh).
+// A point on the middle of the road a little ahead of the hero: the centre of the road's
+// upward-facing vertices that lie 8 to 12 units in front of the camera (a short, nearly straight piece).
 std::optional<glm::vec3> RoadAhead(engine::Scene& s, const engine::Camera& cam) {
     for (const auto& o : s.objects()) {
         if (!o->activeInHierarchy()) continue;
         auto* mr = o->GetComponent<engine::MeshRenderer>();
-        if (!mr || !mr->mesh) continue;
+        if (!mr || !mr->mesh || mr->mesh->vertices.empty()) continue;
+        // The road band (a road-textured material) or a road piece (under the "Road" holder).
         bool road = false;
-        for (const auto& m : mr->materials) road |= m && render::WorldOfRoadTexture(m->texture) >= 0;
+        for (const auto& m : mr->materials) road |= m && (m->texture == "road" || render::WorldOfRoadTexture(m->texture) >= 0);
+        for (engine::Transform* t = o->transform().parent(); t && !road; t = t->parent()) road = t->gameObject()->name == "Road";
         if (!road) continue;
         const glm::mat4 m = o->transform().localToWorldMatrix();
-        // Pairs of vertices across the band: their midpoint is on the road's middle.
-        const auto& v = mr->mesh->vertices;
-        for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
-            const glm::vec3 w = glm::vec3(m * glm::vec4((v[i] + v[i + 1]) * 0.5f, 1.f));
+        const auto& verts = mr->mesh->vertices;
+        const auto& normals = mr->mesh->normals;
+        glm::vec3 sum(0.f);
+        int n = 0;
+        for (std::size_t i = 0; i < verts.size(); ++i) {
+            const glm::vec3 w(m * glm::vec4(verts[i], 1.f));
+            if (i < normals.size() && glm::vec3(m * glm::vec4(normals[i], 0.f)).y < 0.7f) continue;  // top surface only
             const glm::vec3 vp = cam.WorldToViewportPoint(w);
-            if (vp.z > 6.f && vp.z < 25.f && vp.x > 0.2f && vp.x < 0.8f && vp.y > 0.1f && vp.y < 0.6f) return w;
+            if (vp.z < 8.f || vp.z > 12.f || vp.x < 0.f || vp.x > 1.f || vp.y < 0.f || vp.y > 1.f) continue;
+            sum += w;
+            ++n;
         }
+        if (n >= 2) return sum / static_cast<float>(n);
     }
     return std::nullopt;
 }
@@ -156,7 +165,6 @@ TEST_F(GameRenderTest, KeyboardPlayWinsTheFirstLevel) {
         auto ctx = Game("botmoments");
         app::bot::RunDriver driver(*ctx);
         app::bot::JumpBot bot(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, 1, 0.f);
-        driver.resultPause = 1e9f;
         driver.onRunStart = [&] { bot.Reset(); };
         long long frame = 0;
         ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
@@ -170,26 +178,29 @@ TEST_F(GameRenderTest, KeyboardPlayWinsTheFirstLevel) {
         ASSERT_EQ(driver.records()[0].result, game::LevelResult::win) << "the bot itself loses level 1";
     }
     ASSERT_FALSE(moments.empty());
-    // The same run with Space pressed at those moments, through the window's key path.
-    auto ctx = Game("keyboard");
-    app::bot::RunDriver driver(*ctx);
-    driver.resultPause = 1e9f;
-    render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
-    long long frame = 0;
-    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] { driver.Tick(); });
-    for (; frame < 60 * 300 && driver.records().empty(); ++frame) {
-        if (moments.count(frame)) window.OnKey(GLFW_KEY_SPACE, true);
-        if (moments.count(frame - 1)) window.OnKey(GLFW_KEY_SPACE, false);
-        while (!window.events().empty()) {
-            bridge.Handle(window.events().front());
-            window.events().pop_front();
+    // The same run through the window's key path: Space pressed at those moments wins; the
+    // same run with no key pressed loses, so the keys are what cleared the traps.
+    auto playWithKeys = [&](bool press) {
+        auto ctx = Game(press ? "keyboard" : "nokeys");
+        app::bot::RunDriver driver(*ctx);
+        render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [&] { driver.Tick(); });
+        for (long long frame = 0; frame < 60 * 300 && driver.records().empty(); ++frame) {
+            if (press && moments.count(frame)) window.OnKey(GLFW_KEY_SPACE, true);
+            if (press && moments.count(frame - 1)) window.OnKey(GLFW_KEY_SPACE, false);
+            while (!window.events().empty()) {
+                bridge.Handle(window.events().front());
+                window.events().pop_front();
+            }
+            render::SyncViewport(ctx->scene, kW, kH);
+            ctx->scene.Step(kDt);
+            if (frame % 30 == 0) Draw(ctx->scene);
         }
-        render::SyncViewport(ctx->scene, kW, kH);
-        ctx->scene.Step(kDt);
-        if (frame % 30 == 0) Draw(ctx->scene);
-    }
-    ASSERT_FALSE(driver.records().empty());
-    EXPECT_EQ(driver.records()[0].result, game::LevelResult::win);
+        EXPECT_FALSE(driver.records().empty());
+        return driver.records().empty() ? game::LevelResult::leave : driver.records()[0].result;
+    };
+    EXPECT_EQ(playWithKeys(true), game::LevelResult::win);
+    EXPECT_EQ(playWithKeys(false), game::LevelResult::lose);
 }
 
 }  // namespace
