@@ -187,7 +187,7 @@ void RegisterTemplates(GameContext& ctx) {
         v->backgroundImage = background;
         v->containerImage = inner;
         v->normalSprite = "panel";
-        v->canGetSprite = "panel";
+        v->canGetSprite = "button";
         v->normalContainerSprite = "panel";
         v->canGetContainerSprite = "bar_fill";
         go->SetActive(true);
