@@ -2,17 +2,74 @@
 
 #include "app/Composers.h"
 #include "app/Modes.h"
+#include "app/Termination.h"
+#include "app/bot/JumpBot.h"
+#include "app/bot/MetaVisitor.h"
+#include "app/bot/RunDriver.h"
+#include "app/ui/UiBuilder.h"
 
 namespace app {
+
+namespace {
+// A run that has not ended after this long is stuck; the bot stops instead of spinning.
+constexpr double kMaxSecondsPerLevel = 600.0;
+}  // namespace
 
 int RunHeadless(const Options& opts) {
     auto ctx = MakeContext(opts, true);
     ComposeGame(*ctx);
+    InstallTerminationHandler();
     const float dt = 1.f / static_cast<float>(opts.fps);
-    for (int i = 0; i < opts.frames; ++i) ctx->scene.Step(dt);
+    if (!opts.autoplay) {
+        for (int i = 0; i < opts.frames && !TerminationRequested(); ++i) ctx->scene.Step(dt);
+        ctx->scene.ApplicationQuit();
+        std::cout << "smashway: headless scene ran " << opts.frames << " frames\n";
+        return 0;
+    }
+
+    bot::RunDriver driver(*ctx);
+    bot::JumpBot jumper(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, opts.seed, opts.missRate);
+    driver.onRunStart = [&jumper] { jumper.Reset(); };
+    // Jumps land on the in-game display's jump area, as a finger's touch would.
+    jumper.tap = [&ctx] {
+        auto* area = ui::FindChild(ctx->scene.Find("GamePanel"), "JumpArea");
+        if (auto* rt = area ? area->GetComponent<engine::RectTransform>() : nullptr) {
+            const glm::vec2 at = rt->worldRect().center();
+            ctx->input.PointerDown(at);
+            ctx->input.PointerUp(at);
+        }
+    };
+    driver.onRecord = [&opts](const bot::RunRecord& r) { std::cout << (opts.json ? r.Json() : r.Text()) << "\n"; };
+    // While the menu is up the bot first visits the shop, the boxes and the tasks.
+    bot::MetaVisitor meta(*ctx);
+    meta.onReport = [](const std::string& line) { std::cout << line << "\n"; };
+    driver.onMenu = [&meta] { return meta.busy(); };
+    // Input comes first in a frame, as a touch would.
+    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
+        meta.Tick();
+        driver.Tick();
+        jumper.Tick();
+    });
+
+    int result = 0;
+    double levelStart = 0;
+    std::size_t seen = 0;
+    while (driver.records().size() < static_cast<std::size_t>(opts.levels) && !TerminationRequested()) {
+        ctx->scene.Step(dt);
+        const double now = ctx->scene.time().unscaledTime;
+
+        if (driver.records().size() != seen) {
+            seen = driver.records().size();
+            levelStart = now;
+        } else if (now - levelStart > kMaxSecondsPerLevel) {
+            std::cerr << "smashway: the run did not end within " << kMaxSecondsPerLevel << " s\n";
+            result = 1;
+            break;
+        }
+    }
+    std::cout.flush();
     ctx->scene.ApplicationQuit();
-    std::cout << "smashway: headless scene ran " << opts.frames << " frames\n";
-    return 0;
+    return result;
 }
 
 }  // namespace app
