@@ -330,61 +330,65 @@ TEST(ObjectPlacerCoins, RowsByGapWithRaisedEndsAndTheKeyAboveATrap) {
             if (t == WallType::Undestroyable) s.level().UndestroyableObstacles.push_back(dto);
         }
     s.player().playerCurrentLevel = 2;
-    s.placer->PlacePickups();
-    ASSERT_TRUE(s.level().key);
-    const float keyAt = s.level().key->DistanceFromStart;
+    int filled = 0, emptyGaps = 0, keyGapsFilled = 0;
+    // Each placement draws anew; repeat until the gap after the key's trap was drawn too.
+    for (int attempt = 0; attempt < 12 && keyGapsFilled == 0; ++attempt) {
+        s.level().coins.clear();
+        s.placer->PlacePickups();
+        ASSERT_TRUE(s.level().key);
+        const float keyAt = s.level().key->DistanceFromStart;
 
-    auto expect = [&](std::size_t i) {
-        std::vector<Expected> e;
-        const float di = obs[i].distanceFromStart, dn = obs[i + 1].distanceFromStart;
-        const bool nextTrap = obs[i + 1].walltype == WallType::Undestroyable;
-        const int n = static_cast<int>(std::floor((dn - di) / (size + off)));
-        const float step = off * 0.5f + size;
-        if (obs[i].walltype == WallType::Destroyable) {
-            for (int k = 1; k <= n; ++k)
-                e.push_back(k == n && nextTrap ? Expected{dn - (size + off * 0.5f), 1.5f, true}
-                                               : Expected{di + (size + off) * 0.5f + (k - 1) * step, 0.5f, false});
-        } else {
-            if (keyAt != di) e.push_back({di, 2.f, true});
-            for (int k = 1; k <= n; ++k) {
-                if (k == 1)
-                    e.push_back({di + step, 1.5f, true});
-                else if (k == n && nextTrap)
-                    e.push_back({dn - size + off * 0.5f, 1.5f, true});
-                else
-                    e.push_back({di + step + (k - 1) * step, 0.5f, false});
+        auto expect = [&](std::size_t i) {
+            std::vector<Expected> e;
+            const float di = obs[i].distanceFromStart, dn = obs[i + 1].distanceFromStart;
+            const bool nextTrap = obs[i + 1].walltype == WallType::Undestroyable;
+            const int n = static_cast<int>(std::floor((dn - di) / (size + off)));
+            const float step = off * 0.5f + size;
+            if (obs[i].walltype == WallType::Destroyable) {
+                for (int k = 1; k <= n; ++k)
+                    e.push_back(k == n && nextTrap ? Expected{dn - (size + off * 0.5f), 1.5f, true}
+                                                   : Expected{di + (size + off) * 0.5f + (k - 1) * step, 0.5f, false});
+            } else {
+                if (keyAt != di) e.push_back({di, 2.f, true});
+                for (int k = 1; k <= n; ++k) {
+                    if (k == 1)
+                        e.push_back({di + step, 1.5f, true});
+                    else if (k == n && nextTrap)
+                        e.push_back({dn - size + off * 0.5f, 1.5f, true});
+                    else
+                        e.push_back({di + step + (k - 1) * step, 0.5f, false});
+                }
+            }
+            return e;
+        };
+        const auto& coins = s.level().coins;
+        std::size_t c = 0;
+        for (std::size_t i = 0; i + 1 < obs.size(); ++i) {
+            const auto e = expect(i);
+            const bool match = !e.empty() && c < coins.size() &&
+                               std::fabs(coins[c]->DistanceFromStart - e[0].d) < 1e-3f &&
+                               std::fabs(coins[c]->transform().position().y - e[0].y) < 1e-4f;
+            if (!match) {
+                ++emptyGaps;
+                continue;
+            }
+            ++filled;
+            if (obs[i].distanceFromStart == keyAt) ++keyGapsFilled;
+            for (const Expected& x : e) {
+                ASSERT_LT(c, coins.size());
+                EXPECT_NEAR(coins[c]->DistanceFromStart, x.d, 1e-3f) << "gap " << i;
+                EXPECT_NEAR(coins[c]->transform().position().y, x.y, 1e-4f) << "gap " << i;
+                EXPECT_EQ(coins[c]->IsUp, x.up) << "gap " << i;
+                ++c;
             }
         }
-        return e;
-    };
-    const auto& coins = s.level().coins;
-    std::size_t c = 0;
-    int filled = 0, emptyGaps = 0;
-    for (std::size_t i = 0; i + 1 < obs.size(); ++i) {
-        const auto e = expect(i);
-        const bool match = !e.empty() && c < coins.size() && std::fabs(coins[c]->DistanceFromStart - e[0].d) < 1e-3f &&
-                           std::fabs(coins[c]->transform().position().y - e[0].y) < 1e-4f;
-        if (!match) {
-            ++emptyGaps;
-            continue;
-        }
-        ++filled;
-        for (const Expected& x : e) {
-            ASSERT_LT(c, coins.size());
-            EXPECT_NEAR(coins[c]->DistanceFromStart, x.d, 1e-3f) << "gap " << i;
-            EXPECT_NEAR(coins[c]->transform().position().y, x.y, 1e-4f) << "gap " << i;
-            EXPECT_EQ(coins[c]->IsUp, x.up) << "gap " << i;
-            ++c;
-        }
+        ASSERT_EQ(c, coins.size()) << "every coin belongs to a gap's row";
+        EXPECT_EQ(s.placer->coinsList.size(), coins.size());
+        s.ctx->scene.Step(0.f);
     }
-    EXPECT_EQ(c, coins.size()) << "every coin belongs to a gap's row";
     EXPECT_GT(filled, 10);
     EXPECT_GT(emptyGaps, 10);
-    EXPECT_EQ(s.placer->coinsList.size(), coins.size());
-    // Whether the key's trap gap was drawn or not, no coin stands at the key's trap at height 2.
-    for (const auto& coin : coins)
-        EXPECT_FALSE(std::fabs(coin->DistanceFromStart - keyAt) < 1e-4f &&
-                     std::fabs(coin->transform().position().y - 2.f) < 1e-4f);
+    EXPECT_EQ(keyGapsFilled, 1) << "the key's trap gap, drawn, has no height-2 coin and matches its row";
 }
 
 }  // namespace
