@@ -1,6 +1,7 @@
 #include "game/player/PlayerInteraction.h"
 
 #include <cmath>
+#include <vector>
 
 #include "PlayerFixture.h"
 #include "support/EventRecorder.h"
@@ -108,6 +109,21 @@ TEST_F(PlayerInteractionTest, TheTwentyFifthWallStartsFuryAndFuryWallsAddNothing
     while (rec.Count("wall") < 28 && follower->DistanceTravelled() < 140.f) Frames(1);
     EXPECT_EQ(P().furyCurrentValue, 25);
     EXPECT_EQ(rec.Count("fury"), 1);
+}
+
+// The hub adds its reactions on RunGame, after the handlers components added when enabled:
+// a fury bar listening to the wall event sees the count from before the wall just broken.
+TEST_F(PlayerInteractionTest, HubCountsFuryAfterTheHandlersOfEnabledComponents) {
+    AddWall(10.f, WallType::Destroyable);
+    AddWall(60.f, WallType::Destroyable);
+    std::vector<int> seen;
+    game::Observer::DestroyabelWallDestroyed.Subscribe(this, 1, [&] { seen.push_back(P().furyCurrentValue); });
+    StartRun();
+    RunTo(12.f);
+    game::Observer::DestroyabelWallDestroyed.Unsubscribe(this, 1);
+    EXPECT_EQ(seen, std::vector<int>{0});
+    EXPECT_EQ(P().furyCurrentValue, 1);
+    EXPECT_EQ(P().currency._softTmp, gameStorage.gameBaseParameters.destroyable);
 }
 
 TEST_F(PlayerInteractionTest, PunchHitsTwoHundredMillisecondsLaterUnlessAJumpCame) {
