@@ -93,7 +93,8 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
     auto vibration =
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
-    auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}), Look("button", colors::Green, "Save", 56.f));
+    auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
+                               Look("button", colors::Green, "Save", 56.f));
     auto close = ui::MakeButton(window, "CloseSettingsButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
                                 Look("close", colors::Red, "", 56.f));
 
@@ -134,12 +135,13 @@ void ComposeBonusElement(GameContext& ctx, engine::GameObject* group, const std:
                                                                   : "upgrade_offline";
     ui::Image(button.go, "Icon", Layout::At({0.5f, 1.f}, {0, -70}, {110, 110}), iconName);
     auto* header = ui::Label(button.go, "Header", Layout::Band(1.f, -10.f, 60.f), "", {.fontSize = 40.f});
-    auto* levelGroup = ui::Image(button.go, "LevelContainer", Layout::At({0.f, 1.f}, {10, -10}, {70, 70}), "circle",
-                                 colors::Orange);
+    auto* levelGroup =
+        ui::Image(button.go, "LevelContainer", Layout::At({0.f, 1.f}, {10, -10}, {70, 70}), "circle", colors::Orange);
     auto* level = ui::Label(levelGroup->gameObject(), "LevelText", Layout::Fill(), "1", {.fontSize = 40.f});
     auto* offlineRate = ui::Label(button.go, "RateText", Layout::At({0.5f, 0.f}, {0, 110}, {300, 60}), "",
                                   {.fontSize = 40.f, .color = colors::Gold});
-    auto* cost = ui::Label(button.go, "CostText", Layout::At({0.5f, 0.f}, {30, 30}, {220, 70}), "x0", {.fontSize = 48.f});
+    auto* cost =
+        ui::Label(button.go, "CostText", Layout::At({0.5f, 0.f}, {30, 30}, {220, 70}), "x0", {.fontSize = 48.f});
     auto* costBadge = ui::Image(button.go, "CostContainer", Layout::At({0.f, 0.f}, {20, 30}, {70, 70}), "coin");
     auto* videoBadge = ui::Image(button.go, "RevardContainer", Layout::At({0.f, 0.f}, {20, 30}, {70, 70}), "video");
     auto* element = card->AddComponent<game::UIBonusElement>();
@@ -164,11 +166,11 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* container = ui::Group(root, "MainPanelContainer", Layout::Fill());
     // Behind the buttons: dragging here turns the hero on the stage.
     auto* drag = ui::TouchArea(container, "HeroDragArea", Layout::Fill(0, 560, 0, kTopBar));
-    auto* world = ui::Label(container, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}), "World 1",
-                            {.fontSize = 76.f});
+    auto* world = ui::Label(container, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}),
+                            "World 1", {.fontSize = 76.f});
     auto progress = ui::MakeBar(container, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
-    auto* level = ui::Label(container, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}), "Level 1/20",
-                            {.fontSize = 56.f});
+    auto* level = ui::Label(container, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}),
+                            "Level 1/20", {.fontSize = 56.f});
 
     auto* boosts = ui::Group(container, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
     ComposeBonusElement(ctx, boosts, "SpeedFuryElement", -340.f, game::UIBonusElementType::SpeedFury);
@@ -244,8 +246,8 @@ void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::Game
     // The tutorial tap hint lives on the camera-bound hint canvas.
     auto* tap = ui::Group(hintCanvas, "TapHint", Layout::At({0.5f, 0.f}, {0, 520}, {600, 400}));
     ui::Image(tap, "TapHand", Layout::At({0.5f, 1.f}, {0, 0}, {220, 220}), "hand");
-    auto* tapText = ui::Label(tap, "TapHintText", Layout::At({0.5f, 0.f}, {0, 20}, {600, 120}), "TAP TO JUMP",
-                              {.fontSize = 72.f});
+    auto* tapText =
+        ui::Label(tap, "TapHintText", Layout::At({0.5f, 0.f}, {0, 20}, {600, 120}), "TAP TO JUMP", {.fontSize = 72.f});
     tap->SetActive(false);
 
     auto* panel = root->AddComponent<game::GamePanelController>();
@@ -285,8 +287,10 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* status = ui::Image(body, "StatusBar", Layout::At({0.5f, 1.f}, {0, 60}, {260, 260}), "star", colors::Gold);
     auto* statusText = ui::Label(body, "StatusBarText", Layout::At({0.5f, 1.f}, {0, -220}, {900, 120}), "Complete!",
                                  {.fontSize = 96.f});
-    auto* world = ui::Label(body, "NameWorld", Layout::At({0.5f, 1.f}, {-200, -340}, {400, 80}), "World 1", {.fontSize = 56.f});
-    auto* level = ui::Label(body, "NameLevel", Layout::At({0.5f, 1.f}, {200, -340}, {400, 80}), "Level 1", {.fontSize = 56.f});
+    auto* world =
+        ui::Label(body, "NameWorld", Layout::At({0.5f, 1.f}, {-200, -340}, {400, 80}), "World 1", {.fontSize = 56.f});
+    auto* level =
+        ui::Label(body, "NameLevel", Layout::At({0.5f, 1.f}, {200, -340}, {400, 80}), "Level 1", {.fontSize = 56.f});
 
     auto* row = ui::Group(body, "EarningsRow", Layout::At({0.5f, 1.f}, {0, -470}, {900, 120}));
     ui::Image(row, "SoftCoinIcon", Layout::At({0.f, 0.5f}, {0, 0}, {100, 100}), "coin");
@@ -302,14 +306,15 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* percent = ui::Group(body, "PercentContainer", Layout::At({0.5f, 1.f}, {0, -620}, {800, 140}));
     ui::Label(percent, "HeroProgressTitle", Layout::Band(1.f, 0.f, 60.f), "New hero", {.fontSize = 44.f});
     auto heroBar = ui::MakeBar(percent, "HeroProgressBar", Layout::At({0.5f, 0.f}, {-60, 10}, {660, 56}), colors::Blue);
-    auto* percentText = ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%",
-                                  {.fontSize = 48.f});
+    auto* percentText =
+        ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%", {.fontSize = 48.f});
 
     auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
                               Look("button", colors::Orange, "", 56.f));
     ui::Image(ads.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
     auto* currencyIcon = ui::Image(ads.go, "CurrencyIcon", Layout::At({0.5f, 0.5f}, {-40, 0}, {90, 90}), "coin");
-    auto* rewardText = ui::Label(ads.go, "RewardText", Layout::At({0.5f, 0.5f}, {110, 0}, {220, 100}), "x0", {.fontSize = 64.f});
+    auto* rewardText =
+        ui::Label(ads.go, "RewardText", Layout::At({0.5f, 0.5f}, {110, 0}, {220, 100}), "x0", {.fontSize = 64.f});
     auto* multiplier = ui::Label(ads.go, "MultiplierText", Layout::At({1.f, 0.5f}, {-20, 0}, {120, 100}), "5x",
                                  {.fontSize = 56.f, .color = colors::Gold});
     auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
@@ -323,15 +328,18 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
                                Look("back", colors::Grey, "MENU", 52.f));
 
     auto* offer = ui::Image(container, "RewardContainer", Layout::Fill(), "", glm::vec4(0.f), true);
-    auto* offerWindow = ui::Panel(offer->gameObject(), "RewardWindow", Layout::Center({0, 0}, {900, 1200}), colors::PanelLight);
+    auto* offerWindow =
+        ui::Panel(offer->gameObject(), "RewardWindow", Layout::Center({0, 0}, {900, 1200}), colors::PanelLight);
     ui::Label(offerWindow, "RewardTitle", Layout::Band(1.f, -30.f, 110.f), "New hero!", {.fontSize = 84.f});
     auto* heroIcon = ui::Image(offerWindow, "RewardIcon", Layout::Center({0, 120}, {520, 620}), "hero:2:1");
-    auto* heroName = ui::Label(offerWindow, "RewardHeroName", Layout::Center({0, -240}, {800, 100}), "", {.fontSize = 64.f});
+    auto* heroName =
+        ui::Label(offerWindow, "RewardHeroName", Layout::Center({0, -240}, {800, 100}), "", {.fontSize = 64.f});
     auto get = ui::MakeButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 200}, {640, 170}),
                               Look("button", colors::Orange, "GET IT", 64.f));
     ui::Image(get.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {100, 100}), "video");
-    auto closeOffer = ui::MakeButton(offerWindow, "CloseRewardContainerButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                                     Look("close", colors::Red, "", 56.f));
+    auto closeOffer =
+        ui::MakeButton(offerWindow, "CloseRewardContainerButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
+                       Look("close", colors::Red, "", 56.f));
     auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
                                Look("button", colors::Grey, "No, thanks", 48.f));
     offer->gameObject()->SetActive(false);
@@ -389,8 +397,8 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     auto* window = ui::Panel(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}), colors::Panel);
     ui::Label(window, "RateUsTitle", Layout::Band(1.f, -60.f, 120.f), "Enjoying Smashway?", {.fontSize = 72.f});
     for (int i = 0; i < 5; ++i)
-        ui::Image(window, "Star" + std::to_string(i), Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}),
-                  "star", colors::Gold);
+        ui::Image(window, "Star" + std::to_string(i),
+                  Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}), "star", colors::Gold);
     ui::Label(window, "RateUsText", Layout::Center({0, -10}, {800, 120}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
                                Look("button", colors::Green, "RATE", 64.f));
@@ -438,12 +446,16 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* container = ui::Panel(root, "ConsentContainer", Layout::Fill(), colors::Dim, "");
     auto* window = ui::Panel(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), colors::Panel);
     auto* header = ui::Label(window, "HeaderText", Layout::Band(1.f, -60.f, 120.f), "", {.fontSize = 60.f});
-    auto* info = ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
-    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}), Look("button", colors::Blue, "", 56.f));
+    auto* info =
+        ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
+    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}),
+                                Look("button", colors::Blue, "", 56.f));
     auto* termsText = ui::Label(terms.go, "TermsText", Layout::Fill(), "", {.fontSize = 48.f});
-    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}), Look("button", colors::Blue, "", 56.f));
+    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}),
+                                  Look("button", colors::Blue, "", 56.f));
     auto* privacyText = ui::Label(privacy.go, "PrivacyText", Layout::Fill(), "", {.fontSize = 48.f});
-    auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}), Look("button", colors::Green, "", 56.f));
+    auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}),
+                                 Look("button", colors::Green, "", 56.f));
     auto* acceptText = ui::Label(accept.go, "AcceptText", Layout::Fill(), "", {.fontSize = 64.f});
     auto* panel = root->AddComponent<game::UiGDRP>();
     panel->playerStorageSO = ctx.playerStorage.get();

@@ -53,7 +53,7 @@ private:
     std::string sdkKey_;
     bool initialized_ = false;
     bool initializing_ = false;
-    std::map<std::string, int> ready_;    // loaded videos per ad unit
+    std::map<std::string, int> ready_;     // loaded videos per ad unit
     std::map<std::string, bool> loading_;  // a load in flight per ad unit
     engine::Ref<engine::GameObject> overlay_;
     std::string showingUnit_;

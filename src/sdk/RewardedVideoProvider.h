@@ -25,8 +25,8 @@ public:
 
     engine::Event<> OnSdkInitialized;
     engine::Event<std::string> OnRewardedAdLoaded;
-    engine::Event<std::string, int> OnRewardedAdLoadFailed;       // ad unit, error code
-    engine::Event<std::string, int> OnRewardedAdDisplayFailed;    // ad unit, error code
+    engine::Event<std::string, int> OnRewardedAdLoadFailed;     // ad unit, error code
+    engine::Event<std::string, int> OnRewardedAdDisplayFailed;  // ad unit, error code
     engine::Event<std::string> OnRewardedAdDisplayed;
     engine::Event<std::string> OnRewardedAdClicked;
     engine::Event<std::string> OnRewardedAdHidden;

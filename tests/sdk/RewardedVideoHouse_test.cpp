@@ -22,11 +22,13 @@ engine::GameObject* FindIn(engine::GameObject* root, const std::string& name) {
 class HouseVideo : public ::testing::Test {
 protected:
     void SetUp() override {
-        video = std::make_unique<sdk::HouseRewardedVideo>(scene, sdk::HouseVideoSettings{.loadDelay = 1.f, .videoSeconds = 3.f});
+        video = std::make_unique<sdk::HouseRewardedVideo>(
+            scene, sdk::HouseVideoSettings{.loadDelay = 1.f, .videoSeconds = 3.f});
         video->OnSdkInitialized.Subscribe(this, 0, [this] { log.push_back("initialized"); });
         video->OnRewardedAdLoaded.Subscribe(this, 0, [this](std::string) { log.push_back("loaded"); });
         video->OnRewardedAdLoadFailed.Subscribe(this, 0, [this](std::string, int) { log.push_back("load failed"); });
-        video->OnRewardedAdDisplayFailed.Subscribe(this, 0, [this](std::string, int) { log.push_back("display failed"); });
+        video->OnRewardedAdDisplayFailed.Subscribe(this, 0,
+                                                   [this](std::string, int) { log.push_back("display failed"); });
         video->OnRewardedAdDisplayed.Subscribe(this, 0, [this](std::string) { log.push_back("displayed"); });
         video->OnRewardedAdClicked.Subscribe(this, 0, [this](std::string) { log.push_back("clicked"); });
         video->OnRewardedAdHidden.Subscribe(this, 0, [this](std::string) { log.push_back("hidden"); });

@@ -80,8 +80,8 @@ engine::Image* Image(engine::GameObject* parent, const std::string& name, const 
     return img;
 }
 
-engine::Text* Label(engine::GameObject* parent, const std::string& name, const Layout& layout,
-                    const std::string& text, const TextStyle& style) {
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const Layout& layout, const std::string& text,
+                    const TextStyle& style) {
     auto* go = Make(parent, name, layout);
     auto* t = go->AddComponent<engine::Text>();
     t->text = text;
@@ -155,7 +155,9 @@ engine::EventTrigger* TouchArea(engine::GameObject* parent, const std::string& n
     return go->AddComponent<engine::EventTrigger>();
 }
 
-engine::RectTransform* RectOf(engine::GameObject* go) { return go ? go->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* RectOf(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
 
 engine::GameObject* FindChild(engine::GameObject* root, const std::string& name) {
     if (!root) return nullptr;

@@ -113,8 +113,8 @@ engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, c
 engine::Image* Image(engine::GameObject* parent, const std::string& name, const Layout& layout,
                      const std::string& sprite, glm::vec4 color = colors::White, bool raycast = false);
 /// A text label (never catches the pointer).
-engine::Text* Label(engine::GameObject* parent, const std::string& name, const Layout& layout,
-                    const std::string& text, const TextStyle& style = {});
+engine::Text* Label(engine::GameObject* parent, const std::string& name, const Layout& layout, const std::string& text,
+                    const TextStyle& style = {});
 /// A button: an image that catches the pointer, with an optional centred label child "Text".
 ButtonParts MakeButton(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const ButtonStyle& style = {});

@@ -24,7 +24,8 @@ void UIController::ShowPanelAlone(game::UIPanelType type) {
         }
     }
     for (IInterfacePanel* p : panels)
-        if (p->UIPanelType() != type && std::find(InterfacePanels.begin(), InterfacePanels.end(), p) != InterfacePanels.end())
+        if (p->UIPanelType() != type &&
+            std::find(InterfacePanels.begin(), InterfacePanels.end(), p) != InterfacePanels.end())
             p->Hide();
 }
 

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "engine/Time.h"
-
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/audio/SoundEvent.h"
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
@@ -88,8 +87,12 @@ void UIInfoPanelController::ReactPanel(UIPanelType type) {
         case UIPanelType::Shop:
         case UIPanelType::Main:
         case UIPanelType::Boxes:
-        case UIPanelType::Tasks: Show(); break;
-        default: Hide(); break;
+        case UIPanelType::Tasks:
+            Show();
+            break;
+        default:
+            Hide();
+            break;
     }
 }
 
@@ -211,13 +214,15 @@ engine::Routine UIInfoPanelController::PingPong(engine::CancellationToken token)
     while (!token.IsCancellationRequested() && time().time - start < d) {
         co_await engine::NextFrame{};
         if (!currencySoft) co_return;
-        label.localScale = motion::SlerpVector(label.localScale, coinScaler, static_cast<float>(time().time - start) / d);
+        label.localScale =
+            motion::SlerpVector(label.localScale, coinScaler, static_cast<float>(time().time - start) / d);
     }
     start = time().time;
     while (!token.IsCancellationRequested() && time().time - start < d) {
         co_await engine::NextFrame{};
         if (!currencySoft) co_return;
-        label.localScale = motion::SlerpVector(label.localScale, glm::vec3(1.f), static_cast<float>(time().time - start) / d);
+        label.localScale =
+            motion::SlerpVector(label.localScale, glm::vec3(1.f), static_cast<float>(time().time - start) / d);
     }
     // Back to exactly 1, also after a cancellation, so the next arrival can pulse again.
     if (currencySoft) label.localScale = glm::vec3(1.f);

@@ -50,7 +50,8 @@ engine::RoutineId Start(engine::Component& owner, Channel<V> ch, V to, float dur
         if (done) done();
         return 0;
     }
-    return owner.StartCoroutine(Run<V>(&owner.time(), std::move(ch), to, std::max(duration, 1e-4f), std::move(done), ease, yoyo));
+    return owner.StartCoroutine(
+        Run<V>(&owner.time(), std::move(ch), to, std::max(duration, 1e-4f), std::move(done), ease, yoyo));
 }
 
 Channel<float> AnchoredAxis(engine::Ref<engine::RectTransform> rt, int axis) {

@@ -28,8 +28,8 @@ engine::RoutineId AnchoredY(engine::Component& owner, engine::Ref<engine::RectTr
                             Done done = {}, Ease ease = Ease::OutQuad);
 engine::RoutineId Fill(engine::Component& owner, engine::Ref<engine::Image> image, float to, float duration,
                        Done done = {}, Ease ease = Ease::OutQuad);
-engine::RoutineId Scale(engine::Component& owner, engine::Ref<engine::GameObject> target, glm::vec3 to,
-                        float duration, Done done = {}, Ease ease = Ease::OutQuad);
+engine::RoutineId Scale(engine::Component& owner, engine::Ref<engine::GameObject> target, glm::vec3 to, float duration,
+                        Done done = {}, Ease ease = Ease::OutQuad);
 engine::RoutineId Color(engine::Component& owner, engine::Ref<engine::Graphic> graphic, glm::vec4 to, float duration,
                         Done done = {}, Ease ease = Ease::OutQuad);
 

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
-
 #include "engine/Camera.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
@@ -244,13 +243,15 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
         if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = coinSprite;
     }
     engine::Ref<engine::RectTransform> pulseTarget =
-        type == LootType::Coin ? engine::Ref<engine::RectTransform>(moneyForThisLevel ? moneyForThisLevel->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
-                               : keyTarget;
+        type == LootType::Coin
+            ? engine::Ref<engine::RectTransform>(
+                  moneyForThisLevel ? moneyForThisLevel->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
+            : keyTarget;
     StartCoroutine(PingPong(pulseTarget, token, type));
 }
 
-engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform> target, engine::CancellationToken token,
-                                              LootType type) {
+engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform> target,
+                                              engine::CancellationToken token, LootType type) {
     if (!target || target->transform().localScale.x != 1.f) co_return;
     StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
     const float d = TimeToInteractUI() / 3.f;
@@ -260,7 +261,8 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
         while (target && !token.IsCancellationRequested() && time().time - start < d) {
             co_await engine::NextFrame{};
             if (!target) co_return;
-            const glm::vec3 from = moneyForThisLevel ? moneyForThisLevel->transform().localScale : target->transform().localScale;
+            const glm::vec3 from =
+                moneyForThisLevel ? moneyForThisLevel->transform().localScale : target->transform().localScale;
             target->transform().localScale = motion::SlerpVector(from, to, static_cast<float>(time().time - start) / d);
         }
     }
@@ -282,8 +284,8 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
             const glm::vec2 p = rect->anchoredPosition;
             rect->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
             const glm::vec3 to = leg == 0 ? targetShakeRotation : glm::vec3(0.f);
-            rect->transform().SetLocalEulerAngles(
-                motion::SlerpVector(rect->transform().localEulerAngles(), to, static_cast<float>(time().time - start) / d));
+            rect->transform().SetLocalEulerAngles(motion::SlerpVector(rect->transform().localEulerAngles(), to,
+                                                                      static_cast<float>(time().time - start) / d));
         }
     }
     if (rect) rect->anchoredPosition = home;

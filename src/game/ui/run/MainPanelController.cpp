@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
-
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/audio/SoundEvent.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameStorage.h"
@@ -14,9 +13,9 @@
 #include "game/profile/PlayerTask.h"
 #include "game/profile/SkinStorage.h"
 #include "game/ui/framework/UIController.h"
+#include "game/ui/framework/UIInfoPanelController.h"
 #include "game/ui/framework/UiMotion.h"
 #include "game/ui/run/UiGDRP.h"
-#include "game/ui/framework/UIInfoPanelController.h"
 
 namespace game {
 
@@ -165,14 +164,17 @@ void MainPanelController::ShowWorldProgress() {
     const int world = static_cast<int>(p.worldType) + p.numberOfCompletePasses * kWorldTypeCount + 1;
     if (worldNameText) worldNameText->text = worldPrefixString + " " + std::to_string(world);
     if (worldProgressFill)
-        worldProgressFill->fillAmount = maxLevels != 0 ? static_cast<float>(p.playerCurrentLevel) / static_cast<float>(maxLevels) : 0.f;
+        worldProgressFill->fillAmount =
+            maxLevels != 0 ? static_cast<float>(p.playerCurrentLevel) / static_cast<float>(maxLevels) : 0.f;
     if (levelText)
-        levelText->text = levelPrefixString + std::to_string(p.playerCurrentLevel) + levelSeparatorString + std::to_string(maxLevels);
+        levelText->text =
+            levelPrefixString + std::to_string(p.playerCurrentLevel) + levelSeparatorString + std::to_string(maxLevels);
 }
 
 void MainPanelController::ShowMotion() {
     motion::Kill(*this, playMotion_);
-    playMotion_ = motion::AnchoredY(*this, playButtonRect, startYPlayButton, TimeToInteractUI(), [this] { playMotion_ = 0; });
+    playMotion_ =
+        motion::AnchoredY(*this, playButtonRect, startYPlayButton, TimeToInteractUI(), [this] { playMotion_ = 0; });
 }
 
 void MainPanelController::OnDrag(const engine::PointerEventData& e) {
@@ -214,7 +216,8 @@ engine::Routine MainPanelController::RunShakes(IconShakes* s) {
                 if (leg == 0)
                     rect->transform().SetLocalEulerAngles(glm::vec3(0.f, 0.f, shakePower * fade * wave));
                 else
-                    rect->anchoredPosition = home + glm::vec2(shakePower * fade * wave, shakePower * 0.5f * fade * wave);
+                    rect->anchoredPosition =
+                        home + glm::vec2(shakePower * fade * wave, shakePower * 0.5f * fade * wave);
                 co_await engine::NextFrame{};
             }
             if (rect) {

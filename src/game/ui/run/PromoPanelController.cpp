@@ -21,7 +21,8 @@ void PromoPanelController::OnDestroy() { UIController::Unregister(this); }
 void PromoPanelController::ShowPromo() { UIController::ShowUIPanelAloneAction.Raise(UIPanelType::Promo); }
 
 void PromoPanelController::Show() {
-    if (buildVersionText) buildVersionText->text = builVersionPrefixString + (application ? application->version : std::string());
+    if (buildVersionText)
+        buildVersionText->text = builVersionPrefixString + (application ? application->version : std::string());
     if (panelContainer) panelContainer->SetActive(true);
     if (fillingImage) fillingImage->fillAmount = 0.f;
     motion::Kill(*this, fillTween_);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Time.h"
-
 #include "game/audio/SoundEvent.h"
 #include "game/audio/SoundType.h"
 #include "game/core/DependencyContainer.h"
@@ -240,9 +239,8 @@ void ResultPanelController::ShowReward() {
     SetShown(rewardContainer, true);
     if (getRewardButton) getRewardButton->interactable = true;
     engine::Ref<engine::Graphic> bg(rewardContainerBackground.Get());
-    motion::Color(*this, bg, transparentBackColor, 0.f, [this, bg] {
-        motion::Color(*this, bg, normalBackColor, TimeToInteractUI());
-    });
+    motion::Color(*this, bg, transparentBackColor, 0.f,
+                  [this, bg] { motion::Color(*this, bg, normalBackColor, TimeToInteractUI()); });
     if (continueButton) Reveal(continueButton->gameObject());
 }
 

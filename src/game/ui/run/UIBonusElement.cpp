@@ -17,9 +17,15 @@ void UIBonusElement::Awake() {
     }
     if (!headerText) return;
     switch (uIBonusElementType) {
-        case UIBonusElementType::SpeedFury: headerText->text = speedFuryText; break;
-        case UIBonusElementType::TimeFury: headerText->text = timeFuryText; break;
-        case UIBonusElementType::OfflineMoney: headerText->text = coinsOfflineText; break;
+        case UIBonusElementType::SpeedFury:
+            headerText->text = speedFuryText;
+            break;
+        case UIBonusElementType::TimeFury:
+            headerText->text = timeFuryText;
+            break;
+        case UIBonusElementType::OfflineMoney:
+            headerText->text = coinsOfflineText;
+            break;
     }
 }
 
@@ -37,9 +43,12 @@ int UIBonusElement::GetPrice() const {
     if (!playerStorage) return 0;
     const Player& p = playerStorage->ConcretePlayer();
     switch (uIBonusElementType) {
-        case UIBonusElementType::SpeedFury: return p.GetPriceSpeedFury();
-        case UIBonusElementType::TimeFury: return p.GetPriceTimeFury();
-        case UIBonusElementType::OfflineMoney: return playerStorage->GetPriceOfflineMoney();
+        case UIBonusElementType::SpeedFury:
+            return p.GetPriceSpeedFury();
+        case UIBonusElementType::TimeFury:
+            return p.GetPriceTimeFury();
+        case UIBonusElementType::OfflineMoney:
+            return playerStorage->GetPriceOfflineMoney();
     }
     return 0;
 }
@@ -67,9 +76,15 @@ void UIBonusElement::UpgradeScill() {
     if (!playerStorage) return;
     Player& p = playerStorage->ConcretePlayer();
     switch (uIBonusElementType) {
-        case UIBonusElementType::OfflineMoney: p.ChangeOfflineMoneyLv(); break;
-        case UIBonusElementType::TimeFury: p.ChangeTimeFuryLv(); break;
-        case UIBonusElementType::SpeedFury: p.ChangeSpeedFuryLv(); break;
+        case UIBonusElementType::OfflineMoney:
+            p.ChangeOfflineMoneyLv();
+            break;
+        case UIBonusElementType::TimeFury:
+            p.ChangeTimeFuryLv();
+            break;
+        case UIBonusElementType::SpeedFury:
+            p.ChangeSpeedFuryLv();
+            break;
     }
     // A bought level reaches the store at once.
     playerStorage->SavePlayer();
@@ -83,7 +98,8 @@ void UIBonusElement::SetUserInfoPanel() {
     switch (uIBonusElementType) {
         case UIBonusElementType::OfflineMoney: {
             if (levelTextContainer) levelTextContainer->SetActive(false);
-            const int perMinute = (gameStorageSO ? gameStorageSO->GameBaseParameters().MoneyForMin() : 0) + p.OfflineMoneyLv();
+            const int perMinute =
+                (gameStorageSO ? gameStorageSO->GameBaseParameters().MoneyForMin() : 0) + p.OfflineMoneyLv();
             if (levelText) levelText->text = std::to_string(perMinute * 60) + "/H";
             break;
         }

@@ -11,9 +11,7 @@ protected:
         RunScreens::SetUp();
         player().isGDRPUsed = true;
     }
-    engine::Toggle* ToggleOf(const std::string& name) {
-        return Find("TopBar", name)->GetComponent<engine::Toggle>();
-    }
+    engine::Toggle* ToggleOf(const std::string& name) { return Find("TopBar", name)->GetComponent<engine::Toggle>(); }
     float StripX() { return app::ui::RectOf(Find("TopBar", "TopBarStrip"))->anchoredPosition.x; }
 };
 

@@ -87,7 +87,8 @@ TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
     player().currency.SoftTmp(7);
     const auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
     ASSERT_EQ(panel->iconPool.size(), 10u);
-    for (int i = 0; i < 11; ++i) game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
+    for (int i = 0; i < 11; ++i)
+        game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
     EXPECT_EQ(panel->iconPool.size(), 11u);
     EXPECT_EQ(TextOf("GamePanel", "MoneyForThisLevel"), "7");
     Seconds(2.f);

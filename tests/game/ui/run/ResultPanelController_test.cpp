@@ -133,7 +133,13 @@ TEST_F(ResultPanel, RefusingTheOfferedHeroResetsProgressAndNeverOffersItAgain) {
     EXPECT_NE(std::find(refused.begin(), refused.end(), offered), refused.end());
     EXPECT_NE(player().CurrentHeroInProgress(), offered);
     Seconds(0.4f);
-    EXPECT_EQ(Find("ResultPanel", "HeroProgressBar")->transform().GetChild(0)->gameObject()->GetComponent<engine::Image>()->fillAmount, 0.f);
+    EXPECT_EQ(Find("ResultPanel", "HeroProgressBar")
+                  ->transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  ->GetComponent<engine::Image>()
+                  ->fillAmount,
+              0.f);
 }
 
 TEST_F(ResultPanel, HeroOfferIsGivenOnlyByTheVideosReward) {

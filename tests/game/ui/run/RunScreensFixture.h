@@ -108,7 +108,8 @@ protected:
         const glm::vec2 at = rt->worldRect().center();
         engine::GameObject* hit = ctx->input.Raycast(at);
         bool onIt = false;
-        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) onIt = onIt || t->gameObject() == go;
+        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+            onIt = onIt || t->gameObject() == go;
         ASSERT_TRUE(onIt) << name << " is covered by " << (hit ? hit->name : "nothing");
         ctx->input.Tap(at);
         Frames(1);
