@@ -66,8 +66,7 @@ const std::map<std::string, Painter>& Painters() {
          [](vec2 uv) {
              // Hexagon tiles with glowing seams.
              const vec2 s(1.f, 1.7320508f);
-             vec2 p = uv * vec2(4.f, 4.f * 1.7320508f / 1.7320508f) * vec2(1.f, 1.f);
-             p.y *= 1.7320508f / 1.7320508f;
+             const vec2 p = uv * 4.f;
              auto hexd = [&](vec2 q) {
                  q = glm::abs(q);
                  return std::max(glm::dot(q, glm::normalize(s)), q.x);

@@ -105,6 +105,7 @@ private:
     // being composed, and the first frame only uploads.
     std::shared_future<std::map<std::string, Pixmap>> paintedTextures_, paintedSprites_;
     std::map<std::pair<int, int>, GLuint> cards_;
+    std::map<GLuint, bool> cardFromModel_;  // drawn into a framebuffer: rows bottom first
     CardModelSource cardSource_;
     std::unordered_map<engine::Transform*, glm::mat4> worldCache_;
     std::unordered_map<engine::Transform*, engine::Animator*> animatorCache_;

@@ -100,6 +100,8 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             }
             if (mn.x > mx.x) return;
             GLuint fbo = 0, depth = 0;
+            GLint previous = 0;  // the frame being drawn may be off-screen too
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -115,6 +117,7 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
             glViewport(0, 0, kSize, kSize);
+            glDepthMask(GL_TRUE);  // the canvas pass leaves depth writes off
             const glm::vec3 bg = SkinColour(hero, skin) * 0.45f + glm::vec3(0.25f);
             glClearColor(bg.r, bg.g, bg.b, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -129,13 +132,14 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             env.viewProj = glm::perspectiveLH_NO(glm::radians(35.f), 1.f, 0.05f, h * 10.f) * view;
             env.lightDir = glm::normalize(glm::vec3(0.3f, -0.7f, -0.6f));
             DrawObjects(tree, env, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
             glDeleteFramebuffers(1, &fbo);
             glDeleteRenderbuffers(1, &depth);
             worldCache_.clear();
             animatorCache_.clear();
         });
     }
+    if (tex) cardFromModel_[tex] = true;
     if (!tex)
         if (auto pix = MakeSprite("hero:" + std::to_string(hero) + ":" + std::to_string(skin), 128)) tex = UploadPixmap(*pix);
     cards_[key] = tex;
@@ -286,7 +290,7 @@ void Renderer::DrawUi(engine::Scene& scene, int width, int height) {
             const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             if (mode == 0) {
                 glUniform4f(U(p, "uUvRect"), 0, 1, 1, 0);
-                if (style == SpriteStyle::HeroCard && cardSource_) glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
+                if (style == SpriteStyle::HeroCard && cardFromModel_.count(tex)) glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
             }
             UiQuad(corners, uvs);
         } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {

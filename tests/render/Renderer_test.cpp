@@ -158,4 +158,37 @@ TEST_F(RendererTest, RunPoseMovesTheLegsOverTime) {
     EXPECT_GT(seen.size(), 1u);  // the pixel under a leg changes as the leg swings
 }
 
+TEST_F(RendererTest, HeroCardsAreDrawnFromTheModelTheSourceBuilds) {
+    auto built = rendertest::BuildScene(scene, 0);
+    engine::Scene studio;  // the card's model lives in a scene of its own
+    int built_cards = 0;
+    renderer->SetCardModelSource([&](int hero, int skin, const std::function<void(engine::GameObject*)>& draw) {
+        if (hero != 3) return;  // no model: the stand-in card
+        ++built_cards;
+        auto* root = studio.CreateGameObject("Model");
+        auto* part = rendertest::Part(studio, "Body", &root->transform(), {0, 1, 0}, {1.f, 2.f, 1.f}, {0.1f, 0.9f, 0.1f, 1.f});
+        (void)part;
+        (void)skin;
+        draw(root);
+        studio.DestroyImmediate(root);
+    });
+    auto card = [&](const char* sprite, float x) {
+        auto* go = scene.CreateGameObject(sprite, &built.canvas->transform());
+        go->AddComponent<engine::RectTransform>()->Place({x, 0.5f}, {0.f, 0.f}, {300.f, 300.f});
+        go->AddComponent<engine::Image>()->sprite = sprite;
+    };
+    card("hero:3:1", 0.25f);
+    card("hero:4:1", 0.75f);
+    scene.Step(1.f / 60.f);
+    const Frame f = Draw();
+    Draw();  // cached: not built again
+    EXPECT_EQ(built_cards, 1);
+    // Anchor and pivot at a quarter: the card's centre is a sixth of its width further right.
+    const glm::vec3 model = f.At(static_cast<int>((270.f + 75.f) * kW / 1080.f), kH / 2);
+    EXPECT_GT(model.g, model.r + 0.3f);  // the green body fills the card's middle
+    const glm::vec3 standIn = f.At(static_cast<int>((810.f - 75.f) * kW / 1080.f), kH / 2);
+    EXPECT_GT(glm::length(standIn - model), 0.2f);
+    studio.Shutdown();
+}
+
 }  // namespace
