@@ -125,3 +125,50 @@ TEST_F(MainMenu, PromoHandsOverToTheMenu) {
 }
 
 }  // namespace
+
+#include "game/player/PlayerBehaviour.h"
+
+namespace {
+
+class MainMenuWithHero : public runtest::RunScreens {
+protected:
+    void SetUp() override {
+        RunScreens::SetUp();
+        player().isGDRPUsed = true;
+        auto* go = ctx->scene.CreateGameObject("Hero");
+        go->SetActive(false);
+        hero = go->AddComponent<game::PlayerBehaviour>();
+        hero->dependencyContainer = ctx->dependencyContainer.get();
+        go->SetActive(true);
+        ShowAlone(game::UIPanelType::Main);
+        Seconds(0.3f);
+    }
+    float Yaw() const { return hero->transform().eulerAngles().y; }
+    void Drag(glm::vec2 by) {
+        const glm::vec2 from = app::ui::RectOf(Find("MainPanel", "HeroDragArea"))->worldRect().center();
+        ctx->input.PointerDown(from);
+        for (int i = 1; i <= 4; ++i) ctx->input.PointerMove(from + by * (static_cast<float>(i) / 4.f));
+        ctx->input.PointerUp(from + by);
+    }
+    game::PlayerBehaviour* hero = nullptr;
+};
+
+TEST_F(MainMenuWithHero, ShowingFacesTheHeroAndHorizontalDragsTurnIt) {
+    EXPECT_NEAR(Yaw(), 90.f, 1e-3f);
+    Drag({200.f, 0.f});  // four drag events
+    EXPECT_NEAR(Yaw(), 86.f, 1e-3f) << "one degree per drag event, however far, to the left for a drag right";
+    Drag({-200.f, 20.f});
+    EXPECT_NEAR(Yaw(), 90.f, 1e-3f);
+    Drag({30.f, 300.f});
+    EXPECT_NEAR(Yaw(), 90.f, 1e-3f) << "mostly vertical drags do not turn the hero";
+}
+
+TEST_F(MainMenuWithHero, TapToPlayStartsTheRun) {
+    EXPECT_NEAR(app::ui::RectOf(Find("MainPanel", "TapToPlayButton"))->anchoredPosition.y, 200.f, 1e-3f);
+    Tap("MainPanel", "TapToPlayButton");
+    Seconds(0.3f);
+    EXPECT_TRUE(Shown("GamePanel", "GamePanelContainer"));
+    EXPECT_FALSE(Shown("MainPanel", "MainPanelContainer"));
+}
+
+}  // namespace
