@@ -39,6 +39,13 @@ TEST_F(Tasks, ANewPlayerSeesTheFourFirstTasks) {
     EXPECT_EQ(Card(TaskType::GetHero)->taskSubject->text, "you need to to get a hero - Nulk");
     EXPECT_EQ(Card(TaskType::ViewingAds)->taskSubject->text, "you need to watch 1 videos");
     EXPECT_EQ(Card(TaskType::ViewingAds)->taskReward->text, "x50");
+
+    // The video target is not rounded to the rounder: the second asks for 2.
+    Task(TaskType::ViewingAds).taskLevel = 1;
+    Open(game::UIPanelType::Main);
+    Open(game::UIPanelType::Tasks);
+    EXPECT_EQ(Card(TaskType::ViewingAds)->cardSubject->text, "View Video #2");
+    EXPECT_EQ(Card(TaskType::ViewingAds)->taskSubject->text, "you need to watch 2 videos");
 }
 
 TEST_F(Tasks, ProgressBeyondTheTargetIsCappedAndTheRewardIsClaimedOnce) {
