@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Modes.h"
+#include "app/Termination.h"
 
 #if !defined(SMASHWAY_HAS_WINDOW)
 // Built without the window client: both modes say so.
@@ -137,10 +138,11 @@ int RunWindow(const Options& opts) {
     render::AudioOut audio;
     audio.Open();
     render::InputBridge input(ctx->scene, ctx->input, ctx->canvas);
+    InstallTerminationHandler();
 
     auto last = Clock::now();
     bool first = true;
-    while (!input.quitRequested()) {
+    while (!input.quitRequested() && !TerminationRequested()) {
         window.PollEvents();
         while (!window.events().empty()) {
             input.Handle(window.events().front());
@@ -162,6 +164,8 @@ int RunWindow(const Options& opts) {
         if (first) mark("first frame");
         first = false;
     }
+    // A closed window or a termination signal ends the game as an application quit does.
+    ctx->scene.ApplicationQuit();
     return 0;
 }
 
