@@ -45,7 +45,7 @@ const std::map<std::string, Painter>& Painters() {
              const float rut = std::exp(-std::pow((std::fabs(uv.x - 0.5f) - 0.24f) * 14.f, 2.f));
              vec4 c = Mix(vec3(0.80f, 0.62f, 0.40f), vec3(0.62f, 0.45f, 0.28f), n * 1.2f - 0.1f + rut * 0.35f);
              const float peb = TileNoise(uv, 24, 5);
-             if (peb > 0.78f) c = Mix(vec3(c), vec3(0.88f, 0.84f, 0.76f), (peb - 0.78f) * 9.f);
+             if (peb > 0.84f) c = Mix(vec3(c), vec3(0.86f, 0.78f, 0.64f), (peb - 0.84f) * 6.f);
              const float edge = std::min(uv.x, 1.f - uv.x);
              if (edge < 0.05f) c = Mix(vec3(0.45f, 0.62f, 0.25f), vec3(c), edge / 0.05f);
              return c;

@@ -146,7 +146,8 @@ TEST(Pose, StateNamesMapToMotions) {
                                                {"Punch", M::Punch},     {"Hit2", M::Punch},       {"Win", M::Win},
                                                {"Dance", M::Win},       {"Die", M::Die},          {"Death", M::Die},
                                                {"Idle", M::Idle},       {"", M::Idle},            {"WallTrigger", M::WallTrap},
-                                               {"WallDestroy", M::WallBurst}, {"FuryWallDestroy", M::WallBurst}, {"WallInit", M::WallStand}};
+                                               {"WallDestroy", M::WallBurst}, {"FuryWallDestroy", M::WallBurst}, {"WallInit", M::WallStand},
+                                               {"Standing", M::WallStand}, {"Triggered", M::WallTrap}, {"Destroyed", M::WallBurst}};
     for (const auto& [state, motion] : cases) EXPECT_EQ(render::MotionOfState(state), motion) << state;
 }
 
