@@ -42,7 +42,8 @@ int RunHeadless(const Options& opts) {
     driver.onRecord = [&opts](const bot::RunRecord& r) { std::cout << (opts.json ? r.Json() : r.Text()) << "\n"; };
     // While the menu is up the bot first visits the shop, the boxes and the tasks.
     bot::MetaVisitor meta(*ctx);
-    meta.onReport = [](const std::string& line) { std::cout << line << "\n"; };
+    // With --json stdout carries exactly one line per finished level.
+    meta.onReport = [&opts](const std::string& line) { (opts.json ? std::cerr : std::cout) << line << "\n"; };
     driver.onMenu = [&meta] { return meta.busy(); };
     // Input comes first in a frame, as a touch would.
     ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
