@@ -19,13 +19,13 @@ void ScrollRect::Clamp() {
     auto* self = gameObject()->GetComponent<RectTransform>();
     if (!self) return;
     const Rect view = self->rect();
-    // Content rectangle expressed in the viewport's space (content is a direct child).
+    // Both rectangles are in canvas units, unscaled.
     const Rect c = content->rect();
     glm::vec2 shift(0.f);
     for (int axis = 0; axis < 2; ++axis) {
         if ((axis == 0 && !horizontal) || (axis == 1 && !vertical)) continue;
-        const float vmin = view.min[axis] - view.min[axis];
-        const float vmax = view.max[axis] - view.min[axis];
+        const float vmin = view.min[axis];
+        const float vmax = view.max[axis];
         const float cmin = c.min[axis], cmax = c.max[axis];
         if (cmax - cmin <= vmax - vmin) {
             // Content smaller than the view: keep its top (or left) edge at the view's.
@@ -47,10 +47,10 @@ float ScrollRect::normalizedPosition() const {
     const Rect c = content->rect();
     if (vertical) {
         const float range = c.size().y - view.size().y;
-        return range > 0 ? std::clamp((c.max.y - view.size().y) / range, 0.f, 1.f) : 0.f;
+        return range > 0 ? std::clamp((c.max.y - view.max.y) / range, 0.f, 1.f) : 0.f;
     }
     const float range = c.size().x - view.size().x;
-    return range > 0 ? std::clamp(-c.min.x / range, 0.f, 1.f) : 0.f;
+    return range > 0 ? std::clamp((view.min.x - c.min.x) / range, 0.f, 1.f) : 0.f;
 }
 
 }  // namespace engine

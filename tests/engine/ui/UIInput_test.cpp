@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -97,6 +98,33 @@ TEST_F(InputFixture, ToggleFlipsAndNotifies) {
     t->SetIsOnWithoutNotify(false);
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_FALSE(check->activeSelf());
+}
+
+TEST_F(InputFixture, ScrollViewAwayFromTheOriginClampsItsContent) {
+    auto* viewGo = scene.CreateGameObject("view", &canvasGo->transform());
+    viewGo->AddComponent<engine::RectTransform>()->Place({0, 0}, {200, 300}, {400, 600});
+    viewGo->AddComponent<engine::Image>();
+    auto* scroll = viewGo->AddComponent<engine::ScrollRect>();
+    auto* content = scene.CreateGameObject("content", &viewGo->transform())->AddComponent<engine::RectTransform>();
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 1000};
+    scroll->content = content;
+    scroll->Clamp();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);  // top aligned already: nothing moves
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 0);
+    input.PointerDown({400, 600});
+    input.PointerMove({400, 650});
+    input.PointerMove({400, 2000});  // far past the end
+    input.PointerUp({400, 2000});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400);  // 1000 - 600: bottom edge meets the view's
+    EXPECT_FLOAT_EQ(scroll->normalizedPosition(), 1);
+    input.PointerDown({400, 600});
+    input.PointerMove({400, 500});
+    input.PointerMove({400, -2000});
+    input.PointerUp({400, -2000});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
 }
 
 }  // namespace
