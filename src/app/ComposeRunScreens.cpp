@@ -133,12 +133,12 @@ void ComposeBonusElement(GameContext& ctx, engine::GameObject* group, const std:
     auto* iconName = type == game::UIBonusElementType::SpeedFury  ? "upgrade_speed"
                      : type == game::UIBonusElementType::TimeFury ? "upgrade_time"
                                                                   : "upgrade_offline";
-    ui::Image(button.go, "Icon", Layout::At({0.5f, 1.f}, {0, -70}, {110, 110}), iconName);
+    ui::Image(button.go, "Icon", Layout::At({0.5f, 1.f}, {0, -62}, {90, 90}), iconName);
     auto* header = ui::Label(button.go, "Header", Layout::Band(1.f, -10.f, 60.f), "", {.fontSize = 40.f});
     auto* levelGroup =
-        ui::Image(button.go, "LevelContainer", Layout::At({0.f, 1.f}, {10, -10}, {70, 70}), "circle", colors::Orange);
+        ui::Image(button.go, "LevelContainer", Layout::At({0.f, 1.f}, {10, -66}, {64, 64}), "circle", colors::Orange);
     auto* level = ui::Label(levelGroup->gameObject(), "LevelText", Layout::Fill(), "1", {.fontSize = 40.f});
-    auto* offlineRate = ui::Label(button.go, "RateText", Layout::At({0.5f, 0.f}, {0, 110}, {300, 60}), "",
+    auto* offlineRate = ui::Label(button.go, "RateText", Layout::At({0.5f, 0.f}, {0, 96}, {300, 54}), "",
                                   {.fontSize = 40.f, .color = colors::Gold});
     auto* cost =
         ui::Label(button.go, "CostText", Layout::At({0.5f, 0.f}, {30, 30}, {220, 70}), "x0", {.fontSize = 48.f});
@@ -178,18 +178,18 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     ComposeBonusElement(ctx, boosts, "OfflineMoneyElement", 340.f, game::UIBonusElementType::OfflineMoney);
 
     auto play = ui::MakeButton(container, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
-                               Look("play", colors::Green, "TAP TO PLAY", 72.f));
+                               Look("button", colors::Green, "TAP TO PLAY", 72.f));
 
-    auto* highlight = ui::Image(container, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 330}, {240, 240}), "circle",
+    auto* highlight = ui::Image(container, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 450}, {240, 240}), "circle",
                                 glm::vec4(1.f, 0.9f, 0.4f, 0.6f));
     highlight->gameObject()->SetActive(false);
-    auto shop = ui::MakeButton(container, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 300}, {180, 180}),
+    auto shop = ui::MakeButton(container, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 420}, {180, 180}),
                                Look("shop", colors::Blue, "", 56.f));
     auto* shopAttention = ui::Image(shop.go, "ShopAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
-    auto box = ui::MakeButton(container, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 60}, {180, 180}),
+    auto box = ui::MakeButton(container, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 180}, {180, 180}),
                               Look("box", colors::Orange, "", 56.f));
     auto* boxAttention = ui::Image(box.go, "KeyBoxAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
-    auto task = ui::MakeButton(container, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -180}, {180, 180}),
+    auto task = ui::MakeButton(container, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -60}, {180, 180}),
                                Look("tasks", colors::Green, "", 56.f));
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
@@ -303,13 +303,13 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* keyAmount = ui::Label(row, "KeyAmount", Layout::At({0.f, 0.5f}, {750, 0}, {150, 100}), "",
                                 {.fontSize = 60.f, .alignment = engine::Text::Align::Left});
 
-    auto* percent = ui::Group(body, "PercentContainer", Layout::At({0.5f, 1.f}, {0, -620}, {800, 140}));
+    auto* percent = ui::Group(body, "PercentContainer", Layout::At({0.5f, 1.f}, {0, -590}, {800, 140}));
     ui::Label(percent, "HeroProgressTitle", Layout::Band(1.f, 0.f, 60.f), "New hero", {.fontSize = 44.f});
     auto heroBar = ui::MakeBar(percent, "HeroProgressBar", Layout::At({0.5f, 0.f}, {-60, 10}, {660, 56}), colors::Blue);
     auto* percentText =
         ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%", {.fontSize = 48.f});
 
-    auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
+    auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                               Look("button", colors::Orange, "", 56.f));
     ui::Image(ads.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
     auto* currencyIcon = ui::Image(ads.go, "CurrencyIcon", Layout::At({0.5f, 0.5f}, {-40, 0}, {90, 90}), "coin");
@@ -317,7 +317,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(ads.go, "RewardText", Layout::At({0.5f, 0.5f}, {110, 0}, {220, 100}), "x0", {.fontSize = 64.f});
     auto* multiplier = ui::Label(ads.go, "MultiplierText", Layout::At({1.f, 0.5f}, {-20, 0}, {120, 100}), "5x",
                                  {.fontSize = 56.f, .color = colors::Gold});
-    auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 560}, {700, 180}),
+    auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                Look("button", colors::Orange, "SKIP LEVEL", 64.f));
     ui::Image(skip.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -325,7 +325,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
                                 Look("button", colors::Green, "RETRY", 72.f));
     auto back = ui::MakeButton(body, "BackButton", Layout::At({0.5f, 0.f}, {0, 120}, {420, 140}),
-                               Look("back", colors::Grey, "MENU", 52.f));
+                               Look("button", colors::Grey, "MENU", 52.f));
 
     auto* offer = ui::Image(container, "RewardContainer", Layout::Fill(), "", glm::vec4(0.f), true);
     auto* offerWindow =
