@@ -21,6 +21,7 @@ int RunScreenshot(const Options&) {
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <random>
 
@@ -116,10 +117,20 @@ int RunWindow(const Options& opts) {
         NoDisplay("no display is available (DISPLAY and WAYLAND_DISPLAY are not set)");
         return 1;
     }
+    // The scene is composed on a worker while this thread opens the window and readies the
+    // renderer; it is handed over whole before the first frame, and from then on only this
+    // thread touches it.
+    auto composing = std::async(std::launch::async, [&opts] {
+        auto c = MakeContext(opts, false);
+        ComposeGame(*c);
+        return c;
+    });
+    render::Renderer renderer(SMASHWAY_FONT_PATH);
     render::Window window;
     std::string error;
     if (!window.Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) {
         NoDisplay(error);
+        composing.get()->scene.ApplicationQuit();
         return 1;
     }
     const bool timing = std::getenv("SMASHWAY_TIMING") != nullptr;
@@ -127,11 +138,9 @@ int RunWindow(const Options& opts) {
         if (timing) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(t0, Clock::now()) * 1000.0);
     };
     mark("window");
-    render::Renderer renderer(SMASHWAY_FONT_PATH);
     renderer.Init();
     mark("renderer");
-    auto ctx = MakeContext(opts, false);
-    ComposeGame(*ctx);
+    auto ctx = composing.get();
     mark("scene");
     CardStudio cards(ctx->skinStorage.get());
     renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
@@ -164,8 +173,9 @@ int RunWindow(const Options& opts) {
         if (first) mark("first frame");
         first = false;
     }
-    // A closed window or a termination signal ends the game as an application quit does.
-    ctx->scene.ApplicationQuit();
+    // A closed window or a termination signal ends the game as an application quit does
+    // (the close already told the game through the input bridge).
+    if (!input.quitRequested()) ctx->scene.ApplicationQuit();
     return 0;
 }
 

@@ -80,7 +80,18 @@ engine::Camera* FindMainCamera(engine::Scene& scene) {
     return first;
 }
 
-Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {}
+Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {
+    paintedTextures_ = std::async(std::launch::async, [] {
+                           std::map<std::string, Pixmap> m;
+                           for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
+                           return m;
+                       }).share();
+    paintedSprites_ = std::async(std::launch::async, [] {
+                          std::map<std::string, Pixmap> m;
+                          for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
+                          return m;
+                      }).share();
+}
 
 Renderer::~Renderer() {
     if (paintedTextures_.valid()) paintedTextures_.wait();
@@ -101,16 +112,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Init() {
-    paintedTextures_ = std::async(std::launch::async, [] {
-                           std::map<std::string, Pixmap> m;
-                           for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
-                           return m;
-                       }).share();
-    paintedSprites_ = std::async(std::launch::async, [] {
-                          std::map<std::string, Pixmap> m;
-                          for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
-                          return m;
-                      }).share();
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     particleProgram_ = BuildProgram(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     uiProgram_ = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui");

@@ -49,6 +49,7 @@ public:
     /// and removes it again; does nothing when it has no such model.
     using CardModelSource = std::function<void(int hero, int skin, const std::function<void(engine::GameObject*)>& draw)>;
 
+    /// Starts painting the procedural art on worker threads; needs no GL context yet.
     explicit Renderer(std::string fontPath);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -101,8 +102,8 @@ private:
     GLuint dynVao_ = 0, dynVbo_ = 0;            // streamed vertices (particles, ui)
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, GLuint> textures_, sprites_;
-    // Painting is pure CPU work: it starts on worker threads at Init, while the scene is
-    // being composed, and the first frame only uploads.
+    // Painting is pure CPU work: it starts on worker threads when the renderer is made, while
+    // the window opens and the scene is composed, and the first frame only uploads.
     std::shared_future<std::map<std::string, Pixmap>> paintedTextures_, paintedSprites_;
     std::map<std::pair<int, int>, GLuint> cards_;
     std::map<GLuint, bool> cardFromModel_;  // drawn into a framebuffer: rows bottom first
