@@ -35,9 +35,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the hook as absent so the loop stops calling it.
+    virtual void FixedUpdate() { absentHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { absentHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { absentHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -53,6 +54,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    unsigned char absentHooks_ = 0;
 };
 
 }  // namespace engine

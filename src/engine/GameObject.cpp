@@ -4,6 +4,8 @@
 
 #include "engine/Component.h"
 #include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -11,22 +13,25 @@ GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const Transform* p = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    for (Transform* ch : transform_.children()) ch->gameObject()->RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    const bool was = activeInHierarchy();
+    const bool was = activeInHierarchy_;
     activeSelf_ = active;
+    // Caches first, so callbacks below see the whole subtree's new state.
+    RefreshActive();
     PropagateActivity(was);
 }
 
 void GameObject::PropagateActivity(bool wasActive) {
-    const bool now = activeInHierarchy();
+    const bool now = activeInHierarchy_;
     if (now == wasActive) return;
+    if (now) scene_->NoteActivation();
     // Children first are not visited for an already-inactive branch below.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -58,6 +63,8 @@ void GameObject::PropagateActivity(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(raw);
+    if (!canvas_) canvas_ = dynamic_cast<Canvas*>(raw);
     components_.push_back(std::move(c));
     scene_->RegisterComponent(raw);
     if (activeInHierarchy()) {
@@ -71,6 +78,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::RemoveComponent(Component* c) {
+    if (static_cast<Component*>(rectTransform_) == c) rectTransform_ = nullptr;
+    if (static_cast<Component*>(canvas_) == c) canvas_ = nullptr;
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                       components_.end());

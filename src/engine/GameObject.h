@@ -12,6 +12,8 @@ namespace engine {
 
 class Component;
 class Scene;
+class RectTransform;
+class Canvas;
 
 class GameObject : public Object {
 public:
@@ -27,7 +29,7 @@ public:
     /// Activates or deactivates this object; children follow through activeInHierarchy.
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     /// True once Destroy was asked for; the object still exists until the frame ends.
     bool destroyPending() const { return destroyPending_; }
 
@@ -54,6 +56,9 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The object's RectTransform / Canvas, kept at attach time so layout walks need no casts.
+    RectTransform* rectTransform() const { return rectTransform_; }
+    Canvas* canvas() const { return canvas_; }
 
 private:
     friend class Transform;
@@ -62,13 +67,18 @@ private:
     void Attach(std::unique_ptr<Component> c);
     // Runs OnEnable/OnDisable on the subtree after an activity change.
     void PropagateActivity(bool wasActive);
+    // Recomputes the cached activeInHierarchy of this subtree from the activeSelf flags.
+    void RefreshActive();
     void RemoveComponent(Component* c);
 
     Scene* scene_;
     Transform transform_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    RectTransform* rectTransform_ = nullptr;
+    Canvas* canvas_ = nullptr;
 };
 
 template <class T>

@@ -21,7 +21,11 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 
 void Scene::RegisterComponent(Component* c) {
     components_.push_back(c);
+    fixedList_.push_back(c);
+    updateList_.push_back(c);
+    lateList_.push_back(c);
     pendingStart_.push_back(c);
+    pendingScan_ = true;
 }
 
 void Scene::Destroy(GameObject* go) {
@@ -65,8 +69,37 @@ void Scene::Walk(F&& f) {
     --walkDepth_;
 }
 
+template <class F>
+void Scene::WalkPhase(std::vector<Component*>& list, unsigned char absentBit, F&& f) {
+    ++walkDepth_;
+    bool stale = false;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || c->destroyed_) {
+            stale = true;
+            continue;
+        }
+        if (c->absentHooks_ & absentBit) {
+            stale = true;
+            continue;
+        }
+        if (c->isActiveAndEnabled()) f(c);
+        if (c->absentHooks_ & absentBit) stale = true;
+    }
+    --walkDepth_;
+    // Compact only outside any walk so indices stay valid for the walks in progress.
+    if (stale && walkDepth_ == 0) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [absentBit](Component* c) { return !c || c->destroyed_ || (c->absentHooks_ & absentBit); }),
+                   list.end());
+    }
+}
+
 void Scene::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
+    // Components waiting on an inactive object are only looked at again after an activation.
+    if (pendingStart_.empty() || !pendingScan_) return;
+    pendingScan_ = false;
     std::vector<Component*> batch;
     std::vector<Component*> keep;
     for (Component* c : pendingStart_) {
@@ -106,17 +139,17 @@ void Scene::Step(float realDelta) {
         t.deltaTime = t.fixedDeltaTime;
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
-            Walk([](Component* c) { c->FixedUpdate(); });
+            WalkPhase(fixedList_, Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         }
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
     RunPendingStarts();
-    Walk([](Component* c) { c->Update(); });
+    WalkPhase(updateList_, Component::kNoUpdate, [](Component* c) { c->Update(); });
     ResumeRoutines();
     RunTimers();
     for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
-    Walk([](Component* c) { c->LateUpdate(); });
+    WalkPhase(lateList_, Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
     FlushDestroys();
 }
@@ -257,6 +290,8 @@ void Scene::PurgeTornDown() {
     auto gone = [](const Component* c) { return !c || c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+    for (auto* list : {&fixedList_, &updateList_, &lateList_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
 }
 
 void Scene::DestroyNow(GameObject* go) {
@@ -308,6 +343,9 @@ void Scene::Shutdown() {
     extensions_.clear();
     objects_.clear();
     components_.clear();
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
     pendingStart_.clear();
 }
 

@@ -84,6 +84,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component* owner);
     void RegisterComponent(Component* c);
+    /// Something became active: components waiting for their Start may be ready now.
+    void NoteActivation() { pendingScan_ = true; }
     std::size_t runningRoutines() const;
 
 private:
@@ -102,6 +104,9 @@ private:
     };
     template <class F>
     void Walk(F&& f);
+    // Walks the components that may have the hook; those found without it leave the list.
+    template <class F>
+    void WalkPhase(std::vector<Component*>& list, unsigned char absentBit, F&& f);
     void RunPendingStarts();
     void ResumeRoutines();
     void Drive(Running& r);
@@ -116,6 +121,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -129,6 +135,7 @@ private:
     RoutineId nextRoutine_ = 1;
     TimerId nextTimer_ = 1;
     int walkDepth_ = 0;
+    bool pendingScan_ = false;
     bool shutDown_ = false;
 };
 

@@ -24,7 +24,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    if (owner_) owner_->PropagateActivity(wasActive);
+    if (owner_) {
+        owner_->RefreshActive();
+        owner_->PropagateActivity(wasActive);
+    }
 }
 
 Transform* Transform::Find(const std::string& name) const {

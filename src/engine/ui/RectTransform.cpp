@@ -4,46 +4,70 @@
 
 namespace engine {
 
-RectTransform* RectTransform::parentRectTransform() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
-}
+namespace {
+constexpr glm::vec2 kDefaultCanvas{1080.f, 1920.f};
 
-Rect RectTransform::parentRect() const {
-    if (RectTransform* p = parentRectTransform()) return p->rect();
-    return Rect{glm::vec2(0.f), glm::vec2(1080.f, 1920.f)};
-}
-
-Rect RectTransform::rect() const {
-    if (auto* c = gameObject()->GetComponent<Canvas>()) return c->canvasRect();
-    const Rect pr = parentRect();
+// The layout of one element, from its parent's rectangle.
+Rect LocalRect(const RectTransform& rt, const Rect& pr) {
+    if (const Canvas* c = rt.gameObject()->canvas()) return c->canvasRect();
     const glm::vec2 ps = pr.size();
-    const glm::vec2 aMin = pr.min + anchorMin * ps;
-    const glm::vec2 aMax = pr.min + anchorMax * ps;
-    const glm::vec2 size = (aMax - aMin) + sizeDelta;
-    const glm::vec2 ref = aMin + (aMax - aMin) * pivot;
-    const glm::vec2 pivotPos = ref + anchoredPosition;
+    const glm::vec2 aMin = pr.min + rt.anchorMin * ps;
+    const glm::vec2 aMax = pr.min + rt.anchorMax * ps;
+    const glm::vec2 size = (aMax - aMin) + rt.sizeDelta;
+    const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt.pivot + rt.anchoredPosition;
     Rect r;
-    r.min = pivotPos - size * pivot;
+    r.min = pivotPos - size * rt.pivot;
     r.max = r.min + size;
     return r;
 }
 
-glm::vec2 RectTransform::worldScale() const {
-    const glm::vec2 own(transform().localScale.x, transform().localScale.y);
-    if (RectTransform* p = parentRectTransform()) return p->worldScale() * own;
-    return own;
+struct Placed {
+    Rect rect;            // unscaled, canvas units
+    glm::vec2 pivot;      // world pivot, parents' scale applied
+    glm::vec2 scale;      // accumulated scale including the element's own
+};
+
+// One pass from the root down: O(depth) instead of recomputing every parent per level.
+Placed Layout(const RectTransform& leaf) {
+    const RectTransform* chain[64];
+    int n = 0;
+    for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
+    Placed p{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f)};
+    bool root = true;
+    for (int i = n - 1; i >= 0; --i) {
+        const RectTransform& rt = *chain[i];
+        const Rect parentRect = p.rect;
+        const Rect r = LocalRect(rt, parentRect);
+        const glm::vec2 local = r.min + r.size() * rt.pivot;
+        glm::vec2 pivot = local;
+        if (!root) {
+            const RectTransform& parent = *chain[i + 1];
+            const glm::vec2 parentPivotLocal = parentRect.min + parentRect.size() * parent.pivot;
+            pivot = p.pivot + (local - parentPivotLocal) * p.scale;
+        }
+        const glm::vec3& s = rt.transform().localScale;
+        p = Placed{r, pivot, p.scale * glm::vec2(s.x, s.y)};
+        root = false;
+    }
+    return p;
+}
+}  // namespace
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject()->rectTransform() : nullptr;
 }
 
-glm::vec2 RectTransform::worldPivot() const {
-    const Rect r = rect();
-    const glm::vec2 local = r.min + r.size() * pivot;
-    RectTransform* p = parentRectTransform();
-    if (!p) return local;
-    const Rect pr = p->rect();
-    const glm::vec2 pPivotLocal = pr.min + pr.size() * p->pivot;
-    return p->worldPivot() + (local - pPivotLocal) * p->worldScale();
+Rect RectTransform::parentRect() const {
+    if (RectTransform* p = parentRectTransform()) return p->rect();
+    return Rect{glm::vec2(0.f), kDefaultCanvas};
 }
+
+Rect RectTransform::rect() const { return Layout(*this).rect; }
+
+glm::vec2 RectTransform::worldScale() const { return Layout(*this).scale; }
+
+glm::vec2 RectTransform::worldPivot() const { return Layout(*this).pivot; }
 
 void RectTransform::SetWorldPivot(const glm::vec2& target) {
     const glm::vec2 now = worldPivot();
@@ -53,10 +77,10 @@ void RectTransform::SetWorldPivot(const glm::vec2& target) {
 }
 
 Rect RectTransform::worldRect() const {
-    const glm::vec2 wp = worldPivot();
-    const glm::vec2 size = rect().size() * worldScale();
+    const Placed p = Layout(*this);
+    const glm::vec2 size = p.rect.size() * p.scale;
     Rect r;
-    r.min = wp - size * pivot;
+    r.min = p.pivot - size * pivot;
     r.max = r.min + size;
     // A negative scale mirrors; keep min below max.
     return Rect{glm::min(r.min, r.max), glm::max(r.min, r.max)};
