@@ -1,6 +1,4 @@
 #include "app/Composers.h"
-#include "app/content/HeroEffects.h"
-#include "app/content/HeroModels.h"
 #include "app/content/SoundTable.h"
 #include "engine/AudioSource.h"
 #include "engine/PrefabRegistry.h"
@@ -47,11 +45,6 @@ void ComposeAudio(GameContext& ctx) {
     music->soundEventSO = ctx.soundEvent.get();
     music->random.Seed(ctx.seed ^ kMusicStream);
     audio->SetActive(true);
-
-    // The hero models and the wall dust are content like the sound table: their templates
-    // must exist before the profile loads a model (on RunGame), whichever composer runs first.
-    content::RegisterHeroModels(ctx.scene.prefabs());
-    content::ComposeParticles(ctx);
 }
 
 }  // namespace app

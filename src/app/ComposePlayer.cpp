@@ -1,4 +1,6 @@
 #include "app/Composers.h"
+#include "app/content/HeroEffects.h"
+#include "app/content/HeroModels.h"
 #include "engine/Camera.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameStorage.h"
@@ -24,6 +26,9 @@ engine::GameObject* Point(engine::Scene& scene, engine::GameObject* parent, cons
 }  // namespace
 
 void ComposePlayer(GameContext& ctx) {
+    // Templates must exist before the profile loads a model on RunGame.
+    content::RegisterHeroModels(ctx.scene.prefabs());
+    content::ComposeParticles(ctx);
     engine::Scene& scene = ctx.scene;
     game::DependencyContainer* container = ctx.dependencyContainer.get();
 
