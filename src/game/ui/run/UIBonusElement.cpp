@@ -3,6 +3,7 @@
 #include "game/audio/SoundEvent.h"
 #include "game/audio/SoundType.h"
 #include "game/core/GameStorage.h"
+#include "game/profile/BonusUpgrade.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/services/ADS.h"
 #include "game/ui/framework/UIInfoPanelController.h"
@@ -39,30 +40,17 @@ void UIBonusElement::OnDisable() {
     MainPanelController::SetButtonsStatusAction.Unsubscribe(this, &UIBonusElement::SetButtonsStatus);
 }
 
-int UIBonusElement::GetPrice() const {
-    if (!playerStorage) return 0;
-    const Player& p = playerStorage->ConcretePlayer();
-    switch (uIBonusElementType) {
-        case UIBonusElementType::SpeedFury:
-            return p.GetPriceSpeedFury();
-        case UIBonusElementType::TimeFury:
-            return p.GetPriceTimeFury();
-        case UIBonusElementType::OfflineMoney:
-            return playerStorage->GetPriceOfflineMoney();
-    }
-    return 0;
-}
+int UIBonusElement::GetPrice() const { return playerStorage ? BonusUpgrade::GetPrice(uIBonusElementType, *playerStorage) : 0; }
 
 bool UIBonusElement::GetPriceStatus() const {
-    return playerStorage && playerStorage->ConcretePlayer().currency.Soft() >= GetPrice();
+    return playerStorage && BonusUpgrade::GetPriceStatus(uIBonusElementType, *playerStorage);
 }
 
 void UIBonusElement::ButtonClick() {
     if (soundEvent) soundEvent->PlaySound(SoundType::BtnUpdateBoosts);
     if (!playerStorage) return;
-    if (GetPriceStatus()) {
-        playerStorage->ConcretePlayer().currency.MinusCurrency(GetPrice(), CurrencyType::SoftCoin);
-        UpgradeScill();
+    if (BonusUpgrade::TryBuy(uIBonusElementType, *playerStorage)) {
+        Refresh();
         return;
     }
     if (ADS::ShowRewardedAction.Empty()) return;
@@ -74,18 +62,11 @@ void UIBonusElement::ButtonClick() {
 
 void UIBonusElement::UpgradeScill() {
     if (!playerStorage) return;
-    Player& p = playerStorage->ConcretePlayer();
-    switch (uIBonusElementType) {
-        case UIBonusElementType::OfflineMoney:
-            p.ChangeOfflineMoneyLv();
-            break;
-        case UIBonusElementType::TimeFury:
-            p.ChangeTimeFuryLv();
-            break;
-        case UIBonusElementType::SpeedFury:
-            p.ChangeSpeedFuryLv();
-            break;
-    }
+    BonusUpgrade::UpgradeScill(uIBonusElementType, *playerStorage);
+    Refresh();
+}
+
+void UIBonusElement::Refresh() {
     // A bought level reaches the store at once.
     playerStorage->SavePlayer();
     UIInfoPanelController::FillUserInfoPanelAction.Raise();
@@ -94,23 +75,10 @@ void UIBonusElement::UpgradeScill() {
 
 void UIBonusElement::SetUserInfoPanel() {
     if (!playerStorage) return;
-    const Player& p = playerStorage->ConcretePlayer();
-    switch (uIBonusElementType) {
-        case UIBonusElementType::OfflineMoney: {
-            if (levelTextContainer) levelTextContainer->SetActive(false);
-            const int perMinute =
-                (gameStorageSO ? gameStorageSO->GameBaseParameters().MoneyForMin() : 0) + p.OfflineMoneyLv();
-            if (levelText) levelText->text = std::to_string(perMinute * 60) + "/H";
-            break;
-        }
-        case UIBonusElementType::SpeedFury:
-            if (levelText) levelText->text = std::to_string(p.SpeedFuryLv() + 1);
-            break;
-        case UIBonusElementType::TimeFury:
-            if (levelText) levelText->text = std::to_string(p.TimeFuryLv() + 1);
-            break;
-    }
-    if (costText) costText->text = coinPrefix + std::to_string(GetPrice());
+    if (uIBonusElementType == UIBonusElementType::OfflineMoney && levelTextContainer)
+        levelTextContainer->SetActive(false);
+    if (levelText) levelText->text = BonusUpgrade::LevelText(uIBonusElementType, *playerStorage);
+    if (costText) costText->text = BonusUpgrade::CostText(uIBonusElementType, *playerStorage, coinPrefix);
     MainPanelController::SetButtonsStatusAction.Raise();
 }
 

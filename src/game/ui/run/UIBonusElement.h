@@ -43,6 +43,10 @@ public:
     void UpgradeScill();
     void SetUserInfoPanel();
     void SetButtonsStatus();
+
+private:
+    // After a level is applied: save, refresh the top bar and this card.
+    void Refresh();
 };
 
 }  // namespace game
