@@ -52,15 +52,6 @@ void FillCataloguePictures(game::SkinStorage& skins) {
     }
 }
 
-ui::ButtonStyle Style(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize) {
-    ui::ButtonStyle s;
-    s.sprite = sprite;
-    s.color = color;
-    s.text = text;
-    s.fontSize = fontSize;
-    return s;
-}
-
 engine::GameObject* Parent(engine::Transform* t) { return t ? t->gameObject() : nullptr; }
 
 // ---- templates ---------------------------------------------------------------------------
@@ -76,7 +67,7 @@ void RegisterTemplates(GameContext& ctx) {
         engine::GameObject* parent = Parent(parentT);
         if (!parent) return nullptr;
         auto card = ui::MakeButton(parent, "ShopItem", Layout::Center({0, 0}, {300, 400}),
-                                   Style("panel", ui::colors::PanelLight, "", 56.f));
+                                   ui::Style("panel", ui::colors::PanelLight, "", 56.f));
         engine::GameObject* go = card.go;
         auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -20}, {240, 240}), "circle");
         auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 110}, {280, 60}), "Hero",
@@ -125,7 +116,7 @@ void RegisterTemplates(GameContext& ctx) {
         engine::GameObject* parent = Parent(parentT);
         if (!parent) return nullptr;
         auto cell = ui::MakeButton(parent, "BoxCell", Layout::Center({0, 0}, {280, 280}),
-                                   Style("panel", ui::colors::PanelLight, "", 56.f));
+                                   ui::Style("panel", ui::colors::PanelLight, "", 56.f));
         engine::GameObject* go = cell.go;
         auto* box = ui::Image(go, "BoxIcon", Layout::Center({0, 0}, {200, 200}), "box");
         engine::GameObject* coins = ui::Group(go, "CoinContainer", Layout::Fill());
@@ -170,7 +161,7 @@ void RegisterTemplates(GameContext& ctx) {
         auto* reward = ui::Label(go, "TaskReward", Layout::At({1.f, 1.f}, {-40, -40}, {150, 64}), "x0",
                                  {.fontSize = 48.f, .color = ui::colors::Gold});
         auto claim = ui::MakeButton(go, "GetRewardButton", Layout::At({1.f, 0.f}, {-30, 40}, {240, 130}),
-                                    Style("button", ui::colors::Green, "CLAIM", 48.f));
+                                    ui::Style("button", ui::colors::Green, "CLAIM", 48.f));
         go->SetActive(false);
         auto* v = go->AddComponent<game::TaskViewer>();
         v->playerStorageSO = player;
@@ -223,38 +214,38 @@ void ComposeShop(GameContext& ctx) {
     engine::GameObject* preview = ui::Group(previewRoot, "SkinPreview", Layout::Fill());
     auto* drag = ui::TouchArea(preview, "DragArea", Layout::Fill(0, 700, 0, kTopBar + 120));
     auto rotation = ui::MakeButton(preview, "RotationButton", Layout::At({0.5f, 0.f}, {0, 720}, {110, 110}),
-                                   Style("hand", ui::colors::Clear, "", 56.f));
+                                   ui::Style("hand", ui::colors::Clear, "", 56.f));
     engine::GameObject* info = ui::Panel(preview, "InfoPanel", Layout::Band(0.f, 40, 640));
     auto* name = ui::Label(info, "SkinName", Layout::Band(1.f, -20, 90), "", {.fontSize = 68.f});
     auto* description = ui::Label(info, "SkinDescription", Layout::Band(1.f, -110, 70), "",
                                   {.fontSize = 38.f, .bold = false});
     engine::GameObject* skinsGroup = ui::Group(info, "SkinsContainer", Layout::Band(1.f, -190, 110));
     auto left = ui::MakeButton(skinsGroup, "LeftButton", Layout::At({0.f, 0.5f}, {40, 0}, {120, 110}),
-                               Style("arrow_left", ui::colors::Blue, "", 56.f));
+                               ui::Style("arrow_left", ui::colors::Blue, "", 56.f));
     auto right = ui::MakeButton(skinsGroup, "RightButton", Layout::At({1.f, 0.5f}, {-40, 0}, {120, 110}),
-                                Style("arrow_right", ui::colors::Blue, "", 56.f));
+                                ui::Style("arrow_right", ui::colors::Blue, "", 56.f));
     engine::GameObject* points = ui::Group(skinsGroup, "Points", Layout::Center({0, 0}, {600, 50}));
     auto* pointsGrid = points->AddComponent<game::MetaGridLayout>();
     pointsGrid->columns = 10;
     pointsGrid->spacing = {16.f, 0.f};
     pointsGrid->fitHeight = false;
     auto buy = ui::MakeButton(info, "BuyButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
-                              Style("button", ui::colors::Orange, "", 56.f));
+                              ui::Style("button", ui::colors::Orange, "", 56.f));
     auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 10}, {70, 70}), "hard_coin");
     auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {310, 10}, {220, 80}), "0", {.fontSize = 64.f});
     auto* buyText = ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY",
                               {.fontSize = 34.f});
     auto select = ui::MakeButton(info, "SelectButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
-                                 Style("button", ui::colors::Green, "SELECT", 64.f));
+                                 ui::Style("button", ui::colors::Green, "SELECT", 64.f));
     engine::GameObject* selected = ui::Group(info, "SelectedContainer", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}));
     ui::Image(selected, "Check", Layout::At({0.f, 0.5f}, {40, 0}, {90, 90}), "check", ui::colors::Green);
     ui::Label(selected, "Text", Layout::Fill(140, 0, 0, 0), "SELECTED", {.fontSize = 60.f, .color = ui::colors::Green});
 
     // Shop-level buttons, above both views.
     auto close = ui::MakeButton(container, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 20}, {120, 120}),
-                                Style("back", ui::colors::Blue, "", 56.f));
+                                ui::Style("back", ui::colors::Blue, "", 56.f));
     auto get = ui::MakeButton(container, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {260, 130}),
-                              Style("video", ui::colors::Green, "", 56.f));
+                              ui::Style("video", ui::colors::Green, "", 56.f));
     ui::Image(get.go, "Coin", Layout::At({0.f, 0.5f}, {20, 0}, {60, 60}), "coin");
     auto* getCount = ui::Label(get.go, "Count", Layout::Fill(80, 0, 10, 0), "", {.fontSize = 52.f});
     get.go->SetActive(false);
@@ -334,9 +325,9 @@ void ComposeBoxes(GameContext& ctx) {
     auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 230, 110), "",
                            {.fontSize = 32.f, .color = ui::colors::Grey, .bold = false});
     auto close = ui::MakeButton(container, "BoxesCloseButton", Layout::At({0.5f, 0.f}, {-230, 50}, {400, 150}),
-                                Style("button", ui::colors::Blue, "CLOSE", 56.f));
+                                ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
     auto more = ui::MakeButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
-                               Style("video", ui::colors::Green, "+3 KEYS", 56.f));
+                               ui::Style("video", ui::colors::Green, "+3 KEYS", 56.f));
 
     root->SetActive(false);
     auto* boxes = root->AddComponent<game::BoxesPanelController>();
@@ -374,7 +365,7 @@ void ComposeTasks(GameContext& ctx) {
     list->spacing = {0.f, 30.f};
     scroll->content = ui::RectOf(content);
     auto close = ui::MakeButton(container, "TasksCloseButton", Layout::At({0.5f, 0.f}, {0, 50}, {420, 150}),
-                                Style("button", ui::colors::Blue, "CLOSE", 56.f));
+                                ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
 
     root->SetActive(false);
     auto* tasks = root->AddComponent<game::TasksPanelController>();
@@ -400,9 +391,9 @@ void ComposeOfflineReward(GameContext& ctx) {
                             {.fontSize = 96.f, .color = ui::colors::Gold});
     auto* info = ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
     auto get = ui::MakeButton(window, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
-                              Style("button", ui::colors::Green, "GET", 72.f));
+                              ui::Style("button", ui::colors::Green, "GET", 72.f));
     auto close = ui::MakeButton(window, "OfflineCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {100, 100}),
-                                Style("close", ui::colors::Red, "", 56.f));
+                                ui::Style("close", ui::colors::Red, "", 56.f));
 
     root->SetActive(false);
     auto* offline = root->AddComponent<game::OfflineRewardPanelController>();

@@ -38,15 +38,6 @@ constexpr float kTopBar = 240.f;
 constexpr const char* kPackageId = "com.smashway.game";
 constexpr const char* kPrivacyUrl = "https://smashway.example.org/privacy";
 
-ui::ButtonStyle Look(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize) {
-    ui::ButtonStyle s;
-    s.sprite = sprite;
-    s.color = color;
-    s.text = text;
-    s.fontSize = fontSize;
-    return s;
-}
-
 template <class T>
 engine::Ref<T> R(T* p) {
     return engine::Ref<T>(p);
@@ -82,7 +73,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     auto* softText = ui::Label(strip, "SoftCoinText", Layout::At({0.f, 0.5f}, {560, 0}, {300, 100}), "0",
                                {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
     auto settings = ui::MakeButton(strip, "SettingsButton", Layout::At({1.f, 0.5f}, {-30, 0}, {140, 140}),
-                                   Look("gear", colors::PanelLight, "", 56.f));
+                                   ui::Style("gear", colors::PanelLight, "", 56.f));
     auto* flyLayer = ui::Group(root, "CoinFlyLayer", Layout::Fill());
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
@@ -94,9 +85,9 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     auto vibration =
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
-                               Look("button", colors::Green, "Save", 56.f));
+                               ui::Style("button", colors::Green, "Save", 56.f));
     auto close = ui::MakeButton(window, "CloseSettingsButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                                Look("close", colors::Red, "", 56.f));
+                                ui::Style("close", colors::Red, "", 56.f));
 
     auto* bar = root->AddComponent<game::UIInfoPanelController>();
     bar->playerStorageSO = ctx.playerStorage.get();
@@ -129,7 +120,7 @@ void ComposeBonusElement(GameContext& ctx, engine::GameObject* group, const std:
                          game::UIBonusElementType type) {
     auto* card = ui::Group(group, name, Layout::At({0.5f, 0.5f}, {x, 0}, {320, 300}));
     card->SetActive(false);
-    auto button = ui::MakeButton(card, name + "Button", Layout::Fill(), Look("button", colors::PanelLight, "", 56.f));
+    auto button = ui::MakeButton(card, name + "Button", Layout::Fill(), ui::Style("button", colors::PanelLight, "", 56.f));
     auto* iconName = type == game::UIBonusElementType::SpeedFury  ? "upgrade_speed"
                      : type == game::UIBonusElementType::TimeFury ? "upgrade_time"
                                                                   : "upgrade_offline";
@@ -178,19 +169,19 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     ComposeBonusElement(ctx, boosts, "OfflineMoneyElement", 340.f, game::UIBonusElementType::OfflineMoney);
 
     auto play = ui::MakeButton(container, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
-                               Look("button", colors::Green, "TAP TO PLAY", 72.f));
+                               ui::Style("button", colors::Green, "TAP TO PLAY", 72.f));
 
     auto* highlight = ui::Image(container, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 450}, {240, 240}), "circle",
                                 glm::vec4(1.f, 0.9f, 0.4f, 0.6f));
     highlight->gameObject()->SetActive(false);
     auto shop = ui::MakeButton(container, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 420}, {180, 180}),
-                               Look("shop", colors::Blue, "", 56.f));
+                               ui::Style("shop", colors::Blue, "", 56.f));
     auto* shopAttention = ui::Image(shop.go, "ShopAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
     auto box = ui::MakeButton(container, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 180}, {180, 180}),
-                              Look("box", colors::Orange, "", 56.f));
+                              ui::Style("box", colors::Orange, "", 56.f));
     auto* boxAttention = ui::Image(box.go, "KeyBoxAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
     auto task = ui::MakeButton(container, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -60}, {180, 180}),
-                               Look("tasks", colors::Green, "", 56.f));
+                               ui::Style("tasks", colors::Green, "", 56.f));
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
     auto* menu = root->AddComponent<game::MainPanelController>();
@@ -310,7 +301,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%", {.fontSize = 48.f});
 
     auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
-                              Look("button", colors::Orange, "", 56.f));
+                              ui::Style("button", colors::Orange, "", 56.f));
     ui::Image(ads.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
     auto* currencyIcon = ui::Image(ads.go, "CurrencyIcon", Layout::At({0.5f, 0.5f}, {-40, 0}, {90, 90}), "coin");
     auto* rewardText =
@@ -318,14 +309,14 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* multiplier = ui::Label(ads.go, "MultiplierText", Layout::At({1.f, 0.5f}, {-20, 0}, {120, 100}), "5x",
                                  {.fontSize = 56.f, .color = colors::Gold});
     auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
-                               Look("button", colors::Orange, "SKIP LEVEL", 64.f));
+                               ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
     ui::Image(skip.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
-                               Look("button", colors::Green, "NEXT", 72.f));
+                               ui::Style("button", colors::Green, "NEXT", 72.f));
     auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
-                                Look("button", colors::Green, "RETRY", 72.f));
+                                ui::Style("button", colors::Green, "RETRY", 72.f));
     auto back = ui::MakeButton(body, "BackButton", Layout::At({0.5f, 0.f}, {0, 120}, {420, 140}),
-                               Look("button", colors::Grey, "MENU", 52.f));
+                               ui::Style("button", colors::Grey, "MENU", 52.f));
 
     auto* offer = ui::Image(container, "RewardContainer", Layout::Fill(), "", glm::vec4(0.f), true);
     auto* offerWindow =
@@ -335,13 +326,13 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* heroName =
         ui::Label(offerWindow, "RewardHeroName", Layout::Center({0, -240}, {800, 100}), "", {.fontSize = 64.f});
     auto get = ui::MakeButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 200}, {640, 170}),
-                              Look("button", colors::Orange, "GET IT", 64.f));
+                              ui::Style("button", colors::Orange, "GET IT", 64.f));
     ui::Image(get.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {100, 100}), "video");
     auto closeOffer =
         ui::MakeButton(offerWindow, "CloseRewardContainerButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                       Look("close", colors::Red, "", 56.f));
+                       ui::Style("close", colors::Red, "", 56.f));
     auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
-                               Look("button", colors::Grey, "No, thanks", 48.f));
+                               ui::Style("button", colors::Grey, "No, thanks", 48.f));
     offer->gameObject()->SetActive(false);
     percent->SetActive(false);
 
@@ -401,11 +392,11 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
                   Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}), "star", colors::Gold);
     ui::Label(window, "RateUsText", Layout::Center({0, -10}, {800, 120}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
-                               Look("button", colors::Green, "RATE", 64.f));
+                               ui::Style("button", colors::Green, "RATE", 64.f));
     auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
-                                  Look("button", colors::Grey, "Not now", 52.f));
+                                  ui::Style("button", colors::Grey, "Not now", 52.f));
     auto close = ui::MakeButton(window, "RateUsCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                                Look("close", colors::Red, "", 56.f));
+                                ui::Style("close", colors::Red, "", 56.f));
     auto* panel = root->AddComponent<game::RateUsPanelController>();
     panel->panelContainer = container;
     panel->playerStorageSO = ctx.playerStorage.get();
@@ -449,13 +440,13 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* info =
         ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
     auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}),
-                                Look("button", colors::Blue, "", 56.f));
+                                ui::Style("button", colors::Blue, "", 56.f));
     auto* termsText = ui::Label(terms.go, "TermsText", Layout::Fill(), "", {.fontSize = 48.f});
     auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}),
-                                  Look("button", colors::Blue, "", 56.f));
+                                  ui::Style("button", colors::Blue, "", 56.f));
     auto* privacyText = ui::Label(privacy.go, "PrivacyText", Layout::Fill(), "", {.fontSize = 48.f});
     auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}),
-                                 Look("button", colors::Green, "", 56.f));
+                                 ui::Style("button", colors::Green, "", 56.f));
     auto* acceptText = ui::Label(accept.go, "AcceptText", Layout::Fill(), "", {.fontSize = 64.f});
     auto* panel = root->AddComponent<game::UiGDRP>();
     panel->playerStorageSO = ctx.playerStorage.get();

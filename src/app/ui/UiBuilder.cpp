@@ -167,4 +167,13 @@ engine::GameObject* FindChild(engine::GameObject* root, const std::string& name)
     return nullptr;
 }
 
+ButtonStyle Style(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize) {
+    ButtonStyle s;
+    s.sprite = sprite;
+    s.color = color;
+    s.text = text;
+    s.fontSize = fontSize;
+    return s;
+}
+
 }  // namespace app::ui

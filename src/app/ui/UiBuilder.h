@@ -71,6 +71,9 @@ struct ButtonStyle {
     float cornerRadius = 24.f;
 };
 
+/// A button style with the common fields set (designated initialisers would leave strings out).
+ButtonStyle Style(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize);
+
 struct TextStyle {
     float fontSize = 48.f;
     glm::vec4 color = colors::White;
