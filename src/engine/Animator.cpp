@@ -29,7 +29,11 @@ int Animator::GetInteger(const std::string& name) const {
 
 void Animator::Play(const std::string& state) {
     state_ = state;
+    stateOwner_ = controller.get();
+    stateData_ = controller ? controller->Find(state_) : nullptr;
     stateTime_ = 0;
+    changed_ = true;
+    clipEndTested_ = false;
 }
 
 void Animator::Rebind() {
@@ -39,14 +43,20 @@ void Animator::Rebind() {
     ints_.clear();
     stateTime_ = 0;
     state_.clear();
+    stateData_ = nullptr;
+    changed_ = true;
+    clipEndTested_ = false;
     if (!controller) return;
     floats_ = controller->defaultFloats;
     state_ = controller->defaultState;
+    stateOwner_ = controller.get();
+    stateData_ = controller->Find(state_);
 }
 
 float Animator::CurrentClipLength() const {
     if (!controller) return 0;
-    const auto* s = controller->Find(state_);
+    const bool cached = stateOwner_ == controller.get() && stateData_ && stateData_->name == state_;
+    const auto* s = cached ? stateData_ : controller->Find(state_);
     return s ? s->clipLength : 0;
 }
 
@@ -74,9 +84,18 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
 
 void Animator::Advance(float dt) {
     if (!controller) return;
-    const auto* st = controller->Find(state_);
+    if (stateOwner_ != controller.get() || !stateData_ || stateData_->name != state_) {
+        if (stateOwner_ != controller.get()) changed_ = true;
+        stateOwner_ = controller.get();
+        stateData_ = controller->Find(state_);
+    }
+    const auto* st = stateData_;
+    const bool clipEnded = st && !st->loop && stateTime_ >= st->clipLength;
+    const bool test = changed_ || (clipEnded && !clipEndTested_);
+    changed_ = false;
+    if (clipEnded) clipEndTested_ = true;
     // At most a few transitions per frame, so a cycle of conditions cannot spin.
-    for (int guard = 0; guard < 4; ++guard) {
+    for (int guard = 0; test && guard < 4; ++guard) {
         const AnimatorController::Transition* taken = nullptr;
         for (const auto& t : controller->transitions) {
             if (t.from != "Any" && t.from != state_) continue;
@@ -91,7 +110,8 @@ void Animator::Advance(float dt) {
         for (const auto& c : taken->conditions)
             if (c.kind == AnimatorController::Condition::Kind::Trigger) triggers_.erase(c.parameter);
         Play(taken->to);
-        st = controller->Find(state_);
+        st = stateData_;
+        changed_ = false;
     }
     float mult = speed;
     if (st && !st->speedParameter.empty()) mult *= GetFloat(st->speedParameter);

@@ -41,10 +41,16 @@ public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.f;
 
-    void SetTrigger(const std::string& name) { triggers_[name] = true; }
+    void SetTrigger(const std::string& name) {
+        triggers_[name] = true;
+        changed_ = true;
+    }
     void ResetTrigger(const std::string& name) { triggers_.erase(name); }
     bool IsTriggerSet(const std::string& name) const;
-    void SetBool(const std::string& name, bool v) { bools_[name] = v; }
+    void SetBool(const std::string& name, bool v) {
+        bools_[name] = v;
+        changed_ = true;
+    }
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     float GetFloat(const std::string& name) const;
@@ -74,7 +80,12 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, int> ints_;
     std::string state_;
+    const AnimatorController::State* stateData_ = nullptr;
+    const AnimatorController* stateOwner_ = nullptr;  // the controller stateData_ points into
     float stateTime_ = 0;
+    // Transitions depend only on parameters and clip ends: re-test them only after a change.
+    bool changed_ = true;
+    bool clipEndTested_ = false;
 };
 
 }  // namespace engine

@@ -79,7 +79,9 @@ void RunDriver::Tick() {
 }
 
 engine::GameObject* RunDriver::Find(const char* root, const char* name) const {
-    return ui::FindChild(ctx_.scene.Find(root), name);
+    engine::Ref<engine::GameObject>& slot = found_[std::string(root) + "/" + name];
+    if (!slot) slot = ui::FindChild(ctx_.scene.Find(root), name);
+    return slot.Get();
 }
 
 bool RunDriver::Press(engine::GameObject* go) {
@@ -165,7 +167,7 @@ void RunDriver::OnResult() {
 }
 
 void RunDriver::OnResultPanel() {
-    engine::GameObject* result = ctx_.scene.Find("ResultPanel");
+    engine::GameObject* result = Find("ResultPanel", "ResultPanel");
     if (!Shown(ui::FindChild(result, "ResultPanelContainer"))) return;
     // The hero offer: take it for a video when one is ready, else refuse it.
     if (engine::GameObject* offer = ui::FindChild(result, "RewardContainer"); Shown(offer)) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <map>
+#include <string>
+
+#include "engine/Ref.h"
 // What happens around the runs of a headless game, through the screens as a player would:
 // waits for the promo to hand over to the menu, accepts the consent, presses play, answers
 // the rate-us prompt, and on the result presses next (or retry after a loss), now and then
@@ -66,6 +70,8 @@ public:
     bool Press(engine::GameObject* button);
     /// A named object under a named root (active or not), or null.
     engine::GameObject* Find(const char* root, const char* name) const;
+    // Screens live as long as the scene; a name lookup each frame would walk every object.
+    mutable std::map<std::string, engine::Ref<engine::GameObject>> found_;
 
 private:
     void OnRunStarted();
