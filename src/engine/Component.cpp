@@ -18,6 +18,7 @@ void Component::SetEnabled(bool e) {
                 Awake();
             }
             enableCalled_ = true;
+            scene().JoinPhases(this);
             OnEnable();
         }
     } else if (enableCalled_) {

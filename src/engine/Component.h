@@ -3,6 +3,8 @@
 // Awake, OnEnable when added to an active object; Start before the first Update, once every
 // object created in the same frame has been awoken; OnDisable/OnDestroy at deactivation or
 // at the end of the frame that destroyed it.
+#include <cstdint>
+
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -56,6 +58,7 @@ private:
     bool destroyed_ = false;
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char absentHooks_ = 0;
+    std::uint32_t phaseGen_ = 0;  // bumped at every enable; older list entries are stale
 };
 
 }  // namespace engine

@@ -43,6 +43,7 @@ void GameObject::PropagateActivity(bool wasActive) {
             }
             if (c->enabled_ && !c->enableCalled_ && activeInHierarchy()) {
                 c->enableCalled_ = true;
+                scene_->JoinPhases(c);
                 c->OnEnable();
             }
         } else {
@@ -72,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->Awake();
         if (raw->enabled_ && !raw->enableCalled_ && raw->isActiveAndEnabled()) {
             raw->enableCalled_ = true;
+            scene_->JoinPhases(raw);
             raw->OnEnable();
         }
     }

@@ -21,9 +21,6 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 
 void Scene::RegisterComponent(Component* c) {
     components_.push_back(c);
-    fixedList_.push_back(c);
-    updateList_.push_back(c);
-    lateList_.push_back(c);
     pendingStart_.push_back(c);
     pendingScan_ = true;
 }
@@ -70,17 +67,14 @@ void Scene::Walk(F&& f) {
 }
 
 template <class F>
-void Scene::WalkPhase(std::vector<Component*>& list, unsigned char absentBit, F&& f) {
+void Scene::WalkPhase(std::vector<PhaseEntry>& list, unsigned char absentBit, F&& f) {
     ++walkDepth_;
     bool stale = false;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || c->destroyed_) {
-            stale = true;
-            continue;
-        }
-        if (c->absentHooks_ & absentBit) {
+        const PhaseEntry e = list[i];
+        Component* c = e.c;
+        if (c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen || (c->absentHooks_ & absentBit)) {
             stale = true;
             continue;
         }
@@ -91,9 +85,20 @@ void Scene::WalkPhase(std::vector<Component*>& list, unsigned char absentBit, F&
     // Compact only outside any walk so indices stay valid for the walks in progress.
     if (stale && walkDepth_ == 0) {
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [absentBit](Component* c) { return !c || c->destroyed_ || (c->absentHooks_ & absentBit); }),
+                                  [absentBit](const PhaseEntry& e) {
+                                      const Component* c = e.c;
+                                      return c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen ||
+                                             (c->absentHooks_ & absentBit);
+                                  }),
                    list.end());
     }
+}
+
+void Scene::JoinPhases(Component* c) {
+    const std::uint32_t gen = ++c->phaseGen_;
+    if (!(c->absentHooks_ & Component::kNoFixedUpdate)) fixedList_.push_back(PhaseEntry{c, gen});
+    if (!(c->absentHooks_ & Component::kNoUpdate)) updateList_.push_back(PhaseEntry{c, gen});
+    if (!(c->absentHooks_ & Component::kNoLateUpdate)) lateList_.push_back(PhaseEntry{c, gen});
 }
 
 void Scene::RunPendingStarts() {
@@ -291,7 +296,8 @@ void Scene::PurgeTornDown() {
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
     for (auto* list : {&fixedList_, &updateList_, &lateList_})
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        list->erase(std::remove_if(list->begin(), list->end(), [](const PhaseEntry& e) { return e.c->destroyed_; }),
+                    list->end());
 }
 
 void Scene::DestroyNow(GameObject* go) {

@@ -86,6 +86,8 @@ public:
     void RegisterComponent(Component* c);
     /// Something became active: components waiting for their Start may be ready now.
     void NoteActivation() { pendingScan_ = true; }
+    /// An enabled, active component joins the per-hook lists the loop walks.
+    void JoinPhases(Component* c);
     std::size_t runningRoutines() const;
 
 private:
@@ -105,8 +107,12 @@ private:
     template <class F>
     void Walk(F&& f);
     // Walks the components that may have the hook; those found without it leave the list.
+    struct PhaseEntry {
+        Component* c;
+        std::uint32_t gen;
+    };
     template <class F>
-    void WalkPhase(std::vector<Component*>& list, unsigned char absentBit, F&& f);
+    void WalkPhase(std::vector<PhaseEntry>& list, unsigned char absentBit, F&& f);
     void RunPendingStarts();
     void ResumeRoutines();
     void Drive(Running& r);
@@ -121,7 +127,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    std::vector<Component*> fixedList_, updateList_, lateList_;
+    // Only enabled, active components that may have the hook, in the order they were enabled.
+    std::vector<PhaseEntry> fixedList_, updateList_, lateList_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
