@@ -332,7 +332,6 @@ void Scene::FlushDestroys() {
                            objects_.end());
         }
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }
 
 void Scene::Shutdown() {

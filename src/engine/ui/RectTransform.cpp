@@ -69,11 +69,12 @@ glm::vec2 RectTransform::worldScale() const { return Layout(*this).scale; }
 
 glm::vec2 RectTransform::worldPivot() const { return Layout(*this).pivot; }
 
-void RectTransform::SetWorldPivot(const glm::vec2& target) {
-    const glm::vec2 now = worldPivot();
+void RectTransform::SetWorldPivot(const glm::vec2& target) { MoveWorldPivot(target - worldPivot()); }
+
+void RectTransform::MoveWorldPivot(const glm::vec2& d) {
     glm::vec2 s(1.f);
     if (RectTransform* p = parentRectTransform()) s = p->worldScale();
-    anchoredPosition += glm::vec2(s.x != 0 ? (target.x - now.x) / s.x : 0.f, s.y != 0 ? (target.y - now.y) / s.y : 0.f);
+    anchoredPosition += glm::vec2(s.x != 0 ? d.x / s.x : 0.f, s.y != 0 ? d.y / s.y : 0.f);
 }
 
 Rect RectTransform::worldRect() const {

@@ -32,6 +32,9 @@ public:
     glm::vec2 worldPivot() const;
     /// Moves the element so its pivot lands on p (canvas units).
     void SetWorldPivot(const glm::vec2& p);
+    /// Moves the element by delta canvas units (cheaper than SetWorldPivot when the caller
+    /// already knows where the pivot is).
+    void MoveWorldPivot(const glm::vec2& delta);
     /// Accumulated scale of this element (its own and its parents').
     glm::vec2 worldScale() const;
     /// The drawn rectangle: rect() scaled about the pivot by the accumulated scale.

@@ -217,8 +217,11 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
         rise.x -= scene().random().Range(50.f, 250.f);
     else
         rise.x += 200.f;
-    while (icon && !token.IsCancellationRequested() && glm::length(icon->worldPivot() - rise) > 100.f) {
-        icon->SetWorldPivot(MoveTowards(icon->worldPivot(), rise, speed * time().deltaTime));
+    // One layout per frame and icon: read the pivot once, then move by the step.
+    while (icon && !token.IsCancellationRequested()) {
+        const glm::vec2 at = icon->worldPivot();
+        if (glm::length(at - rise) <= 100.f) break;
+        icon->MoveWorldPivot(MoveTowards(at, rise, speed * time().deltaTime) - at);
         co_await engine::NextFrame{};
     }
     if (type == LootType::Key && icon && moneyForThisLevel) {
@@ -232,8 +235,10 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
             }
         }
     }
-    while (icon && !token.IsCancellationRequested() && glm::length(icon->worldPivot() - destination) > 100.f) {
-        icon->SetWorldPivot(MoveTowards(icon->worldPivot(), destination, speed * time().deltaTime));
+    while (icon && !token.IsCancellationRequested()) {
+        const glm::vec2 at = icon->worldPivot();
+        if (glm::length(at - destination) <= 100.f) break;
+        icon->MoveWorldPivot(MoveTowards(at, destination, speed * time().deltaTime) - at);
         co_await engine::NextFrame{};
     }
     if (token.IsCancellationRequested() || !icon) co_return;
