@@ -24,6 +24,12 @@ public:
     /// The canvas rectangle in canvas units: (0,0) to screenSize / scaleFactor.
     Rect canvasRect() const;
     glm::vec2 ScreenToCanvas(const glm::vec2& screenPx) const;  // screen y down -> canvas y up
+
+private:
+    // Layout asks for the scale many times a frame; it only changes with its inputs.
+    mutable glm::vec3 scaleInputs_{-1.f};
+    mutable glm::vec2 scaleScreen_{-1.f};
+    mutable float scale_ = 1.f;
 };
 
 }  // namespace engine
