@@ -63,6 +63,9 @@ void RoadMeshCreator::CreateRoadMesh() {
     m.submeshes.assign(2, {});
     auto& top = m.submeshes[0];
     auto& under = m.submeshes[1];
+    const std::size_t quads = n > 0 ? n - 1 : 0;
+    top.reserve(6 * quads);
+    under.reserve(18 * quads);
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
         const std::uint32_t a = 2 * i, b = 2 * i + 1, c = 2 * (i + 1), d = 2 * (i + 1) + 1;
         top.insert(top.end(), {a, c, b, b, c, d});
