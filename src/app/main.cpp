@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
         std::cerr << "smashway: " << error << "\n" << app::Usage();
         return 2;
     }
+    if (opts->web) {
+        std::cerr << "smashway: the phone-browser build is not part of this version; "
+                     "use ./play for the window or ./play --headless --autoplay\n";
+        return 2;
+    }
     try {
         switch (opts->mode) {
             case app::Options::Mode::Help: std::cout << app::Usage(); return 0;
