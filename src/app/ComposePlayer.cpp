@@ -35,10 +35,11 @@ void ComposePlayer(GameContext& ctx) {
     // The hero: the follower carries it along the road; the model is loaded under it.
     engine::GameObject* hero = scene.CreateGameObject("Hero");
     hero->SetActive(false);
-    // Anchor points of the camera: behind and above in a run; beside the hero in the menu,
-    // turned towards it (that local rotation is the camera's rotation there).
+    // Anchor points of the camera: behind and above in a run; in the menu in front of the
+    // hero, a little to its right, turned back towards it (that local rotation is the
+    // camera's rotation there; the road starts along +z).
     engine::GameObject* cameraTarget = Point(scene, hero, "CameraTarget", {0.f, 2.6f, -4.2f}, {18.f, 0.f, 0.f});
-    engine::GameObject* previewPos = Point(scene, hero, "PreviewPos", {3.f, 1.5f, 1.f}, {12.f, 341.6f, 0.f});
+    engine::GameObject* previewPos = Point(scene, hero, "PreviewPos", {1.5f, 1.8f, 5.2f}, {9.4f, 196.1f, 0.f});
     engine::GameObject* lookAt = Point(scene, hero, "CameraLookDirection", {0.f, 0.8f, 0.f}, {0.f, 0.f, 0.f});
 
     auto* follower = hero->AddComponent<game::PathFollower>();
