@@ -71,10 +71,15 @@ glm::vec2 RectTransform::worldPivot() const { return Layout(*this).pivot; }
 
 void RectTransform::SetWorldPivot(const glm::vec2& target) { MoveWorldPivot(target - worldPivot()); }
 
-void RectTransform::MoveWorldPivot(const glm::vec2& d) {
-    glm::vec2 s(1.f);
-    if (RectTransform* p = parentRectTransform()) s = p->worldScale();
+void RectTransform::MoveWorldPivot(const glm::vec2& d) { MoveWorldPivot(d, parentWorldScale()); }
+
+void RectTransform::MoveWorldPivot(const glm::vec2& d, const glm::vec2& s) {
     anchoredPosition += glm::vec2(s.x != 0 ? d.x / s.x : 0.f, s.y != 0 ? d.y / s.y : 0.f);
+}
+
+glm::vec2 RectTransform::parentWorldScale() const {
+    RectTransform* p = parentRectTransform();
+    return p ? p->worldScale() : glm::vec2(1.f);
 }
 
 Rect RectTransform::worldRect() const {

@@ -35,6 +35,10 @@ public:
     /// Moves the element by delta canvas units (cheaper than SetWorldPivot when the caller
     /// already knows where the pivot is).
     void MoveWorldPivot(const glm::vec2& delta);
+    /// The same with the parents' accumulated scale already known (parentWorldScale()).
+    void MoveWorldPivot(const glm::vec2& delta, const glm::vec2& parentScale);
+    /// Accumulated scale of the parents (1 at the root).
+    glm::vec2 parentWorldScale() const;
     /// Accumulated scale of this element (its own and its parents').
     glm::vec2 worldScale() const;
     /// The drawn rectangle: rect() scaled about the pivot by the accumulated scale.

@@ -217,11 +217,14 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
         rise.x -= scene().random().Range(50.f, 250.f);
     else
         rise.x += 200.f;
-    // One layout per frame and icon: read the pivot once, then move by the step.
-    while (icon && !token.IsCancellationRequested()) {
-        const glm::vec2 at = icon->worldPivot();
-        if (glm::length(at - rise) <= 100.f) break;
-        icon->MoveWorldPivot(MoveTowards(at, rise, speed * time().deltaTime) - at);
+    // Nothing else moves an icon in flight: keep its pivot and its parents' scale here
+    // instead of reading the layout every frame.
+    glm::vec2 at = icon->worldPivot();
+    const glm::vec2 parentScale = icon->parentWorldScale();
+    while (icon && !token.IsCancellationRequested() && glm::length(at - rise) > 100.f) {
+        const glm::vec2 next = MoveTowards(at, rise, speed * time().deltaTime);
+        icon->MoveWorldPivot(next - at, parentScale);
+        at = next;
         co_await engine::NextFrame{};
     }
     if (type == LootType::Key && icon && moneyForThisLevel) {
@@ -235,10 +238,10 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
             }
         }
     }
-    while (icon && !token.IsCancellationRequested()) {
-        const glm::vec2 at = icon->worldPivot();
-        if (glm::length(at - destination) <= 100.f) break;
-        icon->MoveWorldPivot(MoveTowards(at, destination, speed * time().deltaTime) - at);
+    while (icon && !token.IsCancellationRequested() && glm::length(at - destination) > 100.f) {
+        const glm::vec2 next = MoveTowards(at, destination, speed * time().deltaTime);
+        icon->MoveWorldPivot(next - at, parentScale);
+        at = next;
         co_await engine::NextFrame{};
     }
     if (token.IsCancellationRequested() || !icon) co_return;
