@@ -11,7 +11,6 @@ void Component::SetEnabled(bool e) {
     enabled_ = e;
     if (!owner_ || destroyed_) return;
     if (e) {
-        if (isActiveAndEnabled()) scene().NoteActivation();
         if (isActiveAndEnabled() && !enableCalled_) {
             if (!awoken_) {
                 awoken_ = true;

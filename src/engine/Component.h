@@ -59,6 +59,7 @@ private:
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char absentHooks_ = 0;
     std::uint32_t phaseGen_ = 0;  // bumped at every enable; older list entries are stale
+    std::uint64_t order_ = 0;     // creation order: Starts of one batch run in it
 };
 
 }  // namespace engine

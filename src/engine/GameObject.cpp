@@ -31,7 +31,6 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActivity(bool wasActive) {
     const bool now = activeInHierarchy_;
     if (now == wasActive) return;
-    if (now) scene_->NoteActivation();
     // Children first are not visited for an already-inactive branch below.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

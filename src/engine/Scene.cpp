@@ -20,9 +20,8 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 }
 
 void Scene::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back(c);
-    pendingStart_.push_back(c);
-    pendingScan_ = true;
 }
 
 void Scene::Destroy(GameObject* go) {
@@ -99,25 +98,19 @@ void Scene::JoinPhases(Component* c) {
     if (!(c->absentHooks_ & Component::kNoFixedUpdate)) fixedList_.push_back(PhaseEntry{c, gen});
     if (!(c->absentHooks_ & Component::kNoUpdate)) updateList_.push_back(PhaseEntry{c, gen});
     if (!(c->absentHooks_ & Component::kNoLateUpdate)) lateList_.push_back(PhaseEntry{c, gen});
+    if (!c->started_) pendingStart_.push_back(c);
 }
 
 void Scene::RunPendingStarts() {
-    // Components waiting on an inactive object are only looked at again after an activation.
-    if (pendingStart_.empty() || !pendingScan_) return;
-    pendingScan_ = false;
+    // Components queue here when they become enabled and active (JoinPhases), so objects
+    // that stay inactive cost nothing; one that is not ready any more re-queues on enable.
+    if (pendingStart_.empty()) return;
     std::vector<Component*> batch;
-    std::vector<Component*> keep;
-    for (Component* c : pendingStart_) {
-        if (!c || c->destroyed_ || c->started_) continue;
-        (c->isActiveAndEnabled() ? batch : keep).push_back(c);
-    }
-    pendingStart_ = std::move(keep);
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     ++walkDepth_;
     for (Component* c : batch) {
-        if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) {
-            if (!c->destroyed_ && !c->started_) pendingStart_.push_back(c);
-            continue;
-        }
+        if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }

@@ -84,9 +84,8 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(const Component* owner);
     void RegisterComponent(Component* c);
-    /// Something became active: components waiting for their Start may be ready now.
-    void NoteActivation() { pendingScan_ = true; }
-    /// An enabled, active component joins the per-hook lists the loop walks.
+    /// An enabled, active component joins the per-hook lists the loop walks (and, before
+    /// its first Start, the queue of Starts).
     void JoinPhases(Component* c);
     std::size_t runningRoutines() const;
 
@@ -142,7 +141,7 @@ private:
     RoutineId nextRoutine_ = 1;
     TimerId nextTimer_ = 1;
     int walkDepth_ = 0;
-    bool pendingScan_ = false;
+    std::uint64_t nextOrder_ = 1;
     bool shutDown_ = false;
 };
 
