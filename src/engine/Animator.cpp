@@ -55,7 +55,7 @@ void Animator::Rebind() {
 
 float Animator::CurrentClipLength() const {
     if (!controller) return 0;
-    const bool cached = stateOwner_ == controller.get() && stateData_ && stateData_->name == state_;
+    const bool cached = stateOwner_ == controller.get() && stateData_;
     const auto* s = cached ? stateData_ : controller->Find(state_);
     return s ? s->clipLength : 0;
 }
@@ -84,7 +84,8 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
 
 void Animator::Advance(float dt) {
     if (!controller) return;
-    if (stateOwner_ != controller.get() || !stateData_ || stateData_->name != state_) {
+    // state_ only changes through Play and Rebind, which refresh stateData_ with it.
+    if (stateOwner_ != controller.get()) {
         if (stateOwner_ != controller.get()) changed_ = true;
         stateOwner_ = controller.get();
         stateData_ = controller->Find(state_);

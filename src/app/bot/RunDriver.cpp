@@ -79,9 +79,13 @@ void RunDriver::Tick() {
 }
 
 engine::GameObject* RunDriver::Find(const char* root, const char* name) const {
-    engine::Ref<engine::GameObject>& slot = found_[std::string(root) + "/" + name];
-    if (!slot) slot = ui::FindChild(ctx_.scene.Find(root), name);
-    return slot.Get();
+    for (Found& f : found_) {
+        if (f.root != root || f.name != name) continue;
+        if (!f.go) f.go = ui::FindChild(ctx_.scene.Find(root), name);
+        return f.go.Get();
+    }
+    found_.push_back(Found{root, name, ui::FindChild(ctx_.scene.Find(root), name)});
+    return found_.back().go.Get();
 }
 
 bool RunDriver::Press(engine::GameObject* go) {

@@ -71,7 +71,11 @@ public:
     /// A named object under a named root (active or not), or null.
     engine::GameObject* Find(const char* root, const char* name) const;
     // Screens live as long as the scene; a name lookup each frame would walk every object.
-    mutable std::map<std::string, engine::Ref<engine::GameObject>> found_;
+    struct Found {
+        std::string root, name;
+        engine::Ref<engine::GameObject> go;
+    };
+    mutable std::vector<Found> found_;  // a handful of screens: a short list beats a map
 
 private:
     void OnRunStarted();
