@@ -278,6 +278,13 @@ Tween LaunchOnTransform(engine::Transform& t, std::shared_ptr<Core> core, float 
     return Launch(go->scene(), std::move(core), duration, &t, go);
 }
 
+// A tween of one property of a component, which is both its target and its life.
+template <class Obj, class T>
+Tween LaunchProperty(Obj& o, typename PropertyCore<Obj, T>::Get get, typename PropertyCore<Obj, T>::Set set, T to,
+                     float duration) {
+    return Launch(o.scene(), std::make_shared<PropertyCore<Obj, T>>(&o, get, set, to), duration, &o, &o);
+}
+
 template <class T>
 Tween LaunchValue(engine::Scene& scene, std::function<T()> g, std::function<void(T)> s, T to, float duration) {
     return Launch(scene, std::make_shared<ValueCore<T>>(std::move(g), std::move(s), to), duration, nullptr, nullptr);
@@ -324,57 +331,39 @@ Tween LocalRotate(engine::Transform& t, glm::vec3 toEuler, float duration, Rotat
 }
 
 Tween AnchorPos(engine::RectTransform& r, glm::vec2 to, float duration) {
-    using P = PropertyCore<engine::RectTransform, glm::vec2>;
-    return Launch(r.scene(),
-                  std::make_shared<P>(
-                      &r, [](engine::RectTransform& x) { return x.anchoredPosition; },
-                      [](engine::RectTransform& x, const glm::vec2& v) { x.anchoredPosition = v; }, to),
-                  duration, &r, &r);
+    return LaunchProperty<engine::RectTransform, glm::vec2>(
+        r, [](engine::RectTransform& x) { return x.anchoredPosition; },
+        [](engine::RectTransform& x, const glm::vec2& v) { x.anchoredPosition = v; }, to, duration);
 }
 
 Tween AnchorPosX(engine::RectTransform& r, float to, float duration) {
-    using P = PropertyCore<engine::RectTransform, float>;
-    return Launch(r.scene(),
-                  std::make_shared<P>(
-                      &r, [](engine::RectTransform& x) { return x.anchoredPosition.x; },
-                      [](engine::RectTransform& x, const float& v) { x.anchoredPosition.x = v; }, to),
-                  duration, &r, &r);
+    return LaunchProperty<engine::RectTransform, float>(
+        r, [](engine::RectTransform& x) { return x.anchoredPosition.x; },
+        [](engine::RectTransform& x, const float& v) { x.anchoredPosition.x = v; }, to, duration);
 }
 
 Tween AnchorPosY(engine::RectTransform& r, float to, float duration) {
-    using P = PropertyCore<engine::RectTransform, float>;
-    return Launch(r.scene(),
-                  std::make_shared<P>(
-                      &r, [](engine::RectTransform& x) { return x.anchoredPosition.y; },
-                      [](engine::RectTransform& x, const float& v) { x.anchoredPosition.y = v; }, to),
-                  duration, &r, &r);
+    return LaunchProperty<engine::RectTransform, float>(
+        r, [](engine::RectTransform& x) { return x.anchoredPosition.y; },
+        [](engine::RectTransform& x, const float& v) { x.anchoredPosition.y = v; }, to, duration);
 }
 
 Tween FillAmount(engine::Image& image, float to, float duration) {
-    using P = PropertyCore<engine::Image, float>;
-    return Launch(image.scene(),
-                  std::make_shared<P>(
-                      &image, [](engine::Image& x) { return x.fillAmount; },
-                      [](engine::Image& x, const float& v) { x.fillAmount = std::clamp(v, 0.f, 1.f); }, to),
-                  duration, &image, &image);
+    return LaunchProperty<engine::Image, float>(
+        image, [](engine::Image& x) { return x.fillAmount; },
+        [](engine::Image& x, const float& v) { x.fillAmount = std::clamp(v, 0.f, 1.f); }, to, duration);
 }
 
 Tween Color(engine::Graphic& g, glm::vec4 to, float duration) {
-    using P = PropertyCore<engine::Graphic, glm::vec4>;
-    return Launch(g.scene(),
-                  std::make_shared<P>(
-                      &g, [](engine::Graphic& x) { return x.color; },
-                      [](engine::Graphic& x, const glm::vec4& v) { x.color = v; }, to),
-                  duration, &g, &g);
+    return LaunchProperty<engine::Graphic, glm::vec4>(
+        g, [](engine::Graphic& x) { return x.color; }, [](engine::Graphic& x, const glm::vec4& v) { x.color = v; },
+        to, duration);
 }
 
 Tween Fade(engine::Graphic& g, float toAlpha, float duration) {
-    using P = PropertyCore<engine::Graphic, float>;
-    return Launch(g.scene(),
-                  std::make_shared<P>(
-                      &g, [](engine::Graphic& x) { return x.color.a; },
-                      [](engine::Graphic& x, const float& v) { x.color.a = v; }, toAlpha),
-                  duration, &g, &g);
+    return LaunchProperty<engine::Graphic, float>(
+        g, [](engine::Graphic& x) { return x.color.a; }, [](engine::Graphic& x, const float& v) { x.color.a = v; },
+        toAlpha, duration);
 }
 
 Tween LocalJump(engine::Transform& t, glm::vec3 end, float power, int numJumps, float duration) {
