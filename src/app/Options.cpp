@@ -1,29 +1,12 @@
 #include "app/Options.h"
 
-#include <charconv>
+#include "engine/NumberText.h"
+
 #include <sstream>
 
 namespace app {
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            std::size_t used = 0;
-            out = static_cast<T>(std::stod(s, &used));
-            return used == s.size();
-        } catch (...) {
-            return false;
-        }
-    } else {
-        auto r = std::from_chars(b, e, out);
-        return r.ec == std::errc() && r.ptr == e;
-    }
-}
-}  // namespace
+using engine::ParseNumber;
 
 std::string Usage() {
     return "usage: smashway [options]\n"

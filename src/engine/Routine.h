@@ -10,7 +10,7 @@
 //   }
 //
 // Take parameters by value: a routine outlives the call that started it.
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -42,48 +42,48 @@ public:
         WaitKind kind = WaitKind::None;
         double until = 0;  // the clock value at which a timed wait ends
         std::function<bool()> condition;
-        std::coroutine_handle<promise_type> child;
+        coro::coroutine_handle<promise_type> child;
         // Clock values read when a wait begins; set by the scheduler before each resume.
         double gameTimeNow = 0;
         double realTimeNow = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(NextFrame) {
+        coro::suspend_always await_transform(NextFrame) {
             kind = WaitKind::Frame;
             return {};
         }
-        std::suspend_always await_transform(WaitForSeconds w) {
+        coro::suspend_always await_transform(WaitForSeconds w) {
             kind = WaitKind::GameTime;
             until = gameTimeNow + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+        coro::suspend_always await_transform(WaitForSecondsRealtime w) {
             kind = WaitKind::RealTime;
             until = realTimeNow + w.seconds;
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
+        coro::suspend_always await_transform(WaitUntil w) {
             kind = WaitKind::Until;
             condition = std::move(w.condition);
             return {};
         }
-        std::suspend_always await_transform(WaitWhile w) {
+        coro::suspend_always await_transform(WaitWhile w) {
             kind = WaitKind::Until;
             condition = [c = std::move(w.condition)] { return !c(); };
             return {};
         }
-        std::suspend_always await_transform(Routine&& r) {
+        coro::suspend_always await_transform(Routine&& r) {
             kind = WaitKind::Child;
             child = r.Release();
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -10,6 +10,7 @@
 #include "RoadDesigner.h"
 #include "app/Composers.h"
 #include "engine/Json.h"
+#include "engine/NumberText.h"
 #include "game/core/DependencyContainer.h"
 #include "game/levels/CurrentLevel.h"
 #include "game/levels/LevelGenerator.h"
@@ -45,9 +46,7 @@ struct Usage {
 template <class T>
 std::optional<T> Parse(const std::string& s) {
     T v{};
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, v);
-    if (ec != std::errc() || p != end) return std::nullopt;
+    if (!engine::ParseNumber(s, v)) return std::nullopt;
     return v;
 }
 

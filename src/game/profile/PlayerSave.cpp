@@ -1,5 +1,7 @@
 #include "game/profile/PlayerSave.h"
 
+#include "engine/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,9 +20,7 @@ struct Unreadable {};
 // goes through a double, and for a rare value (7.038531e-26) that double rounding lands on
 // a neighbour: then the exact double of f is written instead.
 json FloatValue(float f) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, f);
-    const double shortest = std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    const double shortest = std::strtod(engine::ShortestFloatText(f).c_str(), nullptr);
     if (static_cast<float>(shortest) == f) return json(shortest);
     return json(static_cast<double>(f));
 }
