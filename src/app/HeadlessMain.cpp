@@ -3,10 +3,7 @@
 #include "app/Composers.h"
 #include "app/Modes.h"
 #include "app/Termination.h"
-#include "app/bot/JumpBot.h"
-#include "app/bot/MetaVisitor.h"
-#include "app/bot/RunDriver.h"
-#include "app/ui/UiBuilder.h"
+#include "app/bot/Autoplay.h"
 
 namespace app {
 
@@ -27,30 +24,11 @@ int RunHeadless(const Options& opts) {
         return 0;
     }
 
-    bot::RunDriver driver(*ctx);
-    bot::JumpBot jumper(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, opts.seed, opts.missRate);
-    driver.onRunStart = [&jumper] { jumper.Reset(); };
-    // Jumps land on the in-game display's jump area, as a finger's touch would.
-    jumper.tap = [&ctx] {
-        auto* area = ui::FindChild(ctx->scene.Find("GamePanel"), "JumpArea");
-        if (auto* rt = area ? area->GetComponent<engine::RectTransform>() : nullptr) {
-            const glm::vec2 at = rt->worldRect().center();
-            ctx->input.PointerDown(at);
-            ctx->input.PointerUp(at);
-        }
-    };
+    bot::Autoplay bot(*ctx, {opts.seed, opts.missRate, true});
+    bot::RunDriver& driver = bot.driver();
     driver.onRecord = [&opts](const bot::RunRecord& r) { std::cout << (opts.json ? r.Json() : r.Text()) << "\n"; };
-    // While the menu is up the bot first visits the shop, the boxes and the tasks.
-    bot::MetaVisitor meta(*ctx);
     // With --json stdout carries exactly one line per finished level.
-    meta.onReport = [&opts](const std::string& line) { (opts.json ? std::cerr : std::cout) << line << "\n"; };
-    driver.onMenu = [&meta] { return meta.busy(); };
-    // Input comes first in a frame, as a touch would.
-    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] {
-        meta.Tick();
-        driver.Tick();
-        jumper.Tick();
-    });
+    bot.meta().onReport = [&opts](const std::string& line) { (opts.json ? std::cerr : std::cout) << line << "\n"; };
 
     int result = 0;
     double levelStart = 0;

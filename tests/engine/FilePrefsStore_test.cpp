@@ -39,10 +39,16 @@ TEST_F(FilePrefsStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << bad;
+#if !defined(__EMSCRIPTEN__)
         testing::internal::CaptureStderr();
+#endif
         engine::FilePrefsStore s(file);
+#if !defined(__EMSCRIPTEN__)
+        // Under node GoogleTest cannot redirect the stderr descriptor, so only the message
+        // check is left out there.
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("unreadable"), std::string::npos) << bad;
+#endif
         EXPECT_FALSE(s.HasKey("k"));
         ASSERT_FALSE(s.setAside().empty());
         std::ifstream kept(s.setAside());

@@ -65,62 +65,73 @@ GameObject* UIInput::Raycast(glm::vec2 pos) const {
     return nullptr;
 }
 
+UIInput::Press* UIInput::FindPress(int pointerId) {
+    for (Press& p : presses_)
+        if (p.data.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
 void UIInput::PointerDown(glm::vec2 pos, int pointerId) {
-    data_ = PointerEventData{pos, glm::vec2(0.f), pos, pointerId};
-    dragging_ = false;
-    pressed_.Reset();
-    dragTarget_.Reset();
+    // A finger that is already down (a lost up) starts over.
+    Press* p = FindPress(pointerId);
+    if (!p) p = &presses_.emplace_back();
+    *p = Press{};
+    p->data = PointerEventData{pos, glm::vec2(0.f), pos, pointerId};
     GameObject* hit = Raycast(pos);
     if (!hit) return;
     GameObject* where = nullptr;
     if (IPointerHandler* h = FindHandler(hit, false, &where)) {
-        pressed_ = where;
-        h->OnPointerDown(data_);
+        p->pressed = where;
+        h->OnPointerDown(p->data);
     }
     GameObject* dragWhere = nullptr;
-    if (FindHandler(hit, true, &dragWhere)) dragTarget_ = dragWhere;
+    // The handler may have pressed another pointer meanwhile; find this one again.
+    p = FindPress(pointerId);
+    if (p && FindHandler(hit, true, &dragWhere)) p->dragTarget = dragWhere;
 }
 
 void UIInput::PointerMove(glm::vec2 pos, int pointerId) {
-    data_.delta = pos - data_.position;
-    data_.position = pos;
-    data_.pointerId = pointerId;
-    GameObject* target = dragTarget_.Get();
+    Press* p = FindPress(pointerId);
+    if (!p) return;
+    p->data.delta = pos - p->data.position;
+    p->data.position = pos;
+    GameObject* target = p->dragTarget.Get();
     if (!target) return;
     GameObject* where = nullptr;
     IPointerHandler* h = FindHandler(target, true, &where);
     if (!h) return;
-    if (!dragging_) {
-        if (glm::length(pos - data_.pressPosition) < dragThreshold) return;
-        dragging_ = true;
-        h->OnBeginDrag(data_);
+    if (!p->dragging) {
+        if (glm::length(pos - p->data.pressPosition) < dragThreshold) return;
+        p->dragging = true;
+        h->OnBeginDrag(p->data);
     }
-    h->OnDrag(data_);
+    h->OnDrag(p->data);
 }
 
 void UIInput::PointerUp(glm::vec2 pos, int pointerId) {
-    data_.delta = pos - data_.position;
-    data_.position = pos;
-    data_.pointerId = pointerId;
-    if (dragging_) {
+    Press* found = FindPress(pointerId);
+    if (!found) return;
+    // Handlers may press or release other pointers: work on a copy taken off the list.
+    Press p = *found;
+    presses_.erase(presses_.begin() + (found - presses_.data()));
+    p.data.delta = pos - p.data.position;
+    p.data.position = pos;
+    if (p.dragging) {
         GameObject* where = nullptr;
-        if (GameObject* t = dragTarget_.Get())
-            if (IPointerHandler* h = FindHandler(t, true, &where)) h->OnEndDrag(data_);
+        if (GameObject* t = p.dragTarget.Get())
+            if (IPointerHandler* h = FindHandler(t, true, &where)) h->OnEndDrag(p.data);
     }
-    if (GameObject* p = pressed_.Get()) {
+    if (GameObject* pressed = p.pressed.Get()) {
         GameObject* where = nullptr;
-        if (IPointerHandler* h = FindHandler(p, false, &where)) {
-            h->OnPointerUp(data_);
+        if (IPointerHandler* h = FindHandler(pressed, false, &where)) {
+            h->OnPointerUp(p.data);
             // A click needs the release over the same element (and no drag that scrolled away).
             GameObject* hit = Raycast(pos);
             GameObject* hitWhere = nullptr;
-            if (hit && FindHandler(hit, false, &hitWhere) == h && (!dragging_ || dragTarget_.Get() != p))
-                h->OnPointerClick(data_);
+            if (hit && FindHandler(hit, false, &hitWhere) == h && (!p.dragging || p.dragTarget.Get() != pressed))
+                h->OnPointerClick(p.data);
         }
     }
-    pressed_.Reset();
-    dragTarget_.Reset();
-    dragging_ = false;
 }
 
 void UIInput::TapElement(const RectTransform& rt) { Tap(rt.worldRect().center()); }

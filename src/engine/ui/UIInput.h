@@ -20,7 +20,8 @@ class UIInput {
 public:
     explicit UIInput(Scene& scene) : scene_(scene) {}
 
-    /// Pointer positions are in canvas units of the first (lowest-order) canvas.
+    /// Pointer positions are in canvas units of the first (lowest-order) canvas. Each
+    /// pointer id (a finger) has a press of its own: moves and ups go to that finger's press.
     void PointerDown(glm::vec2 pos, int pointerId = 0);
     void PointerMove(glm::vec2 pos, int pointerId = 0);
     void PointerUp(glm::vec2 pos, int pointerId = 0);
@@ -40,11 +41,17 @@ public:
     float dragThreshold = 12.f;
 
 private:
+    // One press per finger that is down.
+    struct Press {
+        Ref<GameObject> pressed;     // object whose handler got the down
+        Ref<GameObject> dragTarget;  // object whose handler takes the drag
+        bool dragging = false;
+        PointerEventData data;
+    };
+    Press* FindPress(int pointerId);
+
     Scene& scene_;
-    Ref<GameObject> pressed_;      // object whose handler got the down
-    Ref<GameObject> dragTarget_;   // object whose handler takes the drag
-    bool dragging_ = false;
-    PointerEventData data_;
+    std::vector<Press> presses_;
 };
 
 }  // namespace engine

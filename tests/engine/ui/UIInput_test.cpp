@@ -48,6 +48,40 @@ TEST_F(InputFixture, ButtonClicksOnReleaseInsideOnly) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A second finger taps a button while the first holds and drags elsewhere: each finger's
+// up ends its own press, so neither steals the other's click or drag.
+TEST_F(InputFixture, EachFingerKeepsItsOwnPress) {
+    auto* a = Widget<engine::Button>("a", {0, 0}, {300, 300});
+    auto* b = Widget<engine::Button>("b", {600, 0}, {300, 300});
+    int clicksA = 0, clicksB = 0;
+    a->onClick.AddListener([&] { ++clicksA; });
+    b->onClick.AddListener([&] { ++clicksB; });
+    auto* pad = Widget<engine::EventTrigger>("pad", {0, 1000}, {1080, 600});
+    int drags = 0;
+    pad->onDrag.AddListener([&](const engine::PointerEventData& d) {
+        EXPECT_EQ(d.pointerId, 1);
+        ++drags;
+    });
+
+    input.PointerDown({100, 1100}, 1);
+    input.PointerDown({700, 100}, 2);  // second finger on b
+    input.PointerMove({400, 1100}, 1);
+    input.PointerUp({700, 100}, 2);
+    EXPECT_EQ(clicksB, 1);
+    input.PointerMove({500, 1100}, 1);  // the first finger still drags
+    EXPECT_EQ(drags, 2);
+    input.PointerUp({500, 1100}, 1);
+    EXPECT_EQ(clicksA, 0);
+
+    // Ups and moves of a finger that is not down do nothing.
+    input.PointerDown({100, 100}, 3);
+    input.PointerUp({100, 100}, 4);
+    input.PointerMove({700, 100}, 4);
+    EXPECT_TRUE(a->pressed());
+    input.PointerUp({100, 100}, 3);
+    EXPECT_EQ(clicksA, 1);
+}
+
 TEST_F(InputFixture, TopmostElementTakesThePointer) {
     auto* under = Widget<engine::Button>("under", {0, 0}, {500, 500});
     auto* over = Widget<engine::Button>("over", {100, 100}, {100, 100});
