@@ -1,6 +1,7 @@
 // The meta screens as objects of the screen canvas: shop with its reveal view, boxes, tasks
-// and the offline reward. Layouts are at the 1080 x 1920 reference; the top 240 units are
-// left to the top bar, which the shop, boxes and tasks panels keep visible.
+// and the offline reward. Layouts are at the 1080 x 1920 reference; the top 240 units of the
+// safe area (ui::SafeArea, where the top bar sits too) are left to the top bar, which the
+// shop, boxes and tasks panels keep visible.
 #include <string>
 
 #include "app/Composers.h"
@@ -191,9 +192,10 @@ void RegisterTemplates(GameContext& ctx) {
 void ComposeShop(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "ShopPanel", Layout::Fill());
     engine::GameObject* container = ui::Group(root, "ShopContainer", Layout::Fill());
+    engine::GameObject* safe = ui::SafeArea(container, "ShopSafeArea");
 
     // The grids of cards.
-    engine::GameObject* grids = ui::Panel(container, "HeroRectContainer", Layout::Fill(30, 40, 30, kTopBar));
+    engine::GameObject* grids = ui::Panel(safe, "HeroRectContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(grids, "Title", Layout::Band(1.f, -20, 90), "SHOP", {.fontSize = 72.f});
     engine::GameObject* viewport = ui::Panel(grids, "ShopScroll", Layout::Fill(20, 200, 20, 130), ui::colors::Clear);
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
@@ -210,7 +212,7 @@ void ComposeShop(GameContext& ctx) {
     scroll->content = ui::RectOf(content);
 
     // The reveal view: the hero stands on stage in the open middle of the screen.
-    engine::GameObject* previewRoot = ui::Group(container, "SkinPreviewRoot", Layout::Fill());
+    engine::GameObject* previewRoot = ui::Group(safe, "SkinPreviewRoot", Layout::Fill());
     engine::GameObject* preview = ui::Group(previewRoot, "SkinPreview", Layout::Fill());
     auto* drag = ui::TouchArea(preview, "DragArea", Layout::Fill(0, 700, 0, kTopBar + 120));
     auto rotation = ui::MakeButton(preview, "RotationButton", Layout::At({0.5f, 0.f}, {0, 720}, {110, 110}),
@@ -232,7 +234,7 @@ void ComposeShop(GameContext& ctx) {
     auto buy = ui::MakeButton(info, "BuyButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                               ui::Style("button", ui::colors::Orange, "", 56.f));
     auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 10}, {70, 70}), "hard_coin");
-    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {310, 10}, {220, 80}), "0", {.fontSize = 64.f});
+    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 10}, {250, 80}), "0", {.fontSize = 64.f});
     auto* buyText = ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY",
                               {.fontSize = 34.f});
     auto select = ui::MakeButton(info, "SelectButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
@@ -242,9 +244,9 @@ void ComposeShop(GameContext& ctx) {
     ui::Label(selected, "Text", Layout::Fill(140, 0, 0, 0), "SELECTED", {.fontSize = 60.f, .color = ui::colors::Green});
 
     // Shop-level buttons, above both views.
-    auto close = ui::MakeButton(container, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 20}, {120, 120}),
+    auto close = ui::MakeButton(safe, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 20}, {120, 120}),
                                 ui::Style("back", ui::colors::Blue, "", 56.f));
-    auto get = ui::MakeButton(container, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {260, 130}),
+    auto get = ui::MakeButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {260, 130}),
                               ui::Style("video", ui::colors::Green, "", 56.f));
     ui::Image(get.go, "Coin", Layout::At({0.f, 0.5f}, {20, 0}, {60, 60}), "coin");
     auto* getCount = ui::Label(get.go, "Count", Layout::Fill(80, 0, 10, 0), "", {.fontSize = 52.f});
@@ -300,7 +302,7 @@ void ComposeShop(GameContext& ctx) {
 
 void ComposeBoxes(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "BoxesPanel", Layout::Fill());
-    engine::GameObject* container = ui::Panel(root, "BoxesContainer", Layout::Fill(30, 40, 30, kTopBar));
+    engine::GameObject* container = ui::Panel(ui::SafeArea(root, "BoxesSafeArea"), "BoxesContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(container, "Title", Layout::Band(1.f, -20, 90), "KEY BOXES", {.fontSize = 72.f});
 
     engine::GameObject* coinsPrize = ui::Group(container, "CoinsBestPrize", Layout::Band(1.f, -120, 130));
@@ -355,7 +357,7 @@ void ComposeBoxes(GameContext& ctx) {
 
 void ComposeTasks(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "TasksPanel", Layout::Fill());
-    engine::GameObject* container = ui::Panel(root, "TasksContainer", Layout::Fill(30, 40, 30, kTopBar));
+    engine::GameObject* container = ui::Panel(ui::SafeArea(root, "TasksSafeArea"), "TasksContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(container, "Title", Layout::Band(1.f, -20, 90), "TASKS", {.fontSize = 72.f});
     engine::GameObject* viewport = ui::Panel(container, "TaskScroll", Layout::Fill(30, 220, 30, 130), ui::colors::Clear);
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();

@@ -1,6 +1,8 @@
 // The run screens as objects of the screen canvas: panel switcher, top bar with settings,
 // main menu with the boosts group, in-game display, result, promo, rate-us and consent, and
-// the rewarded-video service. Layouts are at the 1080 x 1920 reference (y up).
+// the rewarded-video service. Layouts are at the 1080 x 1920 reference (y up); the canvas is
+// at least that large on every screen shape, and content anchored to the screen edges sits
+// under a safe-area container (ui::SafeArea) so notches and home bars leave it clear.
 #include <memory>
 #include <string>
 
@@ -64,7 +66,8 @@ void RegisterTemplates(GameContext& ctx) {
 void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "TopBar", Layout::Fill());
     root->SetActive(false);
-    auto* container = ui::Group(root, "TopBarContainer", Layout::Fill());
+    auto* safe = ui::SafeArea(root, "TopBarSafeArea");
+    auto* container = ui::Group(safe, "TopBarContainer", Layout::Fill());
     auto* strip = ui::Panel(container, "TopBarStrip", Layout::Band(1.f, -20.f, kTopBar - 40.f), colors::Panel);
     auto* hardIcon = ui::Image(strip, "HardCoinIcon", Layout::At({0.f, 0.5f}, {40, 0}, {110, 110}), "hard_coin");
     auto* hardText = ui::Label(strip, "HardCoinText", Layout::At({0.f, 0.5f}, {160, 0}, {260, 100}), "0",
@@ -155,32 +158,35 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* root = ui::Group(canvas, "MainPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Group(root, "MainPanelContainer", Layout::Fill());
+    // Everything is anchored to the edges of the safe area: headers under the top bar, the
+    // play button and the upgrade cards above the home bar, the meta buttons at the side.
+    auto* safe = ui::SafeArea(container, "MainPanelSafeArea");
     // Behind the buttons: dragging here turns the hero on the stage.
-    auto* drag = ui::TouchArea(container, "HeroDragArea", Layout::Fill(0, 560, 0, kTopBar));
-    auto* world = ui::Label(container, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}),
+    auto* drag = ui::TouchArea(safe, "HeroDragArea", Layout::Fill(0, 560, 0, kTopBar));
+    auto* world = ui::Label(safe, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}),
                             "World 1", {.fontSize = 76.f});
-    auto progress = ui::MakeBar(container, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
-    auto* level = ui::Label(container, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}),
+    auto progress = ui::MakeBar(safe, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
+    auto* level = ui::Label(safe, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}),
                             "Level 1/20", {.fontSize = 56.f});
 
-    auto* boosts = ui::Group(container, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
+    auto* boosts = ui::Group(safe, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
     ComposeBonusElement(ctx, boosts, "SpeedFuryElement", -340.f, game::UIBonusElementType::SpeedFury);
     ComposeBonusElement(ctx, boosts, "TimeFuryElement", 0.f, game::UIBonusElementType::TimeFury);
     ComposeBonusElement(ctx, boosts, "OfflineMoneyElement", 340.f, game::UIBonusElementType::OfflineMoney);
 
-    auto play = ui::MakeButton(container, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
+    auto play = ui::MakeButton(safe, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
                                ui::Style("button", colors::Green, "TAP TO PLAY", 72.f));
 
-    auto* highlight = ui::Image(container, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 450}, {240, 240}), "circle",
+    auto* highlight = ui::Image(safe, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 450}, {240, 240}), "circle",
                                 glm::vec4(1.f, 0.9f, 0.4f, 0.6f));
     highlight->gameObject()->SetActive(false);
-    auto shop = ui::MakeButton(container, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 420}, {180, 180}),
+    auto shop = ui::MakeButton(safe, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 420}, {180, 180}),
                                ui::Style("shop", colors::Blue, "", 56.f));
     auto* shopAttention = ui::Image(shop.go, "ShopAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
-    auto box = ui::MakeButton(container, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 180}, {180, 180}),
+    auto box = ui::MakeButton(safe, "KeyBoxButton", Layout::At({1.f, 0.5f}, {-40, 180}, {180, 180}),
                               ui::Style("box", colors::Orange, "", 56.f));
     auto* boxAttention = ui::Image(box.go, "KeyBoxAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
-    auto task = ui::MakeButton(container, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -60}, {180, 180}),
+    auto task = ui::MakeButton(safe, "TaskButton", Layout::At({1.f, 0.5f}, {-40, -60}, {180, 180}),
                                ui::Style("tasks", colors::Green, "", 56.f));
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
@@ -220,7 +226,8 @@ void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::Game
     root->SetActive(false);
     auto* container = ui::Group(root, "GamePanelContainer", Layout::Fill());
     auto* jump = ui::TouchArea(container, "JumpArea", Layout::Fill());
-    auto* stats = ui::Group(container, "StatsPanel", Layout::At({0.f, 1.f}, {40, -200}, {520, 240}));
+    auto* safe = ui::SafeArea(container, "GamePanelSafeArea");
+    auto* stats = ui::Group(safe, "StatsPanel", Layout::At({0.f, 1.f}, {40, -200}, {520, 240}));
     auto* coinIcon = ui::Image(stats, "CoinTarget", Layout::At({0.f, 1.f}, {0, 0}, {100, 100}), "coin");
     auto* money = ui::Label(stats, "MoneyForThisLevel", Layout::At({0.f, 1.f}, {120, 0}, {300, 100}), "0",
                             {.fontSize = 72.f, .alignment = engine::Text::Align::Left});
@@ -228,8 +235,8 @@ void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::Game
     auto* keyIcon = ui::Image(keyPanel, "KeyTarget", Layout::At({0.f, 0.5f}, {0, 0}, {100, 100}), "key");
     auto* keyText = ui::Label(keyPanel, "KeyForThisLevel", Layout::At({0.f, 0.5f}, {120, 0}, {200, 100}), "0",
                               {.fontSize = 72.f, .alignment = engine::Text::Align::Left});
-    auto fury = ui::MakeBar(container, "FuryBar", Layout::At({0.5f, 1.f}, {0, -80}, {820, 70}), colors::Red);
-    auto* activeFury = ui::Label(container, "ActiveFury", Layout::At({0.5f, 1.f}, {0, -150}, {600, 90}), "FURY!",
+    auto fury = ui::MakeBar(safe, "FuryBar", Layout::At({0.5f, 1.f}, {0, -80}, {820, 70}), colors::Red);
+    auto* activeFury = ui::Label(safe, "ActiveFury", Layout::At({0.5f, 1.f}, {0, -150}, {600, 90}), "FURY!",
                                  {.fontSize = 80.f, .color = colors::Orange});
     activeFury->gameObject()->SetActive(false);
     auto* coins = ui::Group(container, "PickupIcons", Layout::Fill());
@@ -274,7 +281,8 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* root = ui::Group(canvas, "ResultPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "ResultPanelContainer", Layout::Fill(), colors::Dim, "");
-    auto* body = ui::Panel(container, "RewardPanel", Layout::Center({0, -40}, {960, 1480}), colors::Panel);
+    auto* safe = ui::SafeArea(container, "ResultSafeArea");
+    auto* body = ui::Panel(safe, "RewardPanel", Layout::Center({0, -40}, {960, 1480}), colors::Panel);
     auto* status = ui::Image(body, "StatusBar", Layout::At({0.5f, 1.f}, {0, 60}, {260, 260}), "star", colors::Gold);
     auto* statusText = ui::Label(body, "StatusBarText", Layout::At({0.5f, 1.f}, {0, -220}, {900, 120}), "Complete!",
                                  {.fontSize = 96.f});
@@ -414,10 +422,11 @@ void ComposePromo(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "PromoPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "PromoContainer", Layout::Fill(), glm::vec4(0.1f, 0.12f, 0.22f, 1.f), "");
-    ui::Image(container, "PromoLogo", Layout::Center({0, 300}, {700, 500}), "logo");
-    ui::Label(container, "PromoTitle", Layout::Center({0, -60}, {1000, 160}), "SMASHWAY", {.fontSize = 140.f});
-    auto bar = ui::MakeBar(container, "LoadingBar", Layout::At({0.5f, 0.f}, {0, 360}, {800, 60}), colors::Green);
-    auto* version = ui::Label(container, "BuildVersionText", Layout::At({0.5f, 0.f}, {0, 120}, {600, 70}), "",
+    auto* safe = ui::SafeArea(container, "PromoSafeArea");
+    ui::Image(safe, "PromoLogo", Layout::Center({0, 300}, {700, 500}), "logo");
+    ui::Label(safe, "PromoTitle", Layout::Center({0, -60}, {1000, 160}), "SMASHWAY", {.fontSize = 140.f});
+    auto bar = ui::MakeBar(safe, "LoadingBar", Layout::At({0.5f, 0.f}, {0, 360}, {800, 60}), colors::Green);
+    auto* version = ui::Label(safe, "BuildVersionText", Layout::At({0.5f, 0.f}, {0, 120}, {600, 70}), "",
                               {.fontSize = 40.f, .color = colors::Grey});
     auto* panel = root->AddComponent<game::PromoPanelController>();
     panel->panelContainer = container;

@@ -58,6 +58,12 @@ engine::GameObject* Group(engine::GameObject* parent, const std::string& name, c
     return Make(parent, name, layout);
 }
 
+engine::GameObject* SafeArea(engine::GameObject* parent, const std::string& name) {
+    auto* go = Make(parent, name, Layout::Fill());
+    go->GetComponent<engine::RectTransform>()->fitSafeArea = true;
+    return go;
+}
+
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, const Layout& layout, glm::vec4 color,
                           const std::string& sprite) {
     auto* go = Make(parent, name, layout);

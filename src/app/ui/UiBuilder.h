@@ -109,6 +109,10 @@ engine::GameObject* Canvas(engine::Scene& scene, const std::string& name, int so
 
 /// A plain rectangle with no graphic: a group or container that catches no pointer.
 engine::GameObject* Group(engine::GameObject* parent, const std::string& name, const Layout& layout);
+/// A safe-area container: fills its parent less the canvas's safe-area insets (notches, home
+/// bar). Composers put content anchored to the screen edges under one; full-screen
+/// backdrops and touch areas stay outside it.
+engine::GameObject* SafeArea(engine::GameObject* parent, const std::string& name);
 /// A rectangle with a background image that catches the pointer (covers what is below).
 engine::GameObject* Panel(engine::GameObject* parent, const std::string& name, const Layout& layout,
                           glm::vec4 color = colors::Panel, const std::string& sprite = "panel");

@@ -1,26 +1,69 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/Scene.h"
 
 namespace engine {
 
+Rect GameViewport(glm::vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return Rect{glm::vec2(0.f), glm::max(screen, glm::vec2(0.f))};
+    const float width = std::min(screen.x, screen.y * kWidestPortraitAspect);
+    const float left = (screen.x - width) * 0.5f;
+    return Rect{glm::vec2(left, 0.f), glm::vec2(left + width, screen.y)};
+}
+
+void ApplyScreenSize(Scene& scene, glm::vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return;
+    const glm::vec2 vp = GameViewport(screen).size();
+    for (const auto& o : scene.objects()) {
+        if (auto* c = o->GetComponent<Camera>()) c->aspect = vp.x / vp.y;
+        if (auto* c = o->GetComponent<Canvas>()) c->screenSize = screen;
+    }
+}
+
+namespace {
+// The part of each screen inset (top, right, bottom, left; pixels) that reaches past the
+// margin between the screen and the game viewport.
+glm::vec4 InsetsInViewport(const glm::vec4& insets, glm::vec2 screen, const Rect& vp) {
+    const glm::vec4 margin(vp.min.y, screen.x - vp.max.x, screen.y - vp.max.y, vp.min.x);
+    return glm::max(insets - margin, glm::vec4(0.f));
+}
+}  // namespace
+
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.f;
-    const glm::vec3 inputs(referenceResolution, matchWidthOrHeight);
-    if (inputs == scaleInputs_ && screenSize == scaleScreen_) return scale_;
-    const float lw = std::log2(screenSize.x / referenceResolution.x);
-    const float lh = std::log2(screenSize.y / referenceResolution.y);
-    scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+    const glm::vec4 inputs(referenceResolution, matchWidthOrHeight, static_cast<float>(scaleMode));
+    if (inputs == scaleInputs_ && screenSize == scaleScreen_ && safeAreaInsets == scaleInsets_) return scale_;
+    const Rect vp = viewportRect();
+    // The safe part of the viewport is what holds the reference.
+    const glm::vec4 in = InsetsInViewport(safeAreaInsets, screenSize, vp);
+    const glm::vec2 safe = glm::max(vp.size() - glm::vec2(in.y + in.w, in.x + in.z), vp.size() * 0.5f);
+    if (scaleMode == ScaleMode::Expand) {
+        scale_ = std::min(safe.x / referenceResolution.x, safe.y / referenceResolution.y);
+    } else {
+        const float lw = std::log2(safe.x / referenceResolution.x);
+        const float lh = std::log2(safe.y / referenceResolution.y);
+        scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+    }
     scaleInputs_ = inputs;
     scaleScreen_ = screenSize;
+    scaleInsets_ = safeAreaInsets;
     return scale_;
 }
 
-Rect Canvas::canvasRect() const { return Rect{glm::vec2(0.f), screenSize / scaleFactor()}; }
+Rect Canvas::canvasRect() const { return Rect{glm::vec2(0.f), viewportRect().size() / scaleFactor()}; }
+
+glm::vec4 Canvas::safeAreaInsetsInCanvas() const {
+    return InsetsInViewport(safeAreaInsets, screenSize, viewportRect()) / scaleFactor();
+}
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& px) const {
     const float s = scaleFactor();
-    return glm::vec2(px.x / s, (screenSize.y - px.y) / s);
+    const Rect vp = viewportRect();
+    return glm::vec2((px.x - vp.min.x) / s, (vp.max.y - px.y) / s);
 }
 
 }  // namespace engine

@@ -8,8 +8,13 @@ namespace {
 constexpr glm::vec2 kDefaultCanvas{1080.f, 1920.f};
 
 // The layout of one element, from its parent's rectangle.
-Rect LocalRect(const RectTransform& rt, const Rect& pr) {
+Rect LocalRect(const RectTransform& rt, const Rect& pr, const Canvas* root) {
     if (const Canvas* c = rt.gameObject()->canvas()) return c->canvasRect();
+    if (rt.fitSafeArea) {
+        if (!root) return pr;
+        const glm::vec4 in = root->safeAreaInsetsInCanvas();  // top, right, bottom, left
+        return Rect{pr.min + glm::vec2(in.w, in.z), glm::max(pr.min + glm::vec2(in.w, in.z), pr.max - glm::vec2(in.y, in.x))};
+    }
     const glm::vec2 ps = pr.size();
     const glm::vec2 aMin = pr.min + rt.anchorMin * ps;
     const glm::vec2 aMax = pr.min + rt.anchorMax * ps;
@@ -33,11 +38,12 @@ Placed Layout(const RectTransform& leaf) {
     int n = 0;
     for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
     Placed p{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f)};
+    const Canvas* canvas = n > 0 ? chain[n - 1]->gameObject()->canvas() : nullptr;
     bool root = true;
     for (int i = n - 1; i >= 0; --i) {
         const RectTransform& rt = *chain[i];
         const Rect parentRect = p.rect;
-        const Rect r = LocalRect(rt, parentRect);
+        const Rect r = LocalRect(rt, parentRect, canvas);
         const glm::vec2 local = r.min + r.size() * rt.pivot;
         glm::vec2 pivot = local;
         if (!root) {

@@ -23,6 +23,10 @@ public:
     glm::vec2 pivot{0.5f};
     glm::vec2 anchoredPosition{0.f};
     glm::vec2 sizeDelta{100.f};
+    /// A safe-area container: the element fills its parent less the canvas's safe-area
+    /// insets (Canvas::safeAreaInsetsInCanvas), whatever its anchors say. Content anchored to
+    /// the screen edges goes under one, so notches and home bars never cover it.
+    bool fitSafeArea = false;
 
     /// The parent's rectangle (the canvas rectangle at the root).
     Rect parentRect() const;

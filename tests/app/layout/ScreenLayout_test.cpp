@@ -1,0 +1,476 @@
+// The composed game lays out on every supported screen shape: portrait phones and tablets
+// from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks the screens
+// a player reaches (menu with the upgrade cards, settings, shop and its reveal, tasks, boxes,
+// the in-game display, the result) through the scene's pointer dispatch and checks that
+// buttons do not overlap, label boxes stay inside their parents and the canvas, the menu hero
+// is in view and uncovered, the top bar leaves the panel content below it alone and, with
+// safe-area insets, no button or label lies in the inset bands.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Composers.h"
+#include "app/GameContext.h"
+#include "app/Modes.h"
+#include "app/bot/RunDriver.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIInput.h"
+#include "game/core/GameStorage.h"
+#include "game/core/Observer.h"
+#include "game/profile/PlayerStorage.h"
+#include "game/ui/framework/UIController.h"
+#include "game/ui/meta/BoxCellController.h"
+#include "game/ui/meta/ShopItemDisplayer.h"
+#include "game/ui/meta/UIShopPanelController.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    glm::vec2 size;  // screen pixels
+};
+
+std::ostream& operator<<(std::ostream& os, const Shape& s) { return os << s.name; }
+
+const Shape kShapes[] = {
+    {"tablet_3x4", {1080, 1440}},     {"phone_9x16", {1080, 1920}},    {"phone_9x19_5", {1080, 2340}},
+    {"phone_9x20", {1080, 2400}},     {"window_1280x1000", {1280, 1000}}, {"window_900x600", {900, 600}},
+    {"landscape_1600x900", {1600, 900}}, {"narrow_window_500x1400", {500, 1400}},
+};
+
+constexpr float kSlack = 1.f;  // canvas units of rounding allowed
+
+std::string Str(const engine::Rect& r) {
+    std::ostringstream os;
+    os << "[" << r.min.x << "," << r.min.y << " .. " << r.max.x << "," << r.max.y << "]";
+    return os.str();
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
+}
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    return engine::Rect{glm::max(a.min, b.min), glm::max(glm::max(a.min, b.min), glm::min(a.max, b.max))};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const glm::vec2 s = Intersect(a, b).size();
+    return s.x > kSlack && s.y > kSlack;
+}
+
+bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
+    for (const engine::Transform* t = b->transform().parent(); t; t = t->parent())
+        if (t->gameObject() == a) return true;
+    return false;
+}
+
+bool Related(const engine::GameObject* a, const engine::GameObject* b) {
+    return a == b || IsAncestor(a, b) || IsAncestor(b, a);
+}
+
+std::string PathOf(const engine::GameObject* go) {
+    std::string s = go->name;
+    for (const engine::Transform* t = go->transform().parent(); t; t = t->parent()) s = t->gameObject()->name + "/" + s;
+    return s;
+}
+
+engine::GameObject* CanvasRoot(engine::GameObject* go) {
+    engine::GameObject* root = go;
+    for (engine::Transform* t = &go->transform(); t; t = t->parent())
+        if (t->gameObject()->canvas()) root = t->gameObject();
+    return root;
+}
+
+// The element's drawn rectangle, clipped by the scroll views it lies in; empty when clipped away.
+bool Visible(engine::GameObject* go, engine::Rect& out) {
+    auto* rt = go->GetComponent<engine::RectTransform>();
+    if (!rt) return false;
+    engine::Rect r = rt->worldRect();
+    for (engine::Transform* t = go->transform().parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::ScrollRect>())
+            if (auto* srt = t->gameObject()->GetComponent<engine::RectTransform>()) r = Intersect(r, srt->worldRect());
+    out = r;
+    return r.size().x > kSlack && r.size().y > kSlack;
+}
+
+bool InScrollView(engine::GameObject* go) {
+    for (engine::Transform* t = go->transform().parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::ScrollRect>()) return true;
+    return false;
+}
+
+class Game {
+public:
+    Game(glm::vec2 screen, glm::vec4 safeArea) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("smashway-layout-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
+        std::filesystem::remove_all(dir_);
+        app::Options o;
+        o.profileDir = dir_.string();
+        ctx = app::MakeContext(o, true);
+        app::ComposeGame(*ctx);
+        SetScreen(screen, safeArea);
+        driver = std::make_unique<app::bot::RunDriver>(*ctx);
+        driver->onMenu = [] { return true; };  // never presses play by itself
+        driver->resultPause = 1e9f;
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [this] {
+            if (driving) driver->Tick();
+        });
+    }
+    ~Game() {
+        driver.reset();
+        ctx.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    void SetScreen(glm::vec2 screen, glm::vec4 safeArea) {
+        engine::ApplyScreenSize(ctx->scene, screen);
+        for (const auto& o : ctx->scene.objects())
+            if (auto* c = o->GetComponent<engine::Canvas>()) c->safeAreaInsets = safeArea;
+    }
+
+    engine::Canvas& canvas() const { return *ctx->canvas->GetComponent<engine::Canvas>(); }
+    engine::GameObject* Find(const std::string& root, const std::string& name) const {
+        return app::ui::FindChild(ctx->scene.Find(root), name);
+    }
+    bool Shown(const std::string& root, const std::string& name) const {
+        auto* go = Find(root, name);
+        return go && go->activeInHierarchy();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ctx->scene.Step(1.f / 60.f);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.f) + 1); }
+    bool UntilShown(const std::string& root, const std::string& name, float seconds = 20.f) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f) && !Shown(root, name); ++i) Frames(1);
+        return Shown(root, name);
+    }
+    /// Presses a shown button at its centre as a finger would; false when hidden or covered.
+    bool Tap(engine::GameObject* go) {
+        if (!go || !go->activeInHierarchy()) return false;
+        const glm::vec2 at = go->GetComponent<engine::RectTransform>()->worldRect().center();
+        engine::GameObject* hit = ctx->input.Raycast(at);
+        bool onIt = false;
+        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+            onIt = onIt || t->gameObject() == go;
+        if (!onIt) return false;
+        ctx->input.Tap(at);
+        Frames(1);
+        return true;
+    }
+    bool Tap(const std::string& root, const std::string& name) { return Tap(Find(root, name)); }
+
+    std::unique_ptr<app::GameContext> ctx;
+    std::unique_ptr<app::bot::RunDriver> driver;
+    bool driving = true;
+
+private:
+    std::filesystem::path dir_;
+    static inline int counter_ = 0;
+};
+
+// ---- the checks ----------------------------------------------------------------------------
+
+struct Element {
+    engine::GameObject* go;
+    engine::Rect rect;  // drawn, clipped by scroll views
+};
+
+bool InButton(engine::GameObject* go) {
+    for (engine::Transform* t = &go->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::Selectable>()) return true;
+    return false;
+}
+
+/// Buttons and toggles a player can press: active, interactable and not behind a modal
+/// layer (a later raycast target, no relative of theirs and no part of another button, that
+/// covers them whole).
+std::vector<Element> PressableButtons(engine::Scene& scene) {
+    const auto order = engine::UIInput::DrawOrder(scene);
+    std::vector<Element> out;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        engine::GameObject* go = order[i];
+        auto* sel = go->GetComponent<engine::Selectable>();
+        if (!sel || !sel->IsInteractable()) continue;
+        engine::Rect r;
+        if (!Visible(go, r)) continue;
+        bool covered = false;
+        for (std::size_t j = i + 1; j < order.size() && !covered; ++j) {
+            engine::GameObject* above = order[j];
+            auto* g = above->GetComponent<engine::Graphic>();
+            if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || Related(go, above) || InButton(above)) continue;
+            engine::Rect ar;
+            covered = Visible(above, ar) && Inside(r, ar);
+        }
+        if (!covered) out.push_back({go, r});
+    }
+    return out;
+}
+
+void CheckButtonsApart(engine::Scene& scene) {
+    const auto buttons = PressableButtons(scene);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            const Element& a = buttons[i];
+            const Element& b = buttons[j];
+            if (Related(a.go, b.go)) continue;
+            EXPECT_FALSE(Overlap(a.rect, b.rect)) << PathOf(a.go) << " " << Str(a.rect) << " overlaps " << PathOf(b.go)
+                                                  << " " << Str(b.rect);
+        }
+}
+
+void CheckTextsInside(engine::Scene& scene) {
+    for (engine::GameObject* go : engine::UIInput::DrawOrder(scene)) {
+        auto* text = go->GetComponent<engine::Text>();
+        if (!text || !text->isActiveAndEnabled() || text->color.a <= 0.003f) continue;
+        auto* rt = go->GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt->worldRect();
+        if (auto* parent = rt->parentRectTransform()) {
+            const engine::Rect pr = parent->worldRect();
+            EXPECT_TRUE(Inside(r, pr)) << PathOf(go) << " \"" << text->text << "\" " << Str(r) << " is outside its parent "
+                                       << Str(pr);
+        }
+        if (InScrollView(go)) continue;  // clipped by its view
+        const engine::Rect canvasRect = CanvasRoot(go)->GetComponent<engine::RectTransform>()->worldRect();
+        EXPECT_TRUE(Inside(r, canvasRect)) << PathOf(go) << " \"" << text->text << "\" " << Str(r)
+                                           << " is outside the canvas " << Str(canvasRect);
+    }
+}
+
+/// The top bar strip, when shown, covers none of the screen canvas's content (full-screen
+/// backgrounds and touch areas aside).
+void CheckTopBarClear(app::GameContext& ctx) {
+    engine::GameObject* strip = app::ui::FindChild(ctx.scene.Find("TopBar"), "TopBarStrip");
+    if (!strip || !strip->activeInHierarchy()) return;
+    const engine::Rect bar = strip->GetComponent<engine::RectTransform>()->worldRect();
+    const engine::Rect canvasRect = ctx.canvas->GetComponent<engine::RectTransform>()->worldRect();
+    for (engine::GameObject* go : engine::UIInput::DrawOrder(ctx.scene)) {
+        if (CanvasRoot(go) != ctx.canvas) continue;
+        auto* g = go->GetComponent<engine::Graphic>();
+        if (!g || !g->isActiveAndEnabled() || g->color.a <= 0.01f) continue;
+        if (auto* t = dynamic_cast<engine::Text*>(g); t && t->text.empty()) continue;
+        engine::Rect r;
+        if (!Visible(go, r)) continue;
+        const glm::vec2 s = r.size();
+        if (s.x >= canvasRect.size().x - kSlack && s.y >= canvasRect.size().y - kSlack) continue;  // a backdrop
+        EXPECT_FALSE(Overlap(r, bar)) << PathOf(go) << " " << Str(r) << " lies under the top bar " << Str(bar);
+    }
+}
+
+/// Buttons and labels stay out of the safe-area bands (canvas units from the viewport edges).
+void CheckSafeArea(app::GameContext& ctx) {
+    const engine::Canvas& canvas = *ctx.canvas->GetComponent<engine::Canvas>();
+    const glm::vec4 inset = canvas.safeAreaInsetsInCanvas();  // top, right, bottom, left
+    const engine::Rect c = canvas.canvasRect();
+    const engine::Rect bands[4] = {
+        {{c.min.x, c.max.y - inset.x}, c.max},
+        {{c.max.x - inset.y, c.min.y}, c.max},
+        {c.min, {c.max.x, c.min.y + inset.z}},
+        {c.min, {c.min.x + inset.w, c.max.y}},
+    };
+    auto check = [&](engine::GameObject* go, const engine::Rect& r) {
+        for (const engine::Rect& band : bands)
+            EXPECT_FALSE(Overlap(r, band)) << PathOf(go) << " " << Str(r) << " lies in the safe-area band " << Str(band);
+    };
+    for (const Element& b : PressableButtons(ctx.scene)) check(b.go, b.rect);
+    for (engine::GameObject* go : engine::UIInput::DrawOrder(ctx.scene)) {
+        auto* text = go->GetComponent<engine::Text>();
+        if (!text || !text->isActiveAndEnabled() || text->text.empty()) continue;
+        engine::Rect r;
+        if (Visible(go, r)) check(go, r);
+    }
+    if (engine::GameObject* strip = app::ui::FindChild(ctx.scene.Find("TopBar"), "TopBarStrip");
+        strip && strip->activeInHierarchy())
+        check(strip, strip->GetComponent<engine::RectTransform>()->worldRect());
+}
+
+/// The hero on the menu stage: in the view and under no opaque panel or button.
+void CheckHeroInView(app::GameContext& ctx) {
+    engine::GameObject* hero = ctx.scene.Find("Hero");
+    engine::GameObject* camObject = ctx.scene.Find("Main Camera");
+    ASSERT_TRUE(hero && camObject);
+    const engine::Camera& cam = *camObject->GetComponent<engine::Camera>();
+    const engine::Rect canvasRect = ctx.canvas->GetComponent<engine::RectTransform>()->worldRect();
+    const auto order = engine::UIInput::DrawOrder(ctx.scene);
+    for (float height : {0.3f, 0.9f, 1.5f}) {
+        const glm::vec3 p = hero->transform().position() + glm::vec3(0.f, height, 0.f);
+        const glm::vec3 v = cam.WorldToViewportPoint(p);
+        EXPECT_GT(v.z, 0.f);
+        EXPECT_TRUE(v.x > 0.f && v.x < 1.f && v.y > 0.f && v.y < 1.f)
+            << "hero point at height " << height << " projects to " << v.x << "," << v.y;
+        const glm::vec2 at = canvasRect.min + glm::vec2(v) * canvasRect.size();
+        for (engine::GameObject* go : order) {
+            auto* img = go->GetComponent<engine::Image>();
+            if (!img || !img->isActiveAndEnabled() || !img->raycastTarget || img->color.a < 0.5f) continue;
+            engine::Rect r;
+            if (!Visible(go, r)) continue;
+            EXPECT_FALSE(r.Contains(at)) << "hero point at height " << height << " (canvas " << at.x << "," << at.y
+                                         << ") is covered by " << PathOf(go) << " " << Str(r);
+        }
+    }
+}
+
+// ---- the walk through the screens ---------------------------------------------------------
+
+/// Walks the screens, calling check(name) on each once its motions have settled.
+void Tour(Game& g, const std::function<void(const std::string&)>& check) {
+    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer", 30.f)) << "the menu never came up";
+    for (int i = 0; i < 600 && g.Shown("ConsentPanel", "ConsentContainer"); ++i) g.Frames(1);
+    g.Seconds(1.5f);
+    g.driving = false;  // from here on the test presses
+    check("menu");
+    {
+        SCOPED_TRACE("menu");
+        CheckHeroInView(*g.ctx);
+    }
+
+    ASSERT_TRUE(g.Tap("TopBar", "SettingsButton"));
+    g.Seconds(1.f);
+    check("settings");
+    ASSERT_TRUE(g.Tap("TopBar", "CloseSettingsButton"));
+    g.Seconds(1.f);
+
+    ASSERT_TRUE(g.Tap("MainPanel", "ShopButton"));
+    ASSERT_TRUE(g.UntilShown("ShopPanel", "ShopContainer"));
+    g.Seconds(1.f);
+    check("shop");
+    auto* shop = g.ctx->scene.Find("ShopPanel")->GetComponent<game::UIShopPanelController>();
+    bool pressed = false;
+    for (auto& card : shop->shopItemDisplayers)
+        if (!pressed && card && card->gameObject()->activeInHierarchy()) pressed = g.Tap(card->gameObject());
+    ASSERT_TRUE(pressed) << "no hero for sale can be pressed";
+    g.Seconds(1.f);
+    ASSERT_TRUE(g.Shown("ShopPanel", "SkinPreview"));
+    check("shop reveal");
+    ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
+    g.Seconds(1.f);
+    ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
+    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    g.Seconds(1.f);
+
+    ASSERT_TRUE(g.Tap("MainPanel", "TaskButton"));
+    ASSERT_TRUE(g.UntilShown("TasksPanel", "TasksContainer"));
+    g.Seconds(1.f);
+    check("tasks");
+    ASSERT_TRUE(g.Tap("TasksPanel", "TasksCloseButton"));
+    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    g.Seconds(1.f);
+
+    // Enough keys open the boxes; spending them brings up close and more-keys.
+    g.ctx->playerStorage->ConcretePlayer().currency.collectedKey = g.ctx->gameStorage->GameBaseParameters().MaxKeyCount();
+    game::UIController::ShowUIPanelAloneAction.Raise(game::UIPanelType::Main);
+    g.Seconds(1.f);
+    ASSERT_TRUE(g.Tap("MainPanel", "KeyBoxButton"));
+    ASSERT_TRUE(g.UntilShown("BoxesPanel", "BoxesContainer"));
+    g.Seconds(1.f);
+    check("boxes");
+    for (int k = 0; k < g.ctx->gameStorage->GameBaseParameters().MaxKeyCount(); ++k) {
+        for (engine::Transform* t : g.Find("BoxesPanel", "Grid")->transform().children()) {
+            auto* cell = t->gameObject()->GetComponent<game::BoxCellController>();
+            if (cell && cell->IsAvailable() && g.Tap(t->gameObject())) break;
+        }
+        g.Seconds(2.f);
+    }
+    ASSERT_TRUE(g.UntilShown("BoxesPanel", "BoxesCloseButton"));
+    g.Seconds(1.f);
+    check("boxes, keys spent");
+    ASSERT_TRUE(g.Tap("BoxesPanel", "BoxesCloseButton"));
+    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    g.Seconds(1.f);
+
+    ASSERT_TRUE(g.Tap("MainPanel", "TapToPlayButton"));
+    ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
+    g.Seconds(1.5f);
+    check("run");
+
+    game::Observer::GameWin.Raise();
+    ASSERT_TRUE(g.UntilShown("ResultPanel", "ResultPanelContainer"));
+    g.Seconds(4.f);
+    check("result");
+}
+
+// ---- the tests -----------------------------------------------------------------------------
+
+class ScreenLayout : public ::testing::TestWithParam<Shape> {};
+
+constexpr int kScreens = 9;  // menu, settings, shop, reveal, tasks, boxes twice, run, result
+
+TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
+    Game g(GetParam().size, glm::vec4(0.f));
+    int screens = 0;
+    Tour(g, [&](const std::string& screen) {
+        SCOPED_TRACE(screen);
+        ++screens;
+        CheckButtonsApart(g.ctx->scene);
+        CheckTextsInside(g.ctx->scene);
+        CheckTopBarClear(*g.ctx);
+    });
+    EXPECT_EQ(screens, kScreens);
+}
+
+TEST_P(ScreenLayout, SafeAreaInsetsKeepButtonsAndLabelsClear) {
+    // A notch and a home bar (the pixels of a 1080 x 2400 phone, scaled to this screen).
+    const float k = GetParam().size.y / 2400.f;
+    Game g(GetParam().size, glm::vec4(132.f * k, 0.f, 102.f * k, 0.f));
+    int screens = 0;
+    Tour(g, [&](const std::string& screen) {
+        SCOPED_TRACE(screen);
+        ++screens;
+        CheckSafeArea(*g.ctx);
+        CheckButtonsApart(g.ctx->scene);
+        CheckTextsInside(g.ctx->scene);
+        CheckTopBarClear(*g.ctx);
+    });
+    EXPECT_EQ(screens, kScreens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+// The canvas and the pointer agree on the portrait viewport of a wide screen.
+TEST(ScreenViewport, WideScreensShowAPortraitViewportThePointerMapsInto) {
+    engine::Rect vp = engine::GameViewport({1600.f, 900.f});
+    EXPECT_FLOAT_EQ(vp.size().x / vp.size().y, engine::kWidestPortraitAspect);
+    EXPECT_FLOAT_EQ(vp.center().x, 800.f);
+    EXPECT_FLOAT_EQ(vp.size().y, 900.f);
+    vp = engine::GameViewport({1080.f, 2400.f});  // portrait: the whole screen
+    EXPECT_FLOAT_EQ(vp.min.x, 0.f);
+    EXPECT_FLOAT_EQ(vp.max.x, 1080.f);
+
+    engine::Scene scene;
+    auto* go = scene.CreateGameObject("Canvas");
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    go->AddComponent<engine::RectTransform>();
+    canvas->screenSize = {1600.f, 900.f};
+    const engine::Rect c = canvas->canvasRect();
+    EXPECT_GE(c.size().x, 1080.f - 0.01f);
+    EXPECT_GE(c.size().y, 1920.f - 0.01f);
+    // The viewport's corners land on the canvas corners.
+    const engine::Rect v = canvas->viewportRect();
+    const glm::vec2 topLeft = canvas->ScreenToCanvas(v.min);
+    const glm::vec2 bottomRight = canvas->ScreenToCanvas(v.max);
+    EXPECT_NEAR(topLeft.x, 0.f, 1e-3);
+    EXPECT_NEAR(topLeft.y, c.max.y, 1e-2);
+    EXPECT_NEAR(bottomRight.x, c.max.x, 1e-2);
+    EXPECT_NEAR(bottomRight.y, 0.f, 1e-3);
+    // The side bars are off the canvas.
+    EXPECT_LT(canvas->ScreenToCanvas({10.f, 450.f}).x, 0.f);
+    scene.Shutdown();
+}
+
+}  // namespace
