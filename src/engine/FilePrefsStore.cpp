@@ -1,8 +1,5 @@
 #include "engine/FilePrefsStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/AtomicFile.h"
 #include "engine/Json.h"
 
 namespace engine {
@@ -24,6 +22,9 @@ fs::path FilePrefsStore::DefaultFolder() {
 
 FilePrefsStore::FilePrefsStore(fs::path path) : path_(std::move(path)) {
     std::error_code ec;
+    // A temp file left by a write that never reached its rename is never read; it goes so the
+    // browser's mirror does not carry it along.
+    fs::remove(AtomicTempPath(path_), ec);
     if (!fs::exists(path_, ec)) return;
     std::ifstream in(path_, std::ios::binary);
     std::stringstream ss;
@@ -70,44 +71,13 @@ void FilePrefsStore::DeleteAll() {
     Write();
 }
 
-namespace {
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t off = 0;
-    while (off < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) return false;
-        off += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-}  // namespace
-
 void FilePrefsStore::Write() {
     json j = json::object();
     for (const auto& [k, v] : values_) j[k] = v;
-    const std::string text = j.dump();
-    std::error_code ec;
-    const fs::path folder = path_.parent_path().empty() ? fs::path(".") : path_.parent_path();
-    fs::create_directories(folder, ec);
-    fs::path tmp = path_;
-    tmp += ".tmp";
-    bool ok = false;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-    }
-    if (ok) ok = std::rename(tmp.c_str(), path_.c_str()) == 0;
-    if (ok) {
-        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
+    if (WriteFileAtomically(path_, j.dump())) {
         reportedWriteError_ = false;
         return;
     }
-    ::unlink(tmp.c_str());
     if (!reportedWriteError_) {
         std::cerr << "smashway: could not write the preference store " << path_ << "; the old file is kept\n";
         reportedWriteError_ = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop preference store: one JSON object of strings in one file, replaced
-// atomically on every write (temp file, fsync, rename, fsync of the folder), so a kill
-// at any moment leaves the old or the new file, never a torn one.
+// The preference store of the desktop and browser forms: one JSON object of strings in one
+// file, replaced atomically on every write (temp file, fsync, rename, fsync of the folder), so
+// a kill at any moment leaves the old or the new file, never a torn one. In the browser each
+// write also asks for a copy to IndexedDB (engine/WebStorage.h).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,7 +15,7 @@ class FilePrefsStore : public PrefsStore {
 public:
     /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
     /// one is reported on stderr and moved aside (path + ".unreadable-<time>") before the
-    /// store starts empty, so nothing is overwritten.
+    /// store starts empty, so nothing is overwritten. A leftover path + ".tmp" is removed.
     explicit FilePrefsStore(std::filesystem::path path);
 
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }

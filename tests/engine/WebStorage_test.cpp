@@ -1,0 +1,62 @@
+#include "engine/WebStorage.h"
+
+#include <gtest/gtest.h>
+
+// The JavaScript side runs only in the web tree (under node); natively these calls are empty.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+namespace {
+
+// Node has no IndexedDB: a stand-in mount with a syncfs that answers at once, with an error
+// when Module.fakeSyncError is set.
+class WebStorageUnderNode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EM_ASM({
+            Module.realGetMounts = FS.getMounts;
+            Module.fakeSyncs = 0;
+            Module.fakeSyncError = null;
+            var fake = {type : {syncfs : function(mount, populate, cb) {
+                Module.fakeSyncs++;
+                cb(populate ? "populate asked" : Module.fakeSyncError);
+            }}};
+            FS.getMounts = function() { return [fake]; };
+        });
+    }
+    void TearDown() override {
+        EM_ASM({ FS.getMounts = Module.realGetMounts; });
+    }
+    static int FakeSyncs() { return EM_ASM_INT({ return Module.fakeSyncs; }); }
+};
+
+TEST_F(WebStorageUnderNode, PageHideSyncsAtOnceAndCountsEveryFinishedPass) {
+    const int before = engine::web::CompletedSyncs();
+    engine::web::SyncNow();
+    EXPECT_EQ(FakeSyncs(), 1);
+    EXPECT_EQ(engine::web::CompletedSyncs(), before + 1);
+    EXPECT_TRUE(engine::web::LastSyncOk());
+    EXPECT_FALSE(engine::web::Syncing());
+
+    EM_ASM({ Module.fakeSyncError = "QuotaExceededError"; });
+    engine::web::SyncNow();
+    EXPECT_EQ(engine::web::CompletedSyncs(), before + 2);
+    EXPECT_FALSE(engine::web::LastSyncOk());
+
+    EM_ASM({ Module.fakeSyncError = null; });
+    engine::web::SyncNow();
+    EXPECT_TRUE(engine::web::LastSyncOk());
+    EXPECT_EQ(FakeSyncs(), 3);
+}
+
+TEST(WebStorage, NothingMountedOnIdbfsMeansNoPasses) {
+    // The node form's folders are real files (NODERAWFS): saves start nothing.
+    const int before = engine::web::CompletedSyncs();
+    engine::web::SyncNow();
+    engine::web::RequestSync();
+    EXPECT_EQ(engine::web::CompletedSyncs(), before);
+    EXPECT_FALSE(engine::web::Syncing());
+}
+
+}  // namespace
+#endif
