@@ -26,6 +26,7 @@ std::string Usage() {
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
            "  --scene NAME      menu, run or result for --screenshot\n"
+           "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
            "  --help, --version\n";
 }
@@ -78,7 +79,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--web") {
             o.web = true;
         } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--frames" || a == "--miss-rate" ||
-                   a == "--screenshot" || a == "--scene" || a == "--assets") {
+                   a == "--screenshot" || a == "--scene" || a == "--assets" || a == "--size") {
             const std::string flag = a;
             auto v = value(flag);
             if (!v) return std::nullopt;
@@ -101,6 +102,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 o.scene = *v;
             } else if (flag == "--assets") {
                 o.assetsDir = *v;
+            } else if (flag == "--size") {
+                const std::size_t x = v->find('x');
+                int w = 0, h = 0;
+                if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                    w < 16 || h < 16 || w > 8192 || h > 8192)
+                    return bad("'" + *v + "' (WIDTHxHEIGHT, 16 to 8192 pixels each)");
+                o.shotWidth = w;
+                o.shotHeight = h;
             }
         } else {
             error = "unknown option: " + a;

@@ -20,6 +20,8 @@ struct Options {
     std::string screenshotFile;
     int frames = 120;
     std::string scene = "menu";
+    int shotWidth = 720;  // --size WxH of the screenshot, pixels
+    int shotHeight = 1280;
     std::string assetsDir;
     std::vector<std::string> subcommand;  // profile show|reset
     bool web = false;

@@ -47,8 +47,6 @@ namespace app {
 namespace {
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
-constexpr int kShotWidth = 720;
-constexpr int kShotHeight = 1280;
 // A shot whose run never reaches its moment stops here instead of spinning.
 constexpr int kMaxShotFrames = 60 * 60 * 10;
 
@@ -181,6 +179,8 @@ int RunWindow(const Options& opts) {
 
 int RunScreenshot(const Options& optsIn) {
     Options opts = optsIn;
+    const int kShotWidth = opts.shotWidth;  // --size, 720 x 1280 by default
+    const int kShotHeight = opts.shotHeight;
     const bool ownProfile = !opts.profileDir;
     if (ownProfile) opts.profileDir = FreshProfileDir().string();
     render::Window window;

@@ -58,14 +58,21 @@ int ModeOf(const engine::Material& m, const engine::GameObject& go) {
 }
 
 bool Drawn(const engine::GameObject& go) { return !go.destroyPending() && go.activeInHierarchy(); }
+
+// Beside the game viewport of a wide screen: the navy of the game's panels and promo.
+constexpr glm::vec3 kSideFill{0.1f, 0.12f, 0.22f};
 }  // namespace
 
 void SyncViewport(engine::Scene& scene, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    for (const auto& o : scene.objects()) {
-        if (auto* c = o->GetComponent<engine::Camera>()) c->aspect = static_cast<float>(width) / static_cast<float>(height);
-        if (auto* c = o->GetComponent<engine::Canvas>()) c->screenSize = glm::vec2(width, height);
-    }
+    engine::ApplyScreenSize(scene, glm::vec2(width, height));
+}
+
+GameViewportPx GameViewportOf(int width, int height) {
+    const engine::Rect vp = engine::GameViewport(glm::vec2(width, height));
+    const int x = static_cast<int>(std::lround(vp.min.x));
+    const int y = static_cast<int>(std::lround(vp.min.y));
+    return GameViewportPx{x, y, std::max(1, static_cast<int>(std::lround(vp.max.x)) - x),
+                          std::max(1, static_cast<int>(std::lround(vp.max.y)) - y)};
 }
 
 engine::Camera* FindMainCamera(engine::Scene& scene) {
@@ -467,7 +474,10 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
     glBindVertexArray(0);
 }
 
-void Renderer::DrawWorld(engine::Scene& scene, int width, int height) {
+void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight) {
+    // The game draws in its viewport (a wide screen shows it centred, the sides filled).
+    const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
+    const int width = vp.width, height = vp.height;
     engine::Camera* cam = FindMainCamera(scene);
     std::vector<engine::GameObject*> objects;
     int world = -1;
@@ -487,10 +497,18 @@ void Renderer::DrawWorld(engine::Scene& scene, int width, int height) {
     if (world < 0 && cam) env.look.sky = env.look.fog = glm::vec3(cam->backgroundColor);
     stats_.world = std::max(world, 0);
     world_ = stats_.world;
-    glViewport(0, 0, width, height);
-    glClearColor(env.look.sky.r, env.look.sky.g, env.look.sky.b, 1.f);
     glDepthMask(GL_TRUE);
+    if (width < screenWidth || height < screenHeight) {
+        glViewport(0, 0, screenWidth, screenHeight);
+        glClearColor(kSideFill.r, kSideFill.g, kSideFill.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(vp.x, vp.y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, width, height);
+    glClearColor(env.look.sky.r, env.look.sky.g, env.look.sky.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     if (!cam) return;
     // The camera's own matrices, with the aspect of the target we draw into.
     const glm::mat4 view = cam->viewMatrix();

@@ -37,8 +37,16 @@ struct FrameStats {
     int world = 0;  // the world whose look was used
 };
 
-/// The presenting form's part of a frame: tells cameras and canvases the screen size.
+/// The presenting form's part of a frame: tells cameras and canvases the screen size
+/// (engine::ApplyScreenSize: cameras take the aspect of the game viewport).
 void SyncViewport(engine::Scene& scene, int width, int height);
+
+/// The game viewport of a framebuffer (engine::GameViewport) in whole GL pixels, from the
+/// bottom-left: where the renderer draws the 3D view and the canvases.
+struct GameViewportPx {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+GameViewportPx GameViewportOf(int width, int height);
 
 /// The scene's main camera: the active one named "Main Camera", else the first active one.
 engine::Camera* FindMainCamera(engine::Scene& scene);

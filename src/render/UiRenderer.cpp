@@ -109,6 +109,9 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            // Left bound, a material without a texture of its own would sample the card it is
+            // drawn into (WebGL refuses such a feedback loop).
+            glBindTexture(GL_TEXTURE_2D, 0);
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
@@ -159,9 +162,12 @@ void Renderer::UiQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4]) {
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
-void Renderer::DrawUi(engine::Scene& scene, int width, int height) {
+void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
+    // The canvases lay out in the game viewport; the pass draws in its pixels.
+    const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
+    const int width = vp.width, height = vp.height;
     const auto order = engine::UIInput::DrawOrder(scene);
-    glViewport(0, 0, width, height);
+    glViewport(vp.x, vp.y, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -192,7 +198,8 @@ void Renderer::DrawUi(engine::Scene& scene, int width, int height) {
         engine::Canvas* canvas = CanvasOf(go);
         if (!canvas) continue;
         // Canvas units -> pixels of this target (the canvas may think of another screen size).
-        const float s = canvas->scaleFactor() * (canvas->screenSize.x > 0 ? static_cast<float>(width) / canvas->screenSize.x : 1.f);
+        const float canvasWidth = canvas->viewportRect().size().x;
+        const float s = canvas->scaleFactor() * (canvasWidth > 0 ? static_cast<float>(width) / canvasWidth : 1.f);
         const engine::Rect r = rt->worldRect();
         glm::vec2 mn = r.min * s, mx = r.max * s;
         if (mx.x < 0 || mx.y < 0 || mn.x > static_cast<float>(width) || mn.y > static_cast<float>(height)) continue;
@@ -219,7 +226,7 @@ void Renderer::DrawUi(engine::Scene& scene, int width, int height) {
         if (clip) {
             if (cmx.x <= cmn.x || cmx.y <= cmn.y) continue;
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(cmn.x), static_cast<GLint>(cmn.y), static_cast<GLsizei>(cmx.x - cmn.x), static_cast<GLsizei>(cmx.y - cmn.y));
+            glScissor(vp.x + static_cast<GLint>(cmn.x), vp.y + static_cast<GLint>(cmn.y), static_cast<GLsizei>(cmx.x - cmn.x), static_cast<GLsizei>(cmx.y - cmn.y));
         }
         const float angle = glm::radians(go->transform().eulerAngles().z);
         const glm::vec2 pivot = rt->worldPivot() * s;
@@ -247,7 +254,7 @@ void Renderer::DrawUi(engine::Scene& scene, int width, int height) {
                     ParseHeroSprite(img->sprite, "hero:", h, k);
                     mode = 0;
                     tex = HeroCard(h, k);
-                    glViewport(0, 0, width, height);
+                    glViewport(vp.x, vp.y, width, height);
                     glUseProgram(p);
                     glBindVertexArray(dynVao_);
                     glDisable(GL_DEPTH_TEST);
