@@ -19,6 +19,8 @@ target_include_directories(smashway_stb SYSTEM INTERFACE "${SMASHWAY_HOST_HEADER
 # Wasm exceptions: a throw is a real throw (emscripten's default aborts), smaller and faster
 # than the JavaScript-based -fexceptions.
 add_compile_options(-fwasm-exceptions)
+# clang 14 warns that the std::experimental coroutine names it needs here will go away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB)
 
 # node runs the headless game and the test binaries; this node needs its fetch off for the

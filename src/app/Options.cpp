@@ -23,6 +23,7 @@ std::string Usage() {
            "  --json            one JSON line per finished level\n"
            "  --miss-rate P     share of jumps the bot skips, 0..1\n"
            "  --fps F           simulated frames per second (headless; default 60)\n"
+           "  --speed X         game clock speed in the window or page, 0.25 to 16 (default 1)\n"
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
            "  --scene NAME      menu, run or result for --screenshot\n"
@@ -78,7 +79,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.json = true;
         } else if (a == "--web") {
             o.web = true;
-        } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--frames" || a == "--miss-rate" ||
+        } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--speed" || a == "--frames" || a == "--miss-rate" ||
                    a == "--screenshot" || a == "--scene" || a == "--assets" || a == "--size") {
             const std::string flag = a;
             auto v = value(flag);
@@ -89,6 +90,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 if (!ParseNumber(*v, o.seed)) return bad("'" + *v + "' (a whole number from 0)");
             } else if (flag == "--fps") {
                 if (!ParseNumber(*v, o.fps) || o.fps < 10 || o.fps > 1000) return bad("'" + *v + "' (10 to 1000)");
+            } else if (flag == "--speed") {
+                if (!ParseNumber(*v, o.speed) || !(o.speed >= 0.25 && o.speed <= 16.0)) return bad("'" + *v + "' (0.25 to 16)");
             } else if (flag == "--frames") {
                 if (!ParseNumber(*v, o.frames) || o.frames < 1) return bad("'" + *v + "' (a whole number from 1)");
             } else if (flag == "--miss-rate") {

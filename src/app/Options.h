@@ -17,6 +17,7 @@ struct Options {
     bool json = false;
     float missRate = 0.f;
     int fps = 60;
+    double speed = 1.0;  // the window's game clock against the wall clock
     std::string screenshotFile;
     int frames = 120;
     std::string scene = "menu";

@@ -18,26 +18,21 @@ int RunScreenshot(const Options&) {
 }
 }  // namespace app
 #else
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <random>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
+#include "app/CardStudio.h"
 #include "app/Composers.h"
 #include "app/Modes.h"
-#include "app/bot/JumpBot.h"
-#include "app/bot/RunDriver.h"
-#include "app/content/HeroModels.h"
-#include "game/player/HeroPrefabData.h"
-#include "game/profile/Hero.h"
-#include "game/profile/Skin.h"
-#include "game/profile/SkinStorage.h"
+#include "app/WindowClient.h"
+#include "app/bot/Autoplay.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
-#include "render/AudioOut.h"
-#include "render/InputBridge.h"
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -45,14 +40,8 @@ int RunScreenshot(const Options&) {
 namespace app {
 
 namespace {
-constexpr int kWindowWidth = 540;
-constexpr int kWindowHeight = 960;
 // A shot whose run never reaches its moment stops here instead of spinning.
 constexpr int kMaxShotFrames = 60 * 60 * 10;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 void NoDisplay(const std::string& why) {
     std::cerr << "smashway: cannot open the game window: " << why << ".\n"
@@ -67,38 +56,6 @@ std::filesystem::path FreshProfileDir() {
     return dir;
 }
 
-// Hero cards are drawn from the hero's own model template, dressed in the skin, built in a
-// scene of their own so the game's scene never sees them.
-class CardStudio {
-public:
-    explicit CardStudio(const game::SkinStorage* skins) : skins_(skins) { content::RegisterHeroModels(scene_.prefabs()); }
-    ~CardStudio() { scene_.Shutdown(); }
-
-    void Build(int hero, int skin, const std::function<void(engine::GameObject*)>& draw) {
-        const game::Hero* h = skins_ ? skins_->GetHeroByType(static_cast<game::HeroType>(hero)) : nullptr;
-        if (!h) return;
-        engine::GameObject* root = scene_.prefabs().Instantiate(h->HeroPrefab());
-        if (!root) return;
-        if (const game::Skin* s = h->GetSkin(static_cast<game::SkinType>(skin)))
-            if (auto* data = root->GetComponent<game::HeroPrefabData>()) {
-                // The overlay slot stays empty: a card shows the skin outside fury.
-                auto dress = [](engine::MeshRenderer* r, std::vector<std::shared_ptr<engine::Material>> mats) {
-                    if (!r || mats.empty()) return;
-                    mats.back() = nullptr;
-                    r->materials = std::move(mats);
-                };
-                dress(data->SkinnedMesh(), s->SkinMaterials());
-                dress(data->AdditionalMesh(), s->AdditionalSkinMaterials());
-            }
-        draw(root);
-        scene_.DestroyImmediate(root);
-    }
-
-private:
-    const game::SkinStorage* skins_;
-    engine::Scene scene_;
-};
-
 // "--levels N" in a shot opens overall level N (1 is world 0 level 1, 21 world 1 level 1).
 void OpenLevel(GameContext& ctx, int overall) {
     if (overall <= 1) return;
@@ -109,73 +66,49 @@ void OpenLevel(GameContext& ctx, int overall) {
 }
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// The page's one game; the browser owns the loop, so it lives until the tab goes.
+WindowClient* g_page = nullptr;
+void PageFrame(void* client) { static_cast<WindowClient*>(client)->Frame(); }
+}  // namespace
+
+WindowClient* PageClient() { return g_page; }
+
+int RunWindow(const Options& optsIn) {
+    Options opts = optsIn;
+    // Content and font come preloaded at fixed paths; the profile lives on the mounted
+    // browser store.
+    if (opts.assetsDir.empty()) opts.assetsDir = "/assets";
+    if (!opts.profileDir) opts.profileDir = "/persistent/smashway";
+    auto client = std::make_unique<WindowClient>(opts);
+    std::string error;
+    if (!client->Open(error)) {
+        std::cerr << "smashway: cannot start the game in this page: " << error << "\n";
+        return 1;
+    }
+    g_page = client.release();
+    // Returns at once; the browser calls PageFrame on every animation frame from now on.
+    emscripten_set_main_loop_arg(&PageFrame, g_page, 0, false);
+    return 0;
+}
+#else
 int RunWindow(const Options& opts) {
-    const auto t0 = Clock::now();
     if (!render::Window::DisplayAvailable()) {
         NoDisplay("no display is available (DISPLAY and WAYLAND_DISPLAY are not set)");
         return 1;
     }
-    // The scene is composed on a worker while this thread opens the window and readies the
-    // renderer; it is handed over whole before the first frame, and from then on only this
-    // thread touches it.
-    auto composing = std::async(std::launch::async, [&opts] {
-        auto c = MakeContext(opts, false);
-        ComposeGame(*c);
-        return c;
-    });
-    render::Renderer renderer(SMASHWAY_FONT_PATH);
-    render::Window window;
+    WindowClient client(opts);
     std::string error;
-    if (!window.Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) {
+    if (!client.Open(error)) {
         NoDisplay(error);
-        composing.get()->scene.ApplicationQuit();
         return 1;
     }
-    const bool timing = std::getenv("SMASHWAY_TIMING") != nullptr;
-    auto mark = [&](const char* what) {
-        if (timing) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(t0, Clock::now()) * 1000.0);
-    };
-    mark("window");
-    renderer.Init();
-    mark("renderer");
-    auto ctx = composing.get();
-    mark("scene");
-    CardStudio cards(ctx->skinStorage.get());
-    renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
-    render::AudioOut audio;
-    audio.Open();
-    render::InputBridge input(ctx->scene, ctx->input, ctx->canvas);
-    InstallTerminationHandler();
-
-    auto last = Clock::now();
-    bool first = true;
-    while (!input.quitRequested() && !TerminationRequested()) {
-        window.PollEvents();
-        while (!window.events().empty()) {
-            input.Handle(window.events().front());
-            window.events().pop_front();
-        }
-        if (input.quitRequested()) break;
-        const glm::ivec2 fb = window.framebufferSize();
-        const auto now = Clock::now();
-        const float dt = static_cast<float>(std::min(Seconds(last, now), 0.1));
-        last = now;
-        render::SyncViewport(ctx->scene, fb.x, fb.y);
-        ctx->scene.Step(dt);
-        if (first) mark("first step");
-        audio.Sync(ctx->scene);
-        if (fb.x > 0 && fb.y > 0) {
-            renderer.Render(ctx->scene, fb.x, fb.y);
-            window.SwapBuffers();
-        }
-        if (first) mark("first frame");
-        first = false;
+    while (client.Frame()) {
     }
-    // A closed window or a termination signal ends the game as an application quit does
-    // (the close already told the game through the input bridge).
-    if (!input.quitRequested()) ctx->scene.ApplicationQuit();
     return 0;
 }
+#endif
 
 int RunScreenshot(const Options& optsIn) {
     Options opts = optsIn;
@@ -207,20 +140,12 @@ int RunScreenshot(const Options& optsIn) {
 
         ctx->scene.Step(dt);  // start-up: the profile is loaded here
         OpenLevel(*ctx, opts.levels);
-        std::unique_ptr<bot::RunDriver> driver;
-        std::unique_ptr<bot::JumpBot> jumper;
-        {
-            driver = std::make_unique<bot::RunDriver>(*ctx);
-            // On the menu shot the bot only clears the start-up overlays and never presses play.
-            if (opts.scene == "menu") driver->onMenu = [] { return true; };
-            jumper = std::make_unique<bot::JumpBot>(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, opts.seed, opts.missRate);
-            driver->resultPause = 1e9f;  // stay on the result panel
-            driver->onRunStart = [j = jumper.get()] { j->Reset(); };
-            ctx->scene.AddHook(engine::Scene::Phase::Input, [d = driver.get(), j = jumper.get()] {
-                d->Tick();
-                if (d->inRun()) j->Tick();
-            });
-        }
+        // The bot plays the run; on the menu shot it only clears the start-up overlays and
+        // never presses play.
+        bot::Autoplay autoplay(*ctx, {opts.seed, opts.missRate, false});
+        bot::RunDriver* driver = &autoplay.driver();
+        if (opts.scene == "menu") driver->onMenu = [] { return true; };
+        driver->resultPause = 1e9f;  // stay on the result panel
         // Wait for the moment the shot is about, then render N frames from there.
         int guard = 0;
         bool sawRun = false;
@@ -234,7 +159,7 @@ int RunScreenshot(const Options& optsIn) {
         };
         while (!reached() && ++guard < kMaxShotFrames) {
             ctx->scene.Step(dt);
-            sawRun = sawRun || (driver && driver->inRun());
+            sawRun = sawRun || driver->inRun();
         }
         if (!reached()) {
             std::cerr << "smashway: the " << opts.scene << " scene was not reached\n";

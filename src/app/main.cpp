@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (opts->web) {
-        std::cerr << "smashway: the phone-browser build is not part of this version; "
-                     "use ./play for the window or ./play --headless --autoplay\n";
+        std::cerr << "smashway: the browser page is its own build: run ./play --web\n";
         return 2;
     }
     try {

@@ -17,6 +17,8 @@ std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+// The jump key presses as a pointer of its own, apart from the mouse and the fingers.
+constexpr int kKeyPointer = -1;
 bool Live(const engine::GameObject* go) { return go && !go->destroyPending() && go->activeInHierarchy(); }
 }  // namespace
 
@@ -74,21 +76,21 @@ void InputBridge::Handle(const WindowEvent& e) {
     using K = WindowEvent::Kind;
     switch (e.kind) {
         case K::PointerDown:
-            pointerDown_ = true;
-            input_.PointerDown(ToCanvas(e.position));
+            if (!IsDown(e.pointer)) down_.push_back(e.pointer);
+            input_.PointerDown(ToCanvas(e.position), e.pointer);
             break;
         case K::PointerMove:
-            if (pointerDown_) input_.PointerMove(ToCanvas(e.position));
+            if (IsDown(e.pointer)) input_.PointerMove(ToCanvas(e.position), e.pointer);
             break;
         case K::PointerUp:
-            if (!pointerDown_) break;
-            pointerDown_ = false;
-            input_.PointerUp(ToCanvas(e.position));
+            if (!IsDown(e.pointer)) break;
+            down_.erase(std::find(down_.begin(), down_.end(), e.pointer));
+            input_.PointerUp(ToCanvas(e.position), e.pointer);
             break;
         case K::KeyDown:
-            if (e.key == WindowEvent::Key::Jump && !keyDown_ && !pointerDown_) {
+            if (e.key == WindowEvent::Key::Jump && !keyDown_ && down_.empty()) {
                 keyDown_ = true;
-                input_.PointerDown(JumpPoint());
+                input_.PointerDown(JumpPoint(), kKeyPointer);
             } else if (e.key == WindowEvent::Key::Back) {
                 if (auto* rt = BackTarget()) input_.TapElement(*rt);
             }
@@ -96,7 +98,7 @@ void InputBridge::Handle(const WindowEvent& e) {
         case K::KeyUp:
             if (e.key == WindowEvent::Key::Jump && keyDown_) {
                 keyDown_ = false;
-                input_.PointerUp(JumpPoint());
+                input_.PointerUp(JumpPoint(), kKeyPointer);
             }
             break;
         case K::Close:

@@ -2,8 +2,10 @@
 // Turns window events into game input: pointer presses and drags into the canvas dispatch,
 // Space/Up into a press of the jump area, Escape into the close/back button (else the
 // settings), and window close, iconify and focus loss into application pause/quit.
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "render/Window.h"
 
@@ -42,7 +44,8 @@ private:
     engine::GameObject* canvasObject_;
     bool quit_ = false;
     bool paused_ = false;
-    bool pointerDown_ = false;
+    bool IsDown(int pointer) const { return std::find(down_.begin(), down_.end(), pointer) != down_.end(); }
+    std::vector<int> down_;  // pointers (mouse, fingers) that are down
     bool keyDown_ = false;
 };
 

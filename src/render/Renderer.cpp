@@ -87,13 +87,21 @@ engine::Camera* FindMainCamera(engine::Scene& scene) {
     return first;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page has no threads: painting runs on the main thread when the first frame needs it.
+constexpr auto kPaintPolicy = std::launch::deferred;
+#else
+// Painting runs beside the window's start-up and the scene's composition.
+constexpr auto kPaintPolicy = std::launch::async;
+#endif
+
 Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {
-    paintedTextures_ = std::async(std::launch::async, [] {
+    paintedTextures_ = std::async(kPaintPolicy, [] {
                            std::map<std::string, Pixmap> m;
                            for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
                            return m;
                        }).share();
-    paintedSprites_ = std::async(std::launch::async, [] {
+    paintedSprites_ = std::async(kPaintPolicy, [] {
                           std::map<std::string, Pixmap> m;
                           for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
                           return m;

@@ -23,7 +23,7 @@ class GameObject;
 class Transform;
 class Mesh;
 class Camera;
-class Material;
+struct Material;
 class Animator;
 }  // namespace engine
 

@@ -1,24 +1,164 @@
 #include "render/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "render/Gl.h"
 #include <GLFW/glfw3.h>
 
 #include <stb/stb_image_write.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace render {
 
 namespace {
 Window* Self(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 int g_glfwUsers = 0;
+#if defined(__EMSCRIPTEN__)
+Window* g_pageWindow = nullptr;  // the one window a page has, for pagehide
+#endif
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The page's safe-area insets in CSS pixels, read from an element the shell pads with
+// env(safe-area-inset-*); zero when the shell has none.
+EM_JS(double, smashway_safe_inset, (int side), {
+    var e = document.getElementById('safe-area');
+    if (!e) return 0;
+    var s = getComputedStyle(e);
+    var v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side];
+    return parseFloat(v) || 0;
+});
+
+// pagehide has no html5.h callback; it is the last event a closing or frozen tab gets.
+EM_JS(void, smashway_listen_pagehide, (), {
+    window.addEventListener('pagehide', function() { Module['_smashway_page_hidden'](); });
+});
+
+extern "C" EMSCRIPTEN_KEEPALIVE void smashway_page_hidden() {
+    if (g_pageWindow && g_pageWindow->onPageHidden) g_pageWindow->onPageHidden(true);
+}
+
+bool Window::DisplayAvailable() { return true; }
+
+void Window::FitCanvas() {
+    double cw = 0, ch = 0;
+    emscripten_get_element_css_size("#canvas", &cw, &ch);
+    pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    cssSize_ = glm::vec2(static_cast<float>(cw), static_cast<float>(ch));
+    const glm::ivec2 want(static_cast<int>(cw * pixelRatio_ + 0.5), static_cast<int>(ch * pixelRatio_ + 0.5));
+    if (want != canvasSize_ && want.x > 0 && want.y > 0) {
+        emscripten_set_canvas_element_size("#canvas", want.x, want.y);
+        canvasSize_ = want;
+    }
+}
+
+glm::vec2 Window::CssToFramebuffer(double x, double y) const {
+    if (cssSize_.x <= 0 || cssSize_.y <= 0) return glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    return glm::vec2(static_cast<float>(x) * static_cast<float>(canvasSize_.x) / cssSize_.x,
+                     static_cast<float>(y) * static_cast<float>(canvasSize_.y) / cssSize_.y);
+}
+
+int Window::FingerPointer(long identifier) {
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == identifier) return static_cast<int>(i) + 1;
+    // Reuse a free slot so pointer numbers stay small.
+    for (std::size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] < 0) {
+            fingers_[i] = identifier;
+            return static_cast<int>(i) + 1;
+        }
+    fingers_.push_back(identifier);
+    return static_cast<int>(fingers_.size());
+}
+
+void Window::ReleaseFinger(long identifier) {
+    for (long& f : fingers_)
+        if (f == identifier) f = -1;
+}
+
+void Window::ListenToPage() {
+    g_pageWindow = this;
+    // Touches carry their own coordinates (GLFW's port reports touches as a mouse with none).
+    auto touch = [](int type, const EmscriptenTouchEvent* e, void* user) -> EM_BOOL {
+        auto* self = static_cast<Window*>(user);
+        self->FitCanvas();
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            WindowEvent ev{WindowEvent::Kind::PointerMove, self->CssToFramebuffer(t.targetX, t.targetY)};
+            ev.pointer = self->FingerPointer(t.identifier);
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                ev.kind = WindowEvent::Kind::PointerDown;
+            } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+                ev.kind = WindowEvent::Kind::PointerUp;
+                self->ReleaseFinger(t.identifier);
+            }
+            self->events_.push_back(ev);
+        }
+        return EM_TRUE;  // no scroll, zoom or emulated mouse events
+    };
+    emscripten_set_touchstart_callback("#canvas", this, EM_TRUE, touch);
+    emscripten_set_touchmove_callback("#canvas", this, EM_TRUE, touch);
+    emscripten_set_touchend_callback("#canvas", this, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback("#canvas", this, EM_TRUE, touch);
+
+    auto mouse = [](int type, const EmscriptenMouseEvent* e, void* user) -> EM_BOOL {
+        auto* self = static_cast<Window*>(user);
+        if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+        self->cursor_ = self->CssToFramebuffer(e->targetX, e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            if (self->buttonDown_) self->events_.push_back({WindowEvent::Kind::PointerMove, self->cursor_});
+        } else {
+            self->OnButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+        }
+        return EM_TRUE;
+    };
+    emscripten_set_mousedown_callback("#canvas", this, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback("#canvas", this, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback("#canvas", this, EM_TRUE, mouse);
+
+    auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
+        auto* self = static_cast<Window*>(user);
+        const std::string code = e->code;
+        WindowEvent::Key k = WindowEvent::Key::None;
+        if (code == "Space" || code == "ArrowUp") k = WindowEvent::Key::Jump;
+        if (code == "Escape" || code == "Backspace") k = WindowEvent::Key::Back;
+        if (k == WindowEvent::Key::None) return EM_FALSE;
+        if (!e->repeat)
+            self->events_.push_back({type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, self->cursor_, k});
+        return EM_TRUE;  // Space would scroll the page
+    };
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
+
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
+        auto* self = static_cast<Window*>(user);
+        if (self->onPageHidden) self->onPageHidden(e->hidden != 0);
+        return EM_FALSE;
+    });
+    smashway_listen_pagehide();
+}
+
+glm::vec4 Window::safeAreaInsets() const {
+    const auto r = static_cast<float>(pixelRatio_);
+    return glm::vec4(static_cast<float>(smashway_safe_inset(0)), static_cast<float>(smashway_safe_inset(1)),
+                     static_cast<float>(smashway_safe_inset(2)), static_cast<float>(smashway_safe_inset(3))) * r;
+}
+#else
+glm::vec4 Window::safeAreaInsets() const { return glm::vec4(0.f); }
 
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+#endif
 
 double Window::Now() { return g_glfwUsers > 0 ? glfwGetTime() : 0.0; }
 
@@ -45,10 +185,16 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     }
     ++g_glfwUsers;
     glfwDefaultWindowHints();
+#if defined(__EMSCRIPTEN__)
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+#else
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SAMPLES, 0);
@@ -61,6 +207,13 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     handle_ = w;
     glfwSetWindowUserPointer(w, this);
     glfwMakeContextCurrent(w);
+#if defined(__EMSCRIPTEN__)
+    // The page's own events drive input and page life; the browser paces the frames.
+    (void)visible;
+    ListenToPage();
+    FitCanvas();
+    return true;
+#endif
     glfwSwapInterval(visible ? 1 : 0);
     glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
         if (action == GLFW_REPEAT) return;
@@ -106,6 +259,12 @@ void Window::OnButton(bool down) {
 
 bool Window::shouldClose() const { return handle_ && glfwWindowShouldClose(static_cast<GLFWwindow*>(handle_)); }
 
+#if defined(__EMSCRIPTEN__)
+// The browser shows the canvas after each callback; events arrive between frames.
+void Window::PollEvents() { FitCanvas(); }
+void Window::SwapBuffers() {}
+glm::ivec2 Window::framebufferSize() const { return canvasSize_; }
+#else
 void Window::PollEvents() { glfwPollEvents(); }
 
 void Window::SwapBuffers() {
@@ -117,6 +276,7 @@ glm::ivec2 Window::framebufferSize() const {
     if (handle_) glfwGetFramebufferSize(static_cast<GLFWwindow*>(handle_), &w, &h);
     return {w, h};
 }
+#endif
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;

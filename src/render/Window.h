@@ -2,6 +2,7 @@
 // The desktop window (GLFW, OpenGL 3.3 core). Input arrives as a queue of plain events the
 // client turns into game input; nothing of GLFW leaks out of this file pair.
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct WindowEvent {
     Kind kind;
     glm::vec2 position{0.f};  // framebuffer pixels, y down
     Key key = Key::None;
+    int pointer = 0;  // 0 for the mouse; a number of its own for each finger that is down
 };
 
 class Window {
@@ -35,6 +37,16 @@ public:
     static double Now();
 
     std::deque<WindowEvent>& events() { return events_; }
+    /// The page was hidden (true) or shown again. Called at once from the browser's event, not
+    /// queued: a hidden page draws no more frames, so a queued event would wait until it
+    /// came back. The desktop reports iconify and focus as queued events instead.
+    std::function<void(bool hidden)> onPageHidden;
+    /// Largest device pixel ratio the page renders at (the canvas is sized to its CSS size
+    /// times min(devicePixelRatio, this)).
+    static constexpr double kMaxPixelRatio = 2.0;
+    /// Safe-area insets of the page in framebuffer pixels (top, right, bottom, left); zero
+    /// on the desktop.
+    glm::vec4 safeAreaInsets() const;
     /// What a key press does: Space and Up jump, Escape goes back; other keys nothing.
     static WindowEvent::Key MapKey(int glfwKey);
     /// The callbacks' entry points, public so a scripted run can feed the same path.
@@ -43,6 +55,17 @@ public:
     void OnButton(bool down);
 
 private:
+#if defined(__EMSCRIPTEN__)
+    void ListenToPage();
+    void FitCanvas();
+    glm::vec2 CssToFramebuffer(double x, double y) const;
+    int FingerPointer(long identifier);
+    void ReleaseFinger(long identifier);
+    std::vector<long> fingers_;  // browser touch identifiers; index + 1 is the pointer
+    double pixelRatio_ = 1.0;
+    glm::vec2 cssSize_{0.f};
+    glm::ivec2 canvasSize_{0};
+#endif
     void* handle_ = nullptr;
     std::deque<WindowEvent> events_;
     glm::vec2 cursor_{0.f};

@@ -1,0 +1,150 @@
+#include "app/WindowClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/CardStudio.h"
+#include "app/Composers.h"
+#include "app/Termination.h"
+#include "app/bot/Autoplay.h"
+#include "engine/WebStorage.h"
+#include "engine/ui/Canvas.h"
+#include "render/AudioOut.h"
+#include "render/InputBridge.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+#include "sdk/IAnalyticsSink.h"
+
+namespace app {
+
+namespace {
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+constexpr double kMaxStep = 1.0 / 30.0;
+constexpr double kMaxCatchUp = 0.25;
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+}  // namespace
+
+WindowClient::WindowClient(const Options& opts) : opts_(opts), timing_(std::getenv("SMASHWAY_TIMING") != nullptr) {
+#if defined(__EMSCRIPTEN__)
+    // The page has no threads: the scene is composed on the main thread in Open.
+#else
+    // The scene is composed on a worker while this thread opens the window and readies the
+    // renderer; it is handed over whole before the first frame, and from then on only this
+    // thread touches it.
+    composing_ = std::async(std::launch::async, [o = opts_] {
+        auto c = MakeContext(o, false);
+        ComposeGame(*c);
+        return c;
+    });
+#endif
+}
+
+WindowClient::~WindowClient() {
+    // A window that never opened still owns the composed game; it ends as a quit does.
+    if (composing_.valid()) composing_.get()->scene.ApplicationQuit();
+    bot_.reset();
+    input_.reset();
+    cards_.reset();
+    ctx_.reset();
+}
+
+bool WindowClient::Open(std::string& error) {
+    auto mark = [this](const char* what) {
+        if (timing_) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(started_, Clock::now()) * 1000.0);
+    };
+    renderer_ = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
+    window_ = std::make_unique<render::Window>();
+    if (!window_->Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) return false;
+    mark("window");
+    renderer_->Init();
+    mark("renderer");
+#if defined(__EMSCRIPTEN__)
+    ctx_ = MakeContext(opts_, false);
+    ComposeGame(*ctx_);
+#else
+    ctx_ = composing_.get();
+#endif
+    mark("scene");
+    cards_ = std::make_unique<CardStudio>(ctx_->skinStorage.get());
+    renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
+    audio_ = std::make_unique<render::AudioOut>();
+    audio_->Open();
+    input_ = std::make_unique<render::InputBridge>(ctx_->scene, ctx_->input, ctx_->canvas);
+    window_->onPageHidden = [this](bool hidden) { SetHidden(hidden); };
+    if (opts_.autoplay) {
+        bot_ = std::make_unique<bot::Autoplay>(*ctx_, bot::Autoplay::Settings{opts_.seed, opts_.missRate, true});
+        bot_->driver().onRecord = [this](const bot::RunRecord& r) {
+            records_.push_back(r.Json());
+            std::cout << records_.back() << std::endl;
+            if (static_cast<int>(records_.size()) >= opts_.levels) bot_->Stop();
+        };
+    }
+    InstallTerminationHandler();
+    last_ = Clock::now();
+    return true;
+}
+
+bool WindowClient::paused() const { return input_ && input_->paused(); }
+
+void WindowClient::SetHidden(bool hidden) {
+    if (hidden == hidden_ || !input_) return;
+    hidden_ = hidden;
+    // The input bridge turns these into the application pause the game saves on.
+    input_->Handle({hidden ? render::WindowEvent::Kind::Iconify : render::WindowEvent::Kind::Restore});
+    if (hidden) {
+        if (ctx_->analytics) ctx_->analytics->SendEventsBuffer();
+        engine::web::SyncNow();
+    } else {
+        last_ = Clock::now();  // the hidden time is no game time
+    }
+}
+
+bool WindowClient::Frame() {
+    if (quit_) return false;
+    if (input_->quitRequested() || TerminationRequested()) {
+        // A closed window or a termination signal ends the game as an application quit does
+        // (the close already told the game through the input bridge).
+        if (!input_->quitRequested()) ctx_->scene.ApplicationQuit();
+        quit_ = true;
+        return false;
+    }
+    window_->PollEvents();
+    while (!window_->events().empty()) {
+        input_->Handle(window_->events().front());
+        window_->events().pop_front();
+    }
+    if (input_->quitRequested()) {
+        quit_ = true;
+        return false;
+    }
+    const glm::ivec2 fb = window_->framebufferSize();
+    const auto now = Clock::now();
+    // The game keeps the wall clock's pace when drawing is slow: a long frame is played as
+    // several steps of at most kMaxStep (the bot and the physics stay fine-grained), up to
+    // kMaxCatchUp after a stall.
+    const double elapsed = std::min(Seconds(last_, now), kMaxCatchUp) * opts_.speed;
+    last_ = now;
+    render::SyncViewport(ctx_->scene, fb.x, fb.y);
+    if (auto* canvas = ctx_->canvas ? ctx_->canvas->GetComponent<engine::Canvas>() : nullptr)
+        canvas->safeAreaInsets = window_->safeAreaInsets();
+    const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kMaxStep)));
+    for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));
+    audio_->Sync(ctx_->scene);
+    if (fb.x > 0 && fb.y > 0) {
+        renderer_->Render(ctx_->scene, fb.x, fb.y);
+        window_->SwapBuffers();
+    }
+    if (frames_ == 0 && timing_)
+        std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", "first frame", Seconds(started_, Clock::now()) * 1000.0);
+    ++frames_;
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#pragma once
+// The game in a window or a page: the composed scene on the wall clock, drawn, heard and
+// touched. One frame is one call of Frame(): the desktop calls it in a loop, the browser
+// once per animation frame (it must never block there).
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Modes.h"
+
+namespace render {
+class Renderer;
+class Window;
+class AudioOut;
+class InputBridge;
+}  // namespace render
+
+namespace app {
+
+class CardStudio;
+namespace bot {
+class Autoplay;
+}
+
+class WindowClient {
+public:
+    explicit WindowClient(const Options& opts);
+    ~WindowClient();
+    WindowClient(const WindowClient&) = delete;
+    WindowClient& operator=(const WindowClient&) = delete;
+
+    /// Opens the window, readies the renderer, sound and input and takes the composed game;
+    /// false with a message in error when there is no window to be had.
+    bool Open(std::string& error);
+    /// One frame: input, a step of the game on the wall clock, sound, drawing. False once the
+    /// game has ended (window closed, termination signal).
+    bool Frame();
+    /// The page was hidden or shown again: an application pause, and on hide the profile,
+    /// the analytics and the browser store are written out at once.
+    void SetHidden(bool hidden);
+
+    GameContext& context() { return *ctx_; }
+    render::Window& window() { return *window_; }
+    bool hidden() const { return hidden_; }
+    bool paused() const;
+    long frames() const { return frames_; }
+    /// JSON lines of the levels the bot finished in this window (autoplay only).
+    const std::vector<std::string>& records() const { return records_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Options opts_;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point last_{};
+    std::future<std::unique_ptr<GameContext>> composing_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<GameContext> ctx_;
+    std::unique_ptr<CardStudio> cards_;
+    std::unique_ptr<render::AudioOut> audio_;
+    std::unique_ptr<render::InputBridge> input_;
+    std::unique_ptr<bot::Autoplay> bot_;
+    std::vector<std::string> records_;
+    bool timing_ = false;
+    bool hidden_ = false;
+    bool quit_ = false;
+    long frames_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,135 @@
+// The page around the game: its arguments from the address, the browser store mounted
+// before the game reads its profile, sound unlocked by the first touch, and a small API the
+// page's tests (and a curious player's console) can read.
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  const whole = (name) => {
+    const v = params.get(name);
+    if (v === null) return null;
+    if (!/^\d{1,9}$/.test(v)) {
+      console.warn(`smashway: ignoring ${name}=${v} in the address (a whole number is needed)`);
+      return null;
+    }
+    return v;
+  };
+  if (params.get('autoplay') === '1') args.push('--autoplay');
+  for (const name of ['seed', 'levels']) {
+    const v = whole(name);
+    if (v !== null) args.push('--' + name, v);
+  }
+  // Tests run the game clock faster than the wall clock; the game checks the range.
+  const speed = params.get('speed');
+  if (speed !== null) {
+    if (/^\d{1,2}(\.\d{1,3})?$/.test(speed)) args.push('--speed', speed);
+    else console.warn(`smashway: ignoring speed=${speed} in the address (a number is needed)`);
+  }
+
+  // Browsers start audio suspended until a gesture; touchstart does not count as one, so the
+  // contexts the game makes are resumed on the first touch end, click or key.
+  const audioContexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const Tracked = function (...a) {
+      const c = new NativeAudioContext(...a);
+      audioContexts.push(c);
+      return c;
+    };
+    Tracked.prototype = NativeAudioContext.prototype;
+    window.AudioContext = Tracked;
+    window.webkitAudioContext = Tracked;
+  }
+  let gestured = false;
+  const unlockAudio = () => {
+    gestured = true;
+    if (document.hidden) return;
+    for (const c of audioContexts) if (c.state === 'suspended') c.resume();
+  };
+  for (const ev of ['touchend', 'pointerup', 'mousedown', 'keydown']) document.addEventListener(ev, unlockAudio, true);
+  // A hidden page is silent (the game pauses itself on the same event).
+  document.addEventListener('visibilitychange', () => {
+    for (const c of audioContexts) {
+      if (document.hidden) c.suspend();
+      else if (gestured) c.resume();
+    }
+  });
+  // iOS pinch zoom ignores touch-action.
+  document.addEventListener('gesturestart', (e) => e.preventDefault());
+
+  const splash = document.getElementById('splash');
+  const note = document.getElementById('splash-note');
+  const fail = (text) => {
+    splash.classList.remove('gone');
+    note.textContent = text;
+  };
+
+  const Module = {
+    canvas: document.getElementById('canvas'),
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    setStatus: (text) => {
+      if (text) note.textContent = text;
+    },
+    preRun: [
+      () => {
+        // The profile's folder lives in IndexedDB; it is read in before the game starts.
+        const FS = Module.FS;
+        FS.mkdir('/persistent');
+        FS.mount(FS.filesystems.IDBFS, {}, '/persistent');
+        Module.addRunDependency('browser-store');
+        FS.syncfs(true, (err) => {
+          if (err) console.error('smashway: the browser store could not be read (' + err + '); starting with a new profile');
+          Module.removeRunDependency('browser-store');
+        });
+      },
+    ],
+    onRuntimeInitialized: () => {
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      const rc = Module.callMain(args);
+      if (rc) fail('could not start (see the console)');
+      else started = true;
+    },
+    onAbort: (what) => {
+      console.error('smashway: the game stopped: ' + what);
+      fail('the game stopped (see the console)');
+    },
+  };
+  window.Module = Module;
+
+  let started = false;
+  const call = (fn, ...a) => {
+    if (!started) return null;
+    return JSON.parse(Module.ccall(fn, 'string', a.map(() => 'string'), a));
+  };
+  window.smashway = {
+    /// What the game is doing: screen, clocks, pause, the bot's records, saved progress.
+    state() {
+      const s = call('smashway_state_json') || { ready: false };
+      const canvas = Module.canvas;
+      const box = canvas.getBoundingClientRect();
+      s.cssWidth = box.width;
+      s.cssHeight = box.height;
+      s.pixelRatio = canvas.width && box.width ? canvas.width / box.width : window.devicePixelRatio;
+      return s;
+    },
+    /// The named UI object's rectangle in page pixels, or null when it is not shown.
+    rectOf(name) {
+      const r = call('smashway_rect_of_json', String(name));
+      if (!r) return null;
+      const canvas = Module.canvas;
+      const box = canvas.getBoundingClientRect();
+      const kx = box.width / canvas.width;
+      const ky = box.height / canvas.height;
+      return { x: box.left + r.x * kx, y: box.top + r.y * ky, w: r.w * kx, h: r.h * ky };
+    },
+  };
+
+  // The splash goes once the first frame is drawn.
+  const watch = () => {
+    const s = window.smashway.state();
+    if (s.ready) splash.classList.add('gone');
+    else requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+})();
