@@ -12,8 +12,13 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     ctx->prefs = std::make_unique<engine::FilePrefsStore>(ctx->dataDir / "prefs.json");
     ctx->scene.random().Seed(opts.seed);
     ctx->application.version = SMASHWAY_VERSION;
+#if defined(__EMSCRIPTEN__)
+    ctx->application.platform = headless ? "headless" : "web";
+    if (!headless) ctx->application.SetOpener(&engine::Application::OpenInBrowser);
+#else
     ctx->application.platform = headless ? "headless" : "desktop";
     if (!headless) ctx->application.SetOpener(&engine::Application::OpenWithXdg);
+#endif
     return ctx;
 }
 

@@ -23,8 +23,17 @@ public:
     /// URLs handed to the opener, oldest first (tests and the headless form read these).
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
+    /// The link a browser can follow for an allowed URL: http and https as they are, a store
+    /// link (market://details?id=X, search?q=, dev?id=) as the store's web page; empty for
+    /// anything else.
+    static std::string BrowserUrl(const std::string& url);
+#if defined(__EMSCRIPTEN__)
+    /// The browser opener: BrowserUrl in a new tab (window.open, noopener).
+    static bool OpenInBrowser(const std::string& url);
+#else
     /// The desktop opener: xdg-open started with execvp, the URL as its one argument.
     static bool OpenWithXdg(const std::string& url);
+#endif
 
 private:
     Opener opener_;

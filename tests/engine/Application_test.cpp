@@ -27,4 +27,25 @@ TEST(Application, OpensOnlyWebAndStoreLinks) {
     }
 }
 
+TEST(Application, BrowserFollowsStoreLinksOnTheStoresWebPages) {
+    struct Case {
+        const char* url;
+        const char* browser;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy?x=1", "https://example.org/privacy?x=1"},
+        {"http://example.org", "http://example.org"},
+        {"market://details?id=com.smashway.game", "https://play.google.com/store/apps/details?id=com.smashway.game"},
+        {"market://details?id=com.smashway.game&hl=de",
+         "https://play.google.com/store/apps/details?id=com.smashway.game&hl=de"},
+        {"market://search?q=smashway", "https://play.google.com/store/search?q=smashway"},
+        {"market://dev?id=42", "https://play.google.com/store/apps/dev?id=42"},
+        {"market://details?", ""},      // no app named
+        {"market://launch?id=x", ""},   // no web page for it
+        {"market://details?id=a b", ""},  // refused before mapping
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::Application::BrowserUrl(c.url), c.browser) << c.url;
+}
+
 }  // namespace
