@@ -3,7 +3,11 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
+
+#include "engine/AtomicFile.h"
+#include "engine/WebStorage.h"
 
 namespace sdk {
 
@@ -12,8 +16,12 @@ namespace {
 constexpr std::size_t kMaxHeldLines = 1024;
 }  // namespace
 
-FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, std::size_t bufferLines)
-    : path_(std::move(path)), bufferLines_(bufferLines == 0 ? 1 : bufferLines) {}
+FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, std::size_t bufferLines, std::size_t maxFileBytes)
+    : path_(std::move(path)), bufferLines_(bufferLines == 0 ? 1 : bufferLines), maxFileBytes_(maxFileBytes) {
+    // A rewrite cut short leaves its temp file; it is never read.
+    std::error_code ec;
+    std::filesystem::remove(engine::AtomicTempPath(path_), ec);
+}
 
 FileAnalyticsSink::~FileAnalyticsSink() { Flush(); }
 
@@ -55,23 +63,59 @@ void FileAnalyticsSink::SendEventsBuffer() { Flush(); }
 bool FileAnalyticsSink::Flush() noexcept {
     if (lines_.empty()) return true;
     try {
-        std::error_code ec;
-        if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-        std::ofstream out(path_, std::ios::app | std::ios::binary);
-        if (!out) return false;
         std::string text;
         for (const auto& l : lines_) {
+            if (l.size() + 1 > maxFileBytes_) {
+                ++dropped_;  // could never be kept
+                continue;
+            }
             text += l;
             text += '\n';
         }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) return false;
+        std::error_code ec;
+        if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+        const auto size = std::filesystem::file_size(path_, ec);
+        const std::size_t held = ec ? 0 : static_cast<std::size_t>(size);
+        const bool fits = maxFileBytes_ == kNoCap || (held <= maxFileBytes_ && text.size() <= maxFileBytes_ - held);
+        if (!(fits ? Append(text) : RewriteWithin(text))) return false;
         lines_.clear();
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool FileAnalyticsSink::Append(const std::string& text) {
+    if (text.empty()) return true;
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) return false;
+    engine::web::NoteSaved(path_.string());
+    return true;
+}
+
+bool FileAnalyticsSink::RewriteWithin(const std::string& text) {
+    std::string all;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        all = ss.str();
+    }
+    if (!all.empty() && all.back() != '\n') all += '\n';
+    all += text;
+    // Keep the newest whole lines that fit: cut at the first line start within the cap.
+    if (all.size() > maxFileBytes_) {
+        std::size_t cut = all.size() - maxFileBytes_;
+        if (cut > 0 && all[cut - 1] != '\n') {
+            const std::size_t next = all.find('\n', cut);
+            cut = next == std::string::npos ? all.size() : next + 1;
+        }
+        all.erase(0, cut);
+    }
+    return engine::WriteFileAtomically(path_, all);
 }
 
 }  // namespace sdk

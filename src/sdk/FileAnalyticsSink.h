@@ -1,9 +1,12 @@
 #pragma once
 // Local analytics: events become JSON lines appended to a file in the user's data folder.
 // Lines are buffered and written when the buffer fills, on SendEventsBuffer and at
-// destruction. A file that cannot be written costs the events, never the game.
+// destruction. A file that cannot be written costs the events, never the game. With a size
+// cap (the browser's, whose storage is small and never cleaned up) the file keeps the newest
+// lines that fit: an append that would pass the cap rewrites it atomically without the oldest.
 #include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,12 @@ namespace sdk {
 
 class FileAnalyticsSink : public IAnalyticsSink {
 public:
-    /// Appends to path (its folder is made on the first write).
-    explicit FileAnalyticsSink(std::filesystem::path path, std::size_t bufferLines = 32);
+    static constexpr std::size_t kNoCap = std::numeric_limits<std::size_t>::max();
+
+    /// Appends to path (its folder is made on the first write); the file never grows past
+    /// maxFileBytes.
+    explicit FileAnalyticsSink(std::filesystem::path path, std::size_t bufferLines = 32,
+                               std::size_t maxFileBytes = kNoCap);
     ~FileAnalyticsSink() override;
     FileAnalyticsSink(const FileAnalyticsSink&) = delete;
     FileAnalyticsSink& operator=(const FileAnalyticsSink&) = delete;
@@ -24,15 +31,20 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::size_t buffered() const { return lines_.size(); }
-    /// Events lost because the file could not be written and the buffer was full.
+    std::size_t maxFileBytes() const { return maxFileBytes_; }
+    /// Events lost: the file could not be written and the buffer was full, or one line alone
+    /// was longer than the cap.
     std::size_t dropped() const { return dropped_; }
     /// One event as the line the file gets (without the newline).
     static std::string FormatLine(const std::string& name, const AnalyticsParams& params, long long unixMillis);
 
 private:
     bool Flush() noexcept;
+    bool Append(const std::string& text);
+    bool RewriteWithin(const std::string& text);
     std::filesystem::path path_;
     std::size_t bufferLines_;
+    std::size_t maxFileBytes_;
     std::vector<std::string> lines_;
     std::size_t dropped_ = 0;
 };

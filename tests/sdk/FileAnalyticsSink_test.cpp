@@ -1,10 +1,13 @@
 #include "sdk/FileAnalyticsSink.h"
 
+#include "engine/AtomicFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,84 @@ TEST(FileAnalyticsSink, AnUnwritablePlaceNeverFailsTowardsTheGameAndKeepsABounde
     EXPECT_NO_THROW(sink.SendEventsBuffer());
     EXPECT_LE(sink.buffered(), 1024u);
     EXPECT_EQ(sink.buffered() + sink.dropped(), 3000u);
+}
+
+// The browser's sink: the file keeps the newest whole lines within the cap.
+class CappedSink : public ::testing::Test {
+protected:
+    TempDir dir;
+    fs::path file = dir.path / "analytics.jsonl";
+    static constexpr std::size_t kCap = 600;
+
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The "i" of every line, checking each is whole and the file within the cap.
+    std::vector<int> Numbers() {
+        const std::string text = Read(file);
+        EXPECT_LE(text.size(), kCap);
+        EXPECT_TRUE(text.empty() || text.back() == '\n');
+        std::vector<int> out;
+        for (const auto& line : ReadLines(file)) out.push_back(std::stoi(line["params"]["i"].get<std::string>()));
+        return out;
+    }
+    static std::size_t LineSize(int i) {
+        return sdk::FileAnalyticsSink::FormatLine("level_start", {{"i", std::to_string(i)}}, 1700000000000).size() + 1;
+    }
+    // The numbers the file must hold after first..last were written: the newest that fit.
+    static std::vector<int> NewestFitting(int first, int last) {
+        std::vector<int> out;
+        std::size_t used = 0;
+        for (int i = last; i >= first && used + LineSize(i) <= kCap; --i) {
+            used += LineSize(i);
+            out.insert(out.begin(), i);
+        }
+        return out;
+    }
+};
+
+TEST_F(CappedSink, EventByEventTheOldestLinesGo) {
+    sdk::FileAnalyticsSink sink(file, 1, kCap);
+    for (int i = 0; i < 40; ++i) {
+        sink.ReportEvent("level_start", {{"i", std::to_string(i)}});
+        ASSERT_EQ(Numbers(), NewestFitting(0, i)) << "after event " << i;
+    }
+    EXPECT_EQ(sink.dropped(), 0u);
+}
+
+TEST_F(CappedSink, ABatchLargerThanTheCapAndAnOldUncappedFileAreCutToTheNewest) {
+    {
+        sdk::FileAnalyticsSink uncapped(file, 100);
+        for (int i = 0; i < 30; ++i) uncapped.ReportEvent("level_start", {{"i", std::to_string(i)}});
+    }
+    ASSERT_GT(Read(file).size(), kCap);
+    sdk::FileAnalyticsSink sink(file, 100, kCap);
+    for (int i = 30; i < 60; ++i) sink.ReportEvent("level_start", {{"i", std::to_string(i)}});
+    sink.SendEventsBuffer();
+    EXPECT_EQ(Numbers(), NewestFitting(0, 59));
+    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+}
+
+TEST_F(CappedSink, ALineLongerThanTheCapIsCountedAsLostAndTheFileKept) {
+    sdk::FileAnalyticsSink sink(file, 1, kCap);
+    sink.ReportEvent("level_start", {{"i", "1"}});
+    sink.ReportEvent("level_start", {{"i", "2"}, {"padding", std::string(kCap, 'x')}});
+    EXPECT_EQ(Numbers(), std::vector<int>{1});
+    EXPECT_EQ(sink.dropped(), 1u);
+    EXPECT_EQ(sink.buffered(), 0u);
+}
+
+TEST_F(CappedSink, ARewriteCutShortIsNeverRead) {
+    fs::create_directories(dir.path);
+    std::ofstream(file) << sdk::FileAnalyticsSink::FormatLine("level_start", {{"i", "7"}}, 1) << "\n";
+    std::ofstream(engine::AtomicTempPath(file)) << "{\"event\":\"lev";
+    sdk::FileAnalyticsSink sink(file, 1, kCap);
+    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    sink.ReportEvent("level_start", {{"i", "8"}});
+    EXPECT_EQ(Numbers(), (std::vector<int>{7, 8}));
 }
 
 }  // namespace
