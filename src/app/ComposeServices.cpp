@@ -6,8 +6,21 @@
 #include "sdk/IVibrator.h"
 #include "sdk/LocalSocialSdk.h"
 #include "sdk/RecordingAnalyticsSink.h"
+#if defined(__EMSCRIPTEN__)
+#include "sdk/WebVibrator.h"
+#endif
 
 namespace app {
+
+namespace {
+#if defined(__EMSCRIPTEN__)
+// The browser's storage is small and nothing ever cleans it: the analytics file keeps only
+// its newest lines.
+constexpr std::size_t kAnalyticsFileCap = 256 * 1024;
+#else
+constexpr std::size_t kAnalyticsFileCap = sdk::FileAnalyticsSink::kNoCap;
+#endif
+}  // namespace
 
 void ComposeServices(GameContext& ctx) {
     // Every form keeps its analytics locally, as JSON lines next to the profile.
@@ -16,9 +29,14 @@ void ComposeServices(GameContext& ctx) {
         if (ctx.dataDir.empty())
             ctx.analytics = std::make_shared<sdk::RecordingAnalyticsSink>();
         else
-            ctx.analytics = std::make_shared<sdk::FileAnalyticsSink>(ctx.dataDir / "analytics.jsonl");
+            ctx.analytics = std::make_shared<sdk::FileAnalyticsSink>(ctx.dataDir / "analytics.jsonl", 32,
+                                                                     kAnalyticsFileCap);
     }
-    // Only Android has a vibrator; every form we build runs without one.
+    // Phones' browsers have a vibrator (navigator.vibrate); the desktop and headless forms
+    // run without one.
+#if defined(__EMSCRIPTEN__)
+    if (!ctx.vibrator && !ctx.headless) ctx.vibrator = std::make_shared<sdk::WebVibrator>();
+#endif
     if (!ctx.vibrator) ctx.vibrator = std::make_shared<sdk::NullVibrator>();
     if (!ctx.social) ctx.social = std::make_shared<sdk::LocalSocialSdk>();
 

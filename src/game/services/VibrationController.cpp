@@ -10,8 +10,12 @@ void VibrationController::OnDisable() {
 
 bool VibrationController::isAndroid() { return active_ && active_->application && active_->application->isAndroid; }
 
+bool VibrationController::platformVibrates() {
+    return isAndroid() || (active_ && active_->application && active_->application->platform == "web");
+}
+
 void VibrationController::Vibrate(long long milliseconds) {
-    if (!isAndroid() || !active_->vibrator) return;
+    if (!platformVibrates() || !active_->vibrator) return;
     try {
         active_->vibrator->Vibrate(milliseconds);
     } catch (...) {

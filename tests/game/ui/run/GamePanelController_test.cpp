@@ -1,6 +1,8 @@
 #include "game/ui/run/GamePanelController.h"
 
 #include "engine/ui/EventTrigger.h"
+#include "game/services/VibrationController.h"
+#include "sdk/IVibrator.h"
 #include "game/ui/run/RunScreensFixture.h"
 
 namespace {
@@ -104,6 +106,31 @@ TEST_F(GameDisplay, TapHintShowsForItsDelay) {
     EXPECT_TRUE(Shown("JumpHintCanvas", "TapHint"));
     Seconds(3.1f);
     EXPECT_FALSE(Shown("JumpHintCanvas", "TapHint"));
+}
+
+TEST_F(GameDisplay, JumpsAndFuryVibrateOnlyWhenThePlayerWantsIt) {
+    engine::Application app;
+    app.platform = "web";
+    auto vibrator = std::make_shared<sdk::RecordingVibrator>();
+    auto* services = ctx->scene.CreateGameObject("Services");
+    services->SetActive(false);
+    auto* vc = services->AddComponent<game::VibrationController>();
+    vc->vibrator = vibrator;
+    vc->application = &app;
+    services->SetActive(true);
+    game::GameManager::RunGame.Raise();  // wires the jump area
+    StartRun();
+    Seconds(1.f);  // the top bar slides off the jump area
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "vibration on" : "vibration off");
+        player().isVibrationcOn = on;
+        vibrator->calls.clear();
+        Tap("GamePanel", "JumpArea");
+        game::Observer::FuryStart.Raise();
+        const std::vector<long long> expected = on ? std::vector<long long>{30, 30} : std::vector<long long>{};
+        EXPECT_EQ(vibrator->calls, expected) << "setting " << on;
+    }
+    services->SetActive(false);
 }
 
 }  // namespace
