@@ -74,18 +74,11 @@
     preRun: [
       () => {
         // The profile's folder lives in IndexedDB; it is read in before the game starts.
-        const FS = Module.FS;
-        FS.mkdir('/persistent');
-        FS.mount(FS.filesystems.IDBFS, {}, '/persistent');
         Module.addRunDependency('browser-store');
-        FS.syncfs(true, (err) => {
-          if (err) console.error('smashway: the browser store could not be read (' + err + '); starting with a new profile');
-          Module.removeRunDependency('browser-store');
-        });
+        smashwayMountStorage(Module, Module.FS).then(() => Module.removeRunDependency('browser-store'));
       },
     ],
     onRuntimeInitialized: () => {
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       const rc = Module.callMain(args);
       if (rc) fail('could not start (see the console)');
       else started = true;
