@@ -5,6 +5,11 @@
 // The JavaScript side runs only in the web tree (under node); natively these calls are empty.
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/AtomicFile.h"
 
 namespace {
 
@@ -47,6 +52,19 @@ TEST_F(WebStorageUnderNode, PageHideSyncsAtOnceAndCountsEveryFinishedPass) {
     engine::web::SyncNow();
     EXPECT_TRUE(engine::web::LastSyncOk());
     EXPECT_EQ(FakeSyncs(), 3);
+}
+
+// IDBFS tells changed files by millisecond stamps: a rewrite in the same millisecond as the
+// copied one must still look changed.
+TEST_F(WebStorageUnderNode, ARewriteWithinTheSameMillisecondGetsANewerStamp) {
+    const auto dir = std::filesystem::temp_directory_path() / ("smashway-web-" + std::to_string(::getpid()));
+    const std::string file = (dir / "prefs.json").string();
+    ASSERT_TRUE(engine::WriteFileAtomically(file, "{}"));
+    const auto stamp = [&] { return EM_ASM_DOUBLE({ return FS.stat(UTF8ToString($0)).mtime.getTime(); }, file.c_str()); };
+    const double first = stamp();
+    engine::web::NoteSaved(file);  // the same stamp noted again, as a same-millisecond rewrite has
+    EXPECT_GE(stamp(), first + 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(WebStorage, NothingMountedOnIdbfsMeansNoPasses) {
