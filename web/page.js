@@ -67,15 +67,32 @@
   const Module = {
     canvas: document.getElementById('canvas'),
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // A second store sync started on page hide while one runs is harmless; emscripten still
+    // warns of it.
+    printErr: (text) => (/FS\.syncfs operations in flight/.test(text) ? console.warn : console.error)(text),
     setStatus: (text) => {
       if (text) note.textContent = text;
     },
     preRun: [
       () => {
         // The profile's folder lives in IndexedDB; it is read in before the game starts.
+        // Without IndexedDB (blocked storage) the folder stays in memory: a fresh profile
+        // that is not kept.
+        const FS = Module.FS;
+        try {
+          FS.mkdir('/persistent');
+          FS.mount(FS.filesystems.IDBFS, {}, '/persistent');
+        } catch (e) {
+          console.error('smashway: the browser store is not available (' + e + '); the profile will not be kept');
+          return;
+        }
         Module.addRunDependency('browser-store');
-        smashwayMountStorage(Module, Module.FS).then(() => Module.removeRunDependency('browser-store'));
+        FS.syncfs(true, (err) => {
+          if (err) console.error('smashway: the browser store could not be read (' + err + '); starting with a new profile');
+          Module.removeRunDependency('browser-store');
+        });
+        // Ask once that the browser keeps this site's storage under pressure.
+        if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       },
     ],
     onRuntimeInitialized: () => {

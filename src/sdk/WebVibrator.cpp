@@ -6,7 +6,11 @@
 
 EM_JS(void, smashway_vibrate, (int milliseconds), {
     try {
-        if (typeof navigator != "undefined" && typeof navigator.vibrate == "function") navigator.vibrate(milliseconds);
+        if (typeof navigator == "undefined" || typeof navigator.vibrate != "function") return;
+        // Before the first touch the browser refuses (and logs an error): nobody is holding
+        // the phone yet.
+        if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+        navigator.vibrate(milliseconds);
     } catch (e) {
     }
 });
