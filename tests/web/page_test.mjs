@@ -1,0 +1,411 @@
+// Drives the browser page in headless Chromium at a phone's size, with touch.
+//
+// usage: node page_test.mjs touch|autoplay --web DIR --serve SCRIPT --out DIR
+//   touch:    the page loads cleanly, taps start a run and jump, the hidden page pauses and
+//             saves, menu and run shots have real content
+//   autoplay: the bot wins 3 levels, a reload still holds them; prints the page's figures
+// SMASHWAY_WEB_PICTURES=1 also copies the shots to docs/pictures/ (for the README).
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { launchChromium, freshProfileDir, startServer } from './browser.mjs';
+import { checkShot } from './png.mjs';
+
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const LEVELS = 3;
+const BUDGET_S = { touch: 90, autoplay: 220 };
+
+function parseArgs(argv) {
+  const [session, ...rest] = argv;
+  if (!(session in BUDGET_S)) throw new Error(`first argument must be touch or autoplay, not ${session ?? 'nothing'}`);
+  const opts = { session };
+  for (let i = 0; i < rest.length; i += 2) {
+    const key = rest[i]?.replace(/^--/, '');
+    if (!['web', 'serve', 'out'].includes(key) || rest[i + 1] === undefined) throw new Error(`unknown or incomplete option ${rest[i]}`);
+    opts[key] = path.resolve(rest[i + 1]);
+  }
+  for (const key of ['web', 'serve', 'out']) if (!opts[key]) throw new Error(`--${key} is missing`);
+  if (!fs.existsSync(path.join(opts.web, 'index.html'))) throw new Error(`${opts.web}/index.html is missing: build the web tree first`);
+  fs.mkdirSync(opts.out, { recursive: true });
+  return opts;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+let current = 'start-up';
+
+async function step(name, fn) {
+  current = name;
+  const t0 = Date.now();
+  try {
+    const note = await fn();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)${note ? `: ${note}` : ''}`);
+  } catch (e) {
+    e.step = name;
+    throw e;
+  }
+}
+
+// Console errors, page errors and failed loads; any of them fails the step it happens in.
+function watchErrors(page) {
+  const errors = [];
+  const lines = [];
+  // The browser asks for /favicon.ico by itself when a page names no icon; that miss is
+  // the browser's, not the page's.
+  const ownMiss = (url) => new URL(url, 'http://x/').pathname === '/favicon.ico';
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !(m.location()?.url && ownMiss(m.location().url))) errors.push(`console: ${m.text()}`);
+    else if (m.type() === 'log') lines.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => errors.push(`load failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on('response', (r) => { if (r.status() >= 400 && !ownMiss(r.url())) errors.push(`load failed: ${r.url()} (HTTP ${r.status()})`); });
+  return {
+    lines,
+    check() {
+      if (errors.length) throw new Error(`the page reported errors:\n  ${errors.join('\n  ')}`);
+    },
+  };
+}
+
+const state = (page) => page.evaluate(() => window.smashway?.state?.() ?? null);
+
+// Polls the page until test(state) holds; the failure names what was awaited and the last state.
+async function until(page, what, seconds, test) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  for (;;) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    if (Date.now() > end) {
+      throw new Error(`${what} did not happen within ${seconds} s; last state: ${JSON.stringify(brief(last))}`);
+    }
+    await sleep(50);
+  }
+}
+
+function brief(s) {
+  if (!s) return 'window.smashway.state() not there';
+  const { records, ...rest } = s;
+  return { ...rest, records: records?.length };
+}
+
+const rectNow = (page, name) => page.evaluate((n) => window.smashway?.rectOf?.(n) ?? null, name);
+
+// The rectangle once it is shown and has stopped moving (panels slide and grow in).
+async function rectOf(page, name, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let before = null;
+  for (;;) {
+    const r = await rectNow(page, name);
+    if (r && r.w > 0 && r.h > 0 && JSON.stringify(r) === JSON.stringify(before)) return r;
+    if (Date.now() > end) throw new Error(`rectOf("${name}") gave no steady rectangle within ${seconds} s (got ${JSON.stringify(r)})`);
+    before = r;
+    await sleep(100);
+  }
+}
+
+// One finger down and up at the centre of a rectangle given in page coordinates.
+async function tap(page, cdp, r) {
+  const scroll = await page.evaluate(() => [window.scrollX, window.scrollY]);
+  const point = { x: r.x + r.w / 2 - scroll[0], y: r.y + r.h / 2 - scroll[1], id: 1, radiusX: 8, radiusY: 8, force: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await sleep(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Page.captureScreenshot on the page's own session, the one holding the phone's metrics (a
+// second session would capture at CSS size, and a scaled clip resets the page's ratio).
+async function shot(page, out, name) {
+  const buf = Buffer.from(await page.screenshot({ type: 'png', captureBeyondViewport: false }));
+  const file = path.join(out, `${name}.png`);
+  fs.writeFileSync(file, buf);
+  const line = checkShot(buf, file);
+  if (process.env.SMASHWAY_WEB_PICTURES === '1') {
+    const pictures = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'docs', 'pictures');
+    fs.copyFileSync(file, path.join(pictures, `${name}.png`));
+  }
+  return line;
+}
+
+async function openPhonePage(browser) {
+  const [page] = await browser.pages();
+  await page.setViewport(PHONE);
+  return { page, cdp: await page.createCDPSession() };
+}
+
+// Two ways a phone's page goes out of sight: another tab comes to the front, or the
+// browser's window is minimised (the home screen).
+const HIDE_WAYS = [
+  {
+    name: 'another tab in front',
+    async hide(browser) { this.other = await browser.newPage(); },
+    async show(page) { await page.bringToFront(); await this.other.close(); },
+  },
+  {
+    name: 'window minimised',
+    async hide(browser, cdp) {
+      this.windowId = (await cdp.send('Browser.getWindowForTarget')).windowId;
+      await cdp.send('Browser.setWindowBounds', { windowId: this.windowId, bounds: { windowState: 'minimized' } });
+    },
+    async show(page, cdp) {
+      await cdp.send('Browser.setWindowBounds', { windowId: this.windowId, bounds: { windowState: 'normal' } });
+      await page.bringToFront();
+    },
+  },
+];
+
+async function touchSession(opts, server) {
+  const browser = await launchChromium(freshProfileDir('touch'));
+  try {
+    const { page, cdp } = await openPhonePage(browser);
+    const log = watchErrors(page);
+
+    await step('shot check rejects a blank page', async () => {
+      await page.goto('about:blank');
+      try {
+        await shot(page, opts.out, 'web-blank');
+      } catch (e) {
+        if (/looks blank or flat/.test(e.message)) return 'rejected';
+        throw e;
+      }
+      throw new Error('a blank page passed the shot check');
+    });
+
+    await step('a) page loads without errors and draws', async () => {
+      await page.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      const s = await until(page, 'state().ready', 30, (x) => x.ready === true);
+      log.check();
+      const size = `${s.cssWidth}x${s.cssHeight} CSS px at ${s.pixelRatio}`;
+      // The game may draw below the device's ratio (it caps it to save fill), never above it
+      // and never below one canvas pixel per CSS pixel.
+      if (s.cssWidth !== PHONE.width || s.cssHeight !== PHONE.height || !(s.pixelRatio >= 1 && s.pixelRatio <= PHONE.deviceScaleFactor + 1e-6)) {
+        throw new Error(`the game's canvas is ${size}, not the phone's ${PHONE.width}x${PHONE.height} at 1 to ${PHONE.deviceScaleFactor}`);
+      }
+      return `screen ${s.screen}, ${size}`;
+    });
+
+    await step('the first start asks for the terms; a tap accepts them', async () => {
+      await until(page, 'the menu', 15, (x) => x.screen === 'menu');
+      await rectOf(page, 'TapToPlayButton', 10);
+      await sleep(500);
+      if (!(await rectNow(page, 'AcceptButton'))) return 'not asked';
+      await tap(page, cdp, await rectOf(page, 'AcceptButton', 5));
+      const end = Date.now() + 5000;
+      while (await rectNow(page, 'AcceptButton')) {
+        if (Date.now() > end) throw new Error('the terms panel stayed after a tap on AcceptButton');
+        await sleep(100);
+      }
+      log.check();
+      return 'accepted';
+    });
+
+    await step('f) menu shot has real content', async () => {
+      await sleep(500); // the panel's exit motion
+      const line = await shot(page, opts.out, 'web-menu');
+      log.check();
+      return line;
+    });
+
+    await step('b) a tap on the play button starts a run; a tap on the jump area jumps', async () => {
+      await tap(page, cdp, await rectOf(page, 'TapToPlayButton', 5));
+      await until(page, 'the run after tapping TapToPlayButton', 10, (x) => x.screen === 'run');
+      const jump = await rectOf(page, 'JumpArea', 5);
+      const before = await state(page);
+      if (before.heroHeight > 0.3) throw new Error(`the hero is already ${before.heroHeight} up before the tap`);
+      // Watch every frame for a second, so a short jump is not missed between polls.
+      const watch = page.evaluate(() => new Promise((resolve) => {
+        const t0 = performance.now();
+        let top = 0;
+        (function frame() {
+          top = Math.max(top, window.smashway.state().heroHeight);
+          if (top > 0.3 || performance.now() - t0 > 1000) resolve({ top, ms: performance.now() - t0 });
+          else requestAnimationFrame(frame);
+        })();
+      }));
+      await tap(page, cdp, jump);
+      const { top, ms } = await watch;
+      if (!(top > 0.3)) throw new Error(`after a tap on JumpArea the hero rose only ${top.toFixed(3)} within a second`);
+      log.check();
+      return `hero ${top.toFixed(2)} up after ${Math.round(ms)} ms`;
+    });
+
+    await step('f) run shot has real content', async () => {
+      const line = await shot(page, opts.out, 'web-run');
+      log.check();
+      return line;
+    });
+
+    await step('e) a hidden page pauses the game and saves', async () => {
+      const notes = [];
+      for (const way of HIDE_WAYS) {
+        const before = await state(page);
+        await way.hide(browser, cdp);
+        const hidden = await page.evaluate(() => document.visibilityState);
+        if (hidden !== 'hidden') throw new Error(`${way.name}: the page is still ${hidden}`);
+        const paused = await until(page, `${way.name}: pause and a finished sync`, 10,
+          (x) => x.paused && x.hidden && x.syncs > before.syncs && !x.syncing);
+        if (!paused.lastSyncOk) throw new Error(`${way.name}: the sync on hiding failed (lastSyncOk false)`);
+        await sleep(1500);
+        const later = await state(page);
+        if (later.gameTime !== paused.gameTime) {
+          throw new Error(`${way.name}: game time went on while hidden (${paused.gameTime} -> ${later.gameTime})`);
+        }
+        await way.show(page, cdp);
+        await until(page, `${way.name}: resume after showing the page`, 10,
+          (x) => !x.paused && !x.hidden && x.gameTime > later.gameTime);
+        notes.push(`${way.name}: syncs ${before.syncs} -> ${paused.syncs}, screen ${paused.screen}`);
+      }
+      log.check();
+      return notes.join('; ');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// Frame stamps and the moment the game first says ready, kept by the page from its first script.
+function pageRecorder() {
+  const stamps = new Float64Array(1 << 15);
+  let n = 0;
+  window.__frames = { stamps, count: () => n, readyAt: null };
+  (function frame(t) {
+    stamps[n++ & (stamps.length - 1)] = t;
+    if (window.__frames.readyAt === null && window.smashway?.state?.().ready) window.__frames.readyAt = performance.now();
+    requestAnimationFrame(frame);
+  })(performance.now());
+}
+
+// Median and 95th percentile of the frame intervals since frame number `from`.
+async function frameFigures(page, from) {
+  const stamps = await page.evaluate((n) => {
+    const f = window.__frames;
+    const out = [];
+    for (let i = Math.max(n, f.count() - f.stamps.length); i < f.count(); i++) out.push(f.stamps[i & (f.stamps.length - 1)]);
+    return out;
+  }, from);
+  const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).filter((g) => g > 0).sort((a, b) => a - b);
+  if (gaps.length < 10) throw new Error(`only ${gaps.length} frames were drawn over ${((stamps.at(-1) - stamps[0]) / 1000 || 0).toFixed(1)} s of a run`);
+  return {
+    median: +percentile(gaps, 0.5).toFixed(1),
+    p95: +percentile(gaps, 0.95).toFixed(1),
+    frames: gaps.length,
+    seconds: +((stamps.at(-1) - stamps[0]) / 1000).toFixed(1),
+  };
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+function downloadSizes(dir) {
+  const files = fs.readdirSync(dir).filter((f) => !/\.(br|gz)$/.test(f) && fs.statSync(path.join(dir, f)).isFile()).sort();
+  const rows = files.map((file) => {
+    const raw = fs.readFileSync(path.join(dir, file));
+    return {
+      file,
+      raw: raw.length,
+      gzip: zlib.gzipSync(raw, { level: 9 }).length,
+      brotli: zlib.brotliCompressSync(raw, {
+        params: {
+          [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+          [zlib.constants.BROTLI_PARAM_LGWIN]: 24,
+          [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length,
+        },
+      }).length,
+    };
+  });
+  const total = rows.reduce((t, r) => ({ raw: t.raw + r.raw, gzip: t.gzip + r.gzip, brotli: t.brotli + r.brotli }), { raw: 0, gzip: 0, brotli: 0 });
+  return { files: rows, total };
+}
+
+async function autoplaySession(opts, server) {
+  const browser = await launchChromium(freshProfileDir('autoplay'));
+  const figures = { date: new Date().toISOString().slice(0, 10), browser: await browser.version(), viewport: PHONE };
+  try {
+    const { page } = await openPhonePage(browser);
+    const log = watchErrors(page);
+    await page.evaluateOnNewDocument(pageRecorder);
+    const url = `${server.url}?autoplay=1&seed=1&levels=${LEVELS}`;
+    let start;
+
+    await step('a) autoplay page loads without errors', async () => {
+      await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+      start = await until(page, 'state().ready', 30, (x) => x.ready === true);
+      // The recorder notes ready on the frame after the game's first one.
+      const readyAt = await page.waitForFunction(() => window.__frames.readyAt, { polling: 50, timeout: 5000 });
+      figures.firstFrameMs = Math.round(await readyAt.jsonValue());
+      log.check();
+      return `profile ${JSON.stringify(start.profile)}, first frame after ${figures.firstFrameMs} ms`;
+    });
+
+    await step(`c) the bot wins ${LEVELS} levels`, async () => {
+      await until(page, 'the first run', 30, (x) => x.screen === 'run');
+      // Frame times over 10 s of the first run at the phone's density (the bot plays on).
+      const n0 = await page.evaluate(() => window.__frames.count());
+      await sleep(10000);
+      figures.frameMs = await frameFigures(page, n0);
+      figures.frameMs.pixelRatio = (await state(page)).pixelRatio;
+      // Software GL cannot fill a 2.625 canvas fast enough on two cores for the bot to keep
+      // the wall clock's pace; the rest plays at one device pixel per CSS pixel.
+      await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+      const n1 = await page.evaluate(() => window.__frames.count());
+
+      const done = await until(page, `${LEVELS} finished levels`, 150, (x) => x.records.length >= LEVELS);
+      figures.frameMsAt1x = await frameFigures(page, n1);
+      figures.frameMsAt1x.pixelRatio = done.pixelRatio;
+      const lost = done.records.filter((r) => r.result !== 'win');
+      if (lost.length) throw new Error(`the bot did not win every level: ${JSON.stringify(lost)}`);
+      const printed = log.lines.filter((l) => l.startsWith('{')).map((l) => { try { return JSON.parse(l); } catch { return null; } })
+        .filter((r) => r && 'result' in r && 'level' in r);
+      if (printed.length !== done.records.length) {
+        throw new Error(`state().records holds ${done.records.length} levels but the console printed ${printed.length}`);
+      }
+      await sleep(2000);
+      const after = await state(page);
+      if (after.records.length !== LEVELS) throw new Error(`the bot went on after ${LEVELS} levels: ${after.records.length} records`);
+      log.check();
+      figures.levelSeconds = done.records.map((r) => r.seconds);
+      return done.records.map((r) => `${r.world}/${r.level} ${r.result}`).join(', ');
+    });
+
+    await step(`d) after a reload the profile holds the ${LEVELS} levels`, async () => {
+      // Nothing may be in flight when the page goes: the test is what IndexedDB kept.
+      await until(page, 'the last sync to finish', 10, (x) => !x.syncing && x.syncs > 0);
+      await page.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      const s = await until(page, 'state().ready after the reload', 30, (x) => x.ready === true);
+      log.check();
+      if (s.profile.world !== start.profile.world || s.profile.level !== start.profile.level + LEVELS) {
+        throw new Error(`profile after reload is ${JSON.stringify(s.profile)}, expected level ${start.profile.level + LEVELS} of world ${start.profile.world} (from ${JSON.stringify(start.profile)})`);
+      }
+      return `profile ${JSON.stringify(start.profile)} -> ${JSON.stringify(s.profile)}`;
+    });
+  } finally {
+    await browser.close();
+  }
+  figures.download = downloadSizes(opts.web);
+  const line = JSON.stringify(figures);
+  fs.writeFileSync(path.join(opts.out, 'web-figures.json'), `${line}\n`);
+  console.log(line);
+}
+
+async function main() {
+  const opts = parseArgs(process.argv.slice(2));
+  const watchdog = setTimeout(() => {
+    console.error(`FAIL ${current}: the ${opts.session} session took over ${BUDGET_S[opts.session]} s`);
+    process.exit(1);
+  }, BUDGET_S[opts.session] * 1000);
+  const server = await startServer(opts.serve, opts.web);
+  process.on('exit', () => server.stop());
+  try {
+    await (opts.session === 'touch' ? touchSession(opts, server) : autoplaySession(opts, server));
+  } finally {
+    server.stop();
+    clearTimeout(watchdog);
+  }
+}
+
+main().catch((e) => {
+  console.error(`FAIL ${e.step ?? current}: ${e.message}`);
+  process.exit(1);
+});
