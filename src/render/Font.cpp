@@ -1,6 +1,8 @@
 #include "render/Font.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -34,13 +36,128 @@ std::vector<std::uint32_t> Font::DecodeUtf8(const std::string& s) {
     return out;
 }
 
+namespace {
+// A baked font file: magic, version, then little-endian 32-bit fields (see Save).
+constexpr char kBakedMagic[4] = {'S', 'W', 'F', 'A'};
+constexpr std::uint32_t kBakedVersion = 1;
+constexpr std::size_t kGlyphFloats = 9;
+
+class Reader {
+public:
+    explicit Reader(const std::vector<unsigned char>& b) : b_(b) {}
+    bool U32(std::uint32_t& v) {
+        if (b_.size() - at_ < 4) return false;
+        v = static_cast<std::uint32_t>(b_[at_]) | static_cast<std::uint32_t>(b_[at_ + 1]) << 8 |
+            static_cast<std::uint32_t>(b_[at_ + 2]) << 16 | static_cast<std::uint32_t>(b_[at_ + 3]) << 24;
+        at_ += 4;
+        return true;
+    }
+    bool F32(float& f) {
+        std::uint32_t v = 0;
+        if (!U32(v)) return false;
+        std::memcpy(&f, &v, 4);
+        return std::isfinite(f);
+    }
+    std::size_t left() const { return b_.size() - at_; }
+    const unsigned char* here() const { return b_.data() + at_; }
+
+private:
+    const std::vector<unsigned char>& b_;
+    std::size_t at_ = 0;
+};
+
+void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void PutF32(std::vector<unsigned char>& out, float f) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    PutU32(out, v);
+}
+}  // namespace
+
 bool Font::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open the font";
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), kBakedMagic, 4) == 0) return ReadBaked(bytes, path, error);
+    return Bake(bytes, path, error);
+}
+
+bool Font::Save(const std::string& path, std::string& error) const {
+    if (!loaded()) {
+        error = path + ": no font to write";
+        return false;
+    }
+    // Only the rows the packer reached are kept; the rest of the atlas is empty.
+    std::size_t rows = 0;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(atlasSize_); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(atlasSize_); ++x)
+            if (atlas_[y * static_cast<std::size_t>(atlasSize_) + x]) rows = y + 1;
+    std::vector<unsigned char> out(kBakedMagic, kBakedMagic + 4);
+    PutU32(out, kBakedVersion);
+    PutU32(out, static_cast<std::uint32_t>(atlasSize_));
+    PutU32(out, static_cast<std::uint32_t>(rows));
+    for (float f : {bakeSize_, ascent_, descent_, lineGap_}) PutF32(out, f);
+    // Sorted by code point, so the same font always writes the same bytes.
+    std::vector<std::uint32_t> cps;
+    for (const auto& [cp, _] : glyphs_) cps.push_back(cp);
+    std::sort(cps.begin(), cps.end());
+    PutU32(out, static_cast<std::uint32_t>(cps.size()));
+    for (std::uint32_t cp : cps) {
+        const Glyph& g = glyphs_.at(cp);
+        PutU32(out, cp);
+        for (float f : {g.off0.x, g.off0.y, g.off1.x, g.off1.y, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, g.advance}) PutF32(out, f);
+    }
+    out.insert(out.end(), atlas_.begin(), atlas_.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(atlasSize_)));
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (!f) {
+        error = path + ": cannot write the baked font";
+        return false;
+    }
+    return true;
+}
+
+bool Font::ReadBaked(const std::vector<unsigned char>& bytes, const std::string& path, std::string& error) {
+    Reader r(bytes);
+    std::uint32_t magic = 0, version = 0, size = 0, rows = 0, count = 0;
+    float bake = 0, ascent = 0, descent = 0, gap = 0;
+    auto bad = [&](const std::string& what) {
+        error = path + ": not a baked font (" + what + ")";
+        return false;
+    };
+    if (!r.U32(magic) || !r.U32(version) || version != kBakedVersion) return bad("unknown version");
+    if (!r.U32(size) || size < 16 || size > 4096 || !r.U32(rows) || rows > size) return bad("atlas size");
+    if (!r.F32(bake) || !r.F32(ascent) || !r.F32(descent) || !r.F32(gap) || bake <= 0) return bad("metrics");
+    if (!r.U32(count) || count > r.left() / (4 * (kGlyphFloats + 1))) return bad("glyph count");
+    std::unordered_map<std::uint32_t, Glyph> glyphs;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t cp = 0;
+        float v[kGlyphFloats];
+        if (!r.U32(cp)) return bad("glyph table");
+        for (float& f : v)
+            if (!r.F32(f)) return bad("glyph table");
+        glyphs[cp] = Glyph{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}, v[8]};
+    }
+    const std::size_t atlasBytes = static_cast<std::size_t>(rows) * size;
+    if (r.left() != atlasBytes) return bad("atlas rows");
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(size) * size, 0);
+    std::memcpy(atlas.data(), r.here(), atlasBytes);
+    atlasSize_ = static_cast<int>(size);
+    bakeSize_ = bake;
+    ascent_ = ascent;
+    descent_ = descent;
+    lineGap_ = gap;
+    glyphs_ = std::move(glyphs);
+    atlas_ = std::move(atlas);
+    return true;
+}
+
+bool Font::Bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error) {
     stbtt_fontinfo info;
     if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = path + ": not a TrueType font";

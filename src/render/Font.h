@@ -19,8 +19,12 @@ public:
         glm::vec2 uvMin, uvMax;
     };
 
-    /// Loads and bakes the font; false with a message when the file is missing or bad.
+    /// Loads and bakes a TrueType font, or loads a font baked before (Save); false with a
+    /// message naming the file when it is missing or bad.
     bool Load(const std::string& path, std::string& error);
+    /// Writes the baked font (glyphs, metrics, the atlas rows in use): a few tens of KB where
+    /// the TrueType file is 700, so the page ships this instead.
+    bool Save(const std::string& path, std::string& error) const;
     bool loaded() const { return !atlas_.empty(); }
 
     int atlasSize() const { return atlasSize_; }
@@ -35,6 +39,9 @@ public:
     static std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
 
 private:
+    bool Bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error);
+    bool ReadBaked(const std::vector<unsigned char>& bytes, const std::string& path, std::string& error);
+
     struct Glyph {
         glm::vec2 off0, off1;  // quad offsets from the pen at bake size, y down
         glm::vec2 uv0, uv1;

@@ -5,6 +5,9 @@
 #include <set>
 
 #include "render/Font.h"
+
+#include <filesystem>
+#include <fstream>
 #include "render/Pose.h"
 #include "render/ProceduralTextures.h"
 #include "render/Sprites.h"
@@ -108,6 +111,40 @@ protected:
     }
     render::Font font;
 };
+
+// The page ships the baked font: it must lay text out exactly as the TrueType file does,
+// and a damaged file must be refused with its name, not half-read.
+TEST_F(FontTest, BakedFontLaysOutLikeTheTrueTypeOne) {
+    const auto path = std::filesystem::temp_directory_path() / "smashway-font-test.atlas";
+    std::string error;
+    ASSERT_TRUE(font.Save(path.string(), error)) << error;
+    render::Font baked;
+    ASSERT_TRUE(baked.Load(path.string(), error)) << error;
+    EXPECT_EQ(baked.atlas(), font.atlas());
+    for (const char* text : {"TAP TO PLAY", "Level 12/20", "Ärger über Übung", "Привет", "x1000"}) {
+        std::vector<render::Font::Quad> a, b;
+        EXPECT_EQ(font.Layout(text, 48.f, {400.f, 120.f}, render::Font::Align::Center, a),
+                  baked.Layout(text, 48.f, {400.f, 120.f}, render::Font::Align::Center, b));
+        ASSERT_EQ(a.size(), b.size()) << text;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].min, b[i].min) << text;
+            EXPECT_EQ(a[i].uvMax, b[i].uvMax) << text;
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    for (std::size_t cut : {std::size_t{6}, std::size_t{40}, bytes.size() - 1}) {
+        const auto broken = path.string() + ".cut";
+        std::ofstream(broken, std::ios::binary) << bytes.substr(0, cut);
+        render::Font f;
+        error.clear();
+        EXPECT_FALSE(f.Load(broken, error)) << cut;
+        EXPECT_NE(error.find(broken), std::string::npos) << error;
+        EXPECT_FALSE(f.loaded());
+        std::filesystem::remove(broken);
+    }
+    std::filesystem::remove(path);
+}
 
 TEST_F(FontTest, LayoutStaysInsideItsBoxAndWraps) {
     std::vector<render::Font::Quad> q;
