@@ -57,6 +57,43 @@
   // iOS pinch zoom ignores touch-action.
   document.addEventListener('gesturestart', (e) => e.preventDefault());
 
+  // The offline copy. A build that arrived on an earlier visit waits in the service worker;
+  // it is taken here, before the game starts, so a run never changes version under the
+  // player. Resolves true when the page is about to reload into the new build.
+  const takeWaitingBuild = (async () => {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return false;
+    try {
+      const reg = await navigator.serviceWorker.register('sw.js');
+      if (!reg.waiting || !navigator.serviceWorker.controller) return false;
+      await new Promise((resolve) => {
+        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
+        reg.waiting.postMessage('take-new-version');
+        setTimeout(resolve, 5000);
+      });
+      location.reload();
+      return true;
+    } catch (e) {
+      console.warn('smashway: the game will not start offline (' + e.message + ')');
+      return false;
+    }
+  })();
+
+  // One game per profile: a second tab or window says so and never starts, so it never
+  // writes the profile over the first one's newer saves.
+  const holdTheGame = () =>
+    new Promise((resolve) => {
+      if (!navigator.locks) {
+        resolve(true);
+        return;
+      }
+      navigator.locks.request('smashway-game', { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        // Held for as long as this page lives.
+        return lock ? new Promise(() => {}) : undefined;
+      });
+    });
+  let openElsewhere = false;
+
   const splash = document.getElementById('splash');
   const note = document.getElementById('splash-note');
   const fail = (text) => {
@@ -95,7 +132,13 @@
         if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
       },
     ],
-    onRuntimeInitialized: () => {
+    onRuntimeInitialized: async () => {
+      if (await takeWaitingBuild) return;
+      if (!(await holdTheGame())) {
+        openElsewhere = true;
+        fail('Smashway is already open in another tab or window. Close it, then reload this page to play here.');
+        return;
+      }
       const rc = Module.callMain(args);
       if (rc) fail('could not start (see the console)');
       else started = true;
@@ -116,6 +159,7 @@
     /// What the game is doing: screen, clocks, pause, the bot's records, saved progress.
     state() {
       const s = call('smashway_state_json') || { ready: false };
+      s.openElsewhere = openElsewhere;
       const canvas = Module.canvas;
       const box = canvas.getBoundingClientRect();
       s.cssWidth = box.width;
