@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -96,9 +97,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 glm::quat Transform::FromEuler(const glm::vec3& e) {
     const glm::vec3 r = glm::radians(e);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -115,14 +116,14 @@ glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
     // R = Ry * Rx * Rz; m[col][row] in glm.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
     const float sx = std::clamp(-m[2][1], -1.f, 1.f);  // -R(1,2)
-    float x = std::asin(sx);
+    float x = math::Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
-        z = std::atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
+        y = math::Atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
+        z = math::Atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
     } else {
         // Gimbal lock: fold z into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = math::Atan2(-m[0][2], m[0][0]);
         z = 0.f;
     }
     return glm::vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));

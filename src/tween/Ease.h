@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace tween {
 
 enum class Ease : unsigned char {
@@ -69,6 +71,8 @@ inline float OutBounce(float t) {
 inline float Evaluate(Ease ease, float t) {
     using detail::kBack;
     using detail::kPi;
+    using engine::math::Cos;
+    using engine::math::Sin;
     t = std::clamp(t, 0.f, 1.f);
     // The ends are exact for every curve, so a finished tween lands on its target.
     if (t <= 0.f) return 0.f;
@@ -77,11 +81,11 @@ inline float Evaluate(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.f - std::cos(t * kPi * 0.5f);
+            return 1.f - Cos(t * kPi * 0.5f);
         case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
+            return Sin(t * kPi * 0.5f);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPi * t) - 1.f);
+            return -0.5f * (Cos(kPi * t) - 1.f);
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -147,13 +151,13 @@ inline float Evaluate(Ease ease, float t) {
             return 0.5f * (u * u * ((s + 1.f) * u + s) + 2.f);
         }
         case Ease::InElastic:
-            return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * (2.f * kPi / 3.f));
+            return -std::pow(2.f, 10.f * t - 10.f) * Sin((t * 10.f - 10.75f) * (2.f * kPi / 3.f));
         case Ease::OutElastic:
-            return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * (2.f * kPi / 3.f)) + 1.f;
+            return std::pow(2.f, -10.f * t) * Sin((t * 10.f - 0.75f) * (2.f * kPi / 3.f)) + 1.f;
         case Ease::InOutElastic: {
             const float c = 2.f * kPi / 4.5f;
-            return t < 0.5f ? -0.5f * std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * c)
-                            : 0.5f * std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * c) + 1.f;
+            return t < 0.5f ? -0.5f * std::pow(2.f, 20.f * t - 10.f) * Sin((20.f * t - 11.125f) * c)
+                            : 0.5f * std::pow(2.f, -20.f * t + 10.f) * Sin((20.f * t - 11.125f) * c) + 1.f;
         }
         case Ease::InBounce:
             return 1.f - detail::OutBounce(1.f - t);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -101,7 +102,7 @@ protected:
         } else if (t >= 1.f) {
             q = to_;
         } else {
-            q = glm::normalize(glm::slerp(from_, to_, e));
+            q = glm::normalize(engine::math::Slerp(from_, to_, e));
         }
         if (local_)
             go->transform().localRotation = q;
@@ -219,14 +220,14 @@ private:
         const float a = glm::radians(rng.Range(-randomness_, randomness_));
         if (strength_.z == 0.f) {
             // Planar shakes stay in the x-y plane.
-            const float c = std::cos(a), s = std::sin(a);
+            const float c = engine::math::Cos(a), s = engine::math::Sin(a);
             return {d.x * c - d.y * s, d.x * s + d.y * c, 0.f};
         }
         glm::vec3 side = glm::cross(d, std::fabs(d.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
         side = glm::normalize(side);
         const float spin = glm::radians(rng.Range(0.f, 360.f));
-        const glm::vec3 axis = glm::angleAxis(spin, d) * side;
-        return glm::normalize(glm::angleAxis(a, axis) * d);
+        const glm::vec3 axis = engine::math::AngleAxis(spin, d) * side;
+        return glm::normalize(engine::math::AngleAxis(a, axis) * d);
     }
 
     void MakeKeys() {

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/Transform.h"
 
 namespace app::content::hero {
+
+using engine::math::Cos;
+using engine::math::Sin;
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -56,7 +60,7 @@ void PartMesh::Ball(Slot slot, glm::vec3 c, glm::vec3 r, int rings, int segments
     auto at = [&](int i, int j) {
         const float th = kPi * static_cast<float>(i) / static_cast<float>(rings);
         const float ph = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
-        return glm::vec3(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph));
+        return glm::vec3(Sin(th) * Cos(ph), Cos(th), Sin(th) * Sin(ph));
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
@@ -80,8 +84,8 @@ void PartMesh::Limb(Slot slot, glm::vec3 a, glm::vec3 b, float ra, float rb, int
     for (int k = 0; k < sides; ++k) {
         const float t0 = 2 * kPi * static_cast<float>(k) / static_cast<float>(sides);
         const float t1 = 2 * kPi * static_cast<float>(k + 1) / static_cast<float>(sides);
-        const glm::vec3 d0 = u * std::cos(t0) + w * std::sin(t0);
-        const glm::vec3 d1 = u * std::cos(t1) + w * std::sin(t1);
+        const glm::vec3 d0 = u * Cos(t0) + w * Sin(t0);
+        const glm::vec3 d1 = u * Cos(t1) + w * Sin(t1);
         const glm::vec3 a0 = a + d0 * ra, a1 = a + d1 * ra, b0 = b + d0 * rb, b1 = b + d1 * rb;
         // The side quad is tested against the axis point level with it, so thin limbs keep
         // their faces outwards.
@@ -112,7 +116,7 @@ void PartMesh::Disc(Slot slot, glm::vec3 c, float r, float t, int sides) {
     for (int k = 0; k < sides; ++k) {
         const float t0 = 2 * kPi * static_cast<float>(k) / static_cast<float>(sides);
         const float t1 = 2 * kPi * static_cast<float>(k + 1) / static_cast<float>(sides);
-        const glm::vec3 d0(std::cos(t0) * r, std::sin(t0) * r, 0), d1(std::cos(t1) * r, std::sin(t1) * r, 0);
+        const glm::vec3 d0(Cos(t0) * r, Sin(t0) * r, 0), d1(Cos(t1) * r, Sin(t1) * r, 0);
         FlatTri(slot, front, front + d0, front + d1, c);
         FlatTri(slot, back, back + d0, back + d1, c);
         Tri(slot, front + d0, back + d0, back + d1, c, d0, d0, d1);

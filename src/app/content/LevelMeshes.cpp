@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace app::content {
+
+using engine::math::Cos;
+using engine::math::Sin;
 
 namespace {
 
@@ -208,7 +213,7 @@ void AddCylinderX(engine::Mesh& m, const glm::vec3& c, float r, float len, const
     constexpr float kTau = 6.2831853f;
     for (int i = 0; i < sides; ++i) {
         const float a0 = kTau * i / sides, a1 = kTau * (i + 1) / sides;
-        const glm::vec3 q0(0, std::sin(a0) * r, std::cos(a0) * r), q1(0, std::sin(a1) * r, std::cos(a1) * r);
+        const glm::vec3 q0(0, Sin(a0) * r, Cos(a0) * r), q1(0, Sin(a1) * r, Cos(a1) * r);
         const glm::vec3 o(c.x, c.y, c.z);
         Tri(m, o + glm::vec3(x1 - c.x, 0, 0), o + glm::vec3(x1 - c.x, 0, 0) + q1, o + glm::vec3(x1 - c.x, 0, 0) + q0,
             color);

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
+
 namespace app::content {
+
+using engine::math::Sin;
 
 namespace {
 
@@ -14,21 +18,21 @@ float Oscillator(Wave w, float phase) {
     // phase in [0, 1)
     switch (w) {
         case Wave::Sine:
-            return std::sin(kTwoPi * phase);
+            return Sin(kTwoPi * phase);
         case Wave::Triangle:
             return 4.f * std::abs(phase - 0.5f) - 1.f;
         case Wave::Square: {
             // A few odd harmonics: round and soft rather than buzzing.
             const float x = kTwoPi * phase;
-            return 0.9f * (std::sin(x) + std::sin(3 * x) / 3.f + std::sin(5 * x) / 5.f + std::sin(7 * x) / 7.f);
+            return 0.9f * (Sin(x) + Sin(3 * x) / 3.f + Sin(5 * x) / 5.f + Sin(7 * x) / 7.f);
         }
         case Wave::Saw: {
             const float x = kTwoPi * phase;
-            return 0.6f * (std::sin(x) + std::sin(2 * x) / 2.f + std::sin(3 * x) / 3.f + std::sin(4 * x) / 4.f);
+            return 0.6f * (Sin(x) + Sin(2 * x) / 2.f + Sin(3 * x) / 3.f + Sin(4 * x) / 4.f);
         }
         case Wave::Organ: {
             const float x = kTwoPi * phase;
-            return 0.6f * std::sin(x) + 0.3f * std::sin(2 * x) + 0.15f * std::sin(4 * x);
+            return 0.6f * Sin(x) + 0.3f * Sin(2 * x) + 0.15f * Sin(4 * x);
         }
     }
     return 0;
@@ -61,7 +65,7 @@ void SampleBuffer::Add(const Tone& t) {
         if (at >= static_cast<long>(samples_.size())) break;
         const float time = static_cast<float>(i) / kSampleRate;
         float f = t.freq * (glide != 0 ? std::exp(glide * time) : 1.f);
-        if (t.vibratoHz > 0) f *= 1.f + t.vibratoDepth * std::sin(kTwoPi * t.vibratoHz * time);
+        if (t.vibratoHz > 0) f *= 1.f + t.vibratoDepth * Sin(kTwoPi * t.vibratoHz * time);
         phase += f / kSampleRate;
         phase -= std::floor(phase);
         samples_[static_cast<std::size_t>(at)] += t.amp * Envelope(time, t.length, t.attack, t.release, t.decay) *

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Math.h"
 #include "engine/MeshRenderer.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
@@ -32,7 +33,7 @@ constexpr float kMinSpacing = 0.05f;
 }  // namespace
 
 glm::quat ObjectPlacer::YawOnly(const glm::vec3& forward) {
-    const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    const float yaw = glm::degrees(engine::math::Atan2(forward.x, forward.z));
     return engine::Transform::FromEuler(glm::vec3(0.f, yaw, 0.f));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "game/audio/SoundEvent.h"
 #include "game/core/DependencyContainer.h"
@@ -18,7 +19,7 @@
 namespace game {
 
 namespace {
-float EaseInSine(float t) { return 1.f - std::cos(t * std::numbers::pi_v<float> * 0.5f); }
+float EaseInSine(float t) { return 1.f - engine::math::Cos(t * std::numbers::pi_v<float> * 0.5f); }
 }  // namespace
 
 float PlayerAnimator::JumpArcHeight(float t, float height) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 
 namespace game::motion {
@@ -124,11 +125,11 @@ glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
     const glm::vec3 na = a / la;
     const glm::vec3 nb = b / lb;
     const float dot = std::clamp(glm::dot(na, nb), -1.f, 1.f);
-    const float angle = std::acos(dot);
+    const float angle = engine::math::Acos(dot);
     const float length = la + (lb - la) * t;
     if (angle < 1e-4f) return glm::normalize(na + (nb - na) * t) * length;
-    const float s = std::sin(angle);
-    const glm::vec3 dir = (std::sin((1.f - t) * angle) / s) * na + (std::sin(t * angle) / s) * nb;
+    const float s = engine::math::Sin(angle);
+    const glm::vec3 dir = (engine::math::Sin((1.f - t) * angle) / s) * na + (engine::math::Sin(t * angle) / s) * nb;
     return dir * length;
 }
 

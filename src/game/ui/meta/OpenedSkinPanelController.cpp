@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Math.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
 #include "game/audio/SoundEvent.h"
@@ -259,7 +260,7 @@ void OpenedSkinPanelController::OnDrag(float dx, float dy) {
     if (!hero) return;
     const float degrees = dx > 0 ? -touchSensitivity : touchSensitivity;
     engine::Transform& t = hero->transform();
-    t.SetRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * t.rotation());
+    t.SetRotation(engine::math::AngleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * t.rotation());
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/audio/SoundEvent.h"
@@ -181,7 +182,7 @@ void MainPanelController::OnDrag(const engine::PointerEventData& e) {
     if (!heroTransform) return;
     if (std::abs(e.delta.x) <= std::abs(e.delta.y)) return;
     const float degrees = e.delta.x > 0 ? -touchSensitivity : touchSensitivity;
-    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+    const glm::quat turn = engine::math::AngleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
     heroTransform->SetRotation(turn * heroTransform->rotation());
 }
 
@@ -212,7 +213,7 @@ engine::Routine MainPanelController::RunShakes(IconShakes* s) {
             while (rect && time().time - start < d) {
                 const float k = static_cast<float>((time().time - start) / d);
                 const float fade = 1.f - k;
-                const float wave = std::sin(k * kVibrato * 3.14159265f);
+                const float wave = engine::math::Sin(k * kVibrato * 3.14159265f);
                 if (leg == 0)
                     rect->transform().SetLocalEulerAngles(glm::vec3(0.f, 0.f, shakePower * fade * wave));
                 else
