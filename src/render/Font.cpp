@@ -76,7 +76,18 @@ void PutF32(std::vector<unsigned char>& out, float f) {
 }
 }  // namespace
 
-bool Font::Load(const std::string& path, std::string& error) {
+const std::vector<Font::GlyphRange>& Font::AllRanges() {
+    static const std::vector<GlyphRange> r = {{32, 95},    {160, 96},    {0x100, 128}, {0x400, 96}, {0x2013, 20},
+                                              {0x20AC, 1}, {0x2190, 4}, {0x2605, 1},  {0x2713, 2}};
+    return r;
+}
+
+const std::vector<Font::GlyphRange>& Font::LatinRanges() {
+    static const std::vector<GlyphRange> r = {{32, 95}, {160, 96}};
+    return r;
+}
+
+bool Font::Load(const std::string& path, std::string& error, const std::vector<GlyphRange>& ranges) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open the font";
@@ -84,7 +95,7 @@ bool Font::Load(const std::string& path, std::string& error) {
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), kBakedMagic, 4) == 0) return ReadBaked(bytes, path, error);
-    return Bake(bytes, path, error);
+    return Bake(bytes, ranges, path, error);
 }
 
 bool Font::Save(const std::string& path, std::string& error) const {
@@ -157,16 +168,13 @@ bool Font::ReadBaked(const std::vector<unsigned char>& bytes, const std::string&
     return true;
 }
 
-bool Font::Bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error) {
+bool Font::Bake(const std::vector<unsigned char>& ttf, const std::vector<GlyphRange>& ranges, const std::string& path,
+                std::string& error) {
     stbtt_fontinfo info;
     if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         error = path + ": not a TrueType font";
         return false;
     }
-    struct Range {
-        int first, count;
-    };
-    const Range ranges[] = {{32, 95}, {160, 96}, {0x100, 128}, {0x400, 96}, {0x2013, 20}, {0x20AC, 1}, {0x2190, 4}, {0x2605, 1}, {0x2713, 2}};
     std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasSize_ * atlasSize_));
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, atlas.data(), atlasSize_, atlasSize_, 0, 2, nullptr)) {
@@ -175,7 +183,7 @@ bool Font::Bake(const std::vector<unsigned char>& ttf, const std::string& path, 
     }
     stbtt_PackSetOversampling(&pc, 1, 1);
     glyphs_.clear();
-    for (const Range& r : ranges) {
+    for (const GlyphRange& r : ranges) {
         std::vector<stbtt_packedchar> pcs(static_cast<std::size_t>(r.count));
         stbtt_PackFontRange(&pc, ttf.data(), 0, bakeSize_, r.first, r.count, pcs.data());
         for (int i = 0; i < r.count; ++i) {

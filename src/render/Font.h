@@ -19,9 +19,20 @@ public:
         glm::vec2 uvMin, uvMax;
     };
 
+    /// A run of code points to bake from a TrueType font.
+    struct GlyphRange {
+        int first, count;
+    };
+    /// Every range the desktop bakes: Latin with its supplements, Cyrillic, dashes and quotes,
+    /// the euro sign, arrows, a star and check marks.
+    static const std::vector<GlyphRange>& AllRanges();
+    /// What the game's texts use (ASCII) and the Latin-1 letters of players' names; any other
+    /// character draws as '?'.
+    static const std::vector<GlyphRange>& LatinRanges();
+
     /// Loads and bakes a TrueType font, or loads a font baked before (Save); false with a
     /// message naming the file when it is missing or bad.
-    bool Load(const std::string& path, std::string& error);
+    bool Load(const std::string& path, std::string& error, const std::vector<GlyphRange>& ranges = AllRanges());
     /// Writes the baked font (glyphs, metrics, the atlas rows in use): a few tens of KB where
     /// the TrueType file is 700, so the page ships this instead.
     bool Save(const std::string& path, std::string& error) const;
@@ -39,7 +50,8 @@ public:
     static std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
 
 private:
-    bool Bake(const std::vector<unsigned char>& ttf, const std::string& path, std::string& error);
+    bool Bake(const std::vector<unsigned char>& ttf, const std::vector<GlyphRange>& ranges, const std::string& path,
+              std::string& error);
     bool ReadBaked(const std::vector<unsigned char>& bytes, const std::string& path, std::string& error);
 
     struct Glyph {

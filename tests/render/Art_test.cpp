@@ -144,6 +144,16 @@ TEST_F(FontTest, BakedFontLaysOutLikeTheTrueTypeOne) {
         std::filesystem::remove(broken);
     }
     std::filesystem::remove(path);
+
+    // The page's smaller set draws a letter it lacks as '?', never as nothing.
+    render::Font latin;
+    ASSERT_TRUE(latin.Load(SMASHWAY_FONT_PATH, error, render::Font::LatinRanges())) << error;
+    std::vector<render::Font::Quad> a, b;
+    latin.Layout("Ab Привет", 48.f, {600.f, 120.f}, render::Font::Align::Left, a);
+    latin.Layout("Ab ??????", 48.f, {600.f, 120.f}, render::Font::Align::Left, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].uvMin, b[i].uvMin);
+    EXPECT_NE(a.back().uvMin, a.front().uvMin);
 }
 
 TEST_F(FontTest, LayoutStaysInsideItsBoxAndWraps) {

@@ -1,5 +1,6 @@
 // smashway-fontbake IN.ttf OUT: bakes the game's font once at build time, so the page
-// downloads the glyphs it draws instead of the whole TrueType file.
+// downloads the glyphs it draws (ASCII and the Latin-1 letters of names) instead of the
+// whole TrueType file.
 #include <iostream>
 #include <string>
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     }
     render::Font font;
     std::string error;
-    if (!font.Load(argv[1], error) || !font.Save(argv[2], error)) {
+    if (!font.Load(argv[1], error, render::Font::LatinRanges()) || !font.Save(argv[2], error)) {
         std::cerr << "smashway-fontbake: " << error << "\n";
         return 1;
     }
