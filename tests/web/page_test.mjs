@@ -3,7 +3,8 @@
 // usage: node page_test.mjs touch|autoplay --web DIR --serve SCRIPT --out DIR
 //   touch:    the page loads cleanly, taps start a run and jump, the hidden page pauses and
 //             saves, menu and run shots have real content
-//   autoplay: the bot wins 3 levels, a reload still holds them; prints the page's figures
+//   autoplay: the page's figures at the phone's density (printed as one JSON line), then the
+//             bot wins 3 levels and a reload still holds them
 // SMASHWAY_WEB_PICTURES=1 also copies the shots to docs/pictures/ (for the README).
 import fs from 'node:fs';
 import path from 'node:path';
@@ -186,7 +187,7 @@ async function touchSession(opts, server) {
     });
 
     await step('the first start asks for the terms; a tap accepts them', async () => {
-      await until(page, 'the menu', 15, (x) => x.screen === 'menu');
+      await until(page, 'the menu', 30, (x) => x.screen === 'menu');
       await rectOf(page, 'TapToPlayButton', 10);
       await sleep(500);
       if (!(await rectNow(page, 'AcceptButton'))) return 'not asked';
@@ -209,25 +210,28 @@ async function touchSession(opts, server) {
 
     await step('b) a tap on the play button starts a run; a tap on the jump area jumps', async () => {
       await tap(page, cdp, await rectOf(page, 'TapToPlayButton', 5));
-      await until(page, 'the run after tapping TapToPlayButton', 10, (x) => x.screen === 'run');
+      await until(page, 'the run after tapping TapToPlayButton', 20, (x) => x.screen === 'run');
       const jump = await rectOf(page, 'JumpArea', 5);
       const before = await state(page);
       if (before.heroHeight > 0.3) throw new Error(`the hero is already ${before.heroHeight} up before the tap`);
-      // Watch every frame for a second, so a short jump is not missed between polls.
+      // Watch every frame for a second of game time (a slow machine draws few frames; the
+      // game keeps its clock), so a short jump is not missed between polls.
       const watch = page.evaluate(() => new Promise((resolve) => {
-        const t0 = performance.now();
+        const g0 = window.smashway.state().gameTime;
         let top = 0;
         (function frame() {
-          top = Math.max(top, window.smashway.state().heroHeight);
-          if (top > 0.3 || performance.now() - t0 > 1000) resolve({ top, ms: performance.now() - t0 });
+          const s = window.smashway.state();
+          top = Math.max(top, s.heroHeight);
+          if (top > 0.3 || s.gameTime - g0 > 1) resolve({ top, after: s.gameTime - g0 });
           else requestAnimationFrame(frame);
         })();
       }));
       await tap(page, cdp, jump);
-      const { top, ms } = await watch;
-      if (!(top > 0.3)) throw new Error(`after a tap on JumpArea the hero rose only ${top.toFixed(3)} within a second`);
+      const { top, after } = await Promise.race([watch, sleep(30000).then(() => ({ top: NaN, after: NaN }))]);
+      if (Number.isNaN(top)) throw new Error('a second of game time did not pass within 30 s after the tap');
+      if (!(top > 0.3)) throw new Error(`after a tap on JumpArea the hero rose only ${top.toFixed(3)} in a second of game time`);
       log.check();
-      return `hero ${top.toFixed(2)} up after ${Math.round(ms)} ms`;
+      return `hero ${top.toFixed(2)} up ${after.toFixed(2)} s of game time after the tap`;
     });
 
     await step('f) run shot has real content', async () => {
@@ -285,7 +289,8 @@ async function frameFigures(page, from) {
     return out;
   }, from);
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).filter((g) => g > 0).sort((a, b) => a - b);
-  if (gaps.length < 10) throw new Error(`only ${gaps.length} frames were drawn over ${((stamps.at(-1) - stamps[0]) / 1000 || 0).toFixed(1)} s of a run`);
+  // A figure, not a check: a slow machine reports what it drew.
+  if (gaps.length === 0) return { median: null, p95: null, frames: 0, seconds: 0 };
   return {
     median: +percentile(gaps, 0.5).toFixed(1),
     p95: +percentile(gaps, 0.95).toFixed(1),
@@ -319,41 +324,60 @@ function downloadSizes(dir) {
   return { files: rows, total };
 }
 
-async function autoplaySession(opts, server) {
-  const browser = await launchChromium(freshProfileDir('autoplay'));
-  const figures = { date: new Date().toISOString().slice(0, 10), browser: await browser.version(), viewport: PHONE };
+// The page's figures at the phone's full density: time to the first frame, and frame times
+// over 10 s of a bot run at the real game speed.
+async function measureSession(figures, server) {
+  const browser = await launchChromium(freshProfileDir('figures'));
   try {
+    figures.browser = await browser.version();
     const { page } = await openPhonePage(browser);
     const log = watchErrors(page);
     await page.evaluateOnNewDocument(pageRecorder);
-    const url = `${server.url}?autoplay=1&seed=1&levels=${LEVELS}`;
+    await step('figures: first frame and frame times of a bot run at the phone\'s density', async () => {
+      await page.goto(`${server.url}?autoplay=1&seed=1&levels=1`, { waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready', 30, (x) => x.ready === true);
+      // The recorder notes ready on the frame after the game's first one.
+      const readyAt = await page.waitForFunction(() => window.__frames.readyAt, { polling: 50, timeout: 5000 });
+      figures.firstFrameMs = Math.round(await readyAt.jsonValue());
+      await until(page, "the bot's first run", 30, (x) => x.screen === 'run');
+      const n0 = await page.evaluate(() => window.__frames.count());
+      await sleep(10000);
+      figures.frameMs = await frameFigures(page, n0);
+      figures.frameMs.pixelRatio = (await state(page)).pixelRatio;
+      log.check();
+      return `first frame after ${figures.firstFrameMs} ms, frames ${JSON.stringify(figures.frameMs)}`;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+// Software GL cannot fill a phone's 2x canvas fast enough on two cores for three levels in
+// good time, so the levels play on the phone's CSS viewport at one device pixel per CSS
+// pixel, with the game clock at 4x (the bot's steps stay at most 1/30 s).
+const LEVELS_PHONE = { ...PHONE, deviceScaleFactor: 1 };
+const LEVELS_SPEED = 4;
+
+async function autoplaySession(opts, server) {
+  const figures = { date: new Date().toISOString().slice(0, 10), viewport: PHONE };
+  await measureSession(figures, server);
+  const browser = await launchChromium(freshProfileDir('autoplay'));
+  try {
+    const [page] = await browser.pages();
+    await page.setViewport(LEVELS_PHONE);
+    const log = watchErrors(page);
+    const url = `${server.url}?autoplay=1&seed=1&levels=${LEVELS}&speed=${LEVELS_SPEED}`;
     let start;
 
     await step('a) autoplay page loads without errors', async () => {
       await page.goto(url, { waitUntil: 'load', timeout: 30000 });
       start = await until(page, 'state().ready', 30, (x) => x.ready === true);
-      // The recorder notes ready on the frame after the game's first one.
-      const readyAt = await page.waitForFunction(() => window.__frames.readyAt, { polling: 50, timeout: 5000 });
-      figures.firstFrameMs = Math.round(await readyAt.jsonValue());
       log.check();
-      return `profile ${JSON.stringify(start.profile)}, first frame after ${figures.firstFrameMs} ms`;
+      return `profile ${JSON.stringify(start.profile)}`;
     });
 
     await step(`c) the bot wins ${LEVELS} levels`, async () => {
-      await until(page, 'the first run', 30, (x) => x.screen === 'run');
-      // Frame times over 10 s of the first run at the phone's density (the bot plays on).
-      const n0 = await page.evaluate(() => window.__frames.count());
-      await sleep(10000);
-      figures.frameMs = await frameFigures(page, n0);
-      figures.frameMs.pixelRatio = (await state(page)).pixelRatio;
-      // Software GL cannot fill a 2.625 canvas fast enough on two cores for the bot to keep
-      // the wall clock's pace; the rest plays at one device pixel per CSS pixel.
-      await page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
-      const n1 = await page.evaluate(() => window.__frames.count());
-
-      const done = await until(page, `${LEVELS} finished levels`, 150, (x) => x.records.length >= LEVELS);
-      figures.frameMsAt1x = await frameFigures(page, n1);
-      figures.frameMsAt1x.pixelRatio = done.pixelRatio;
+      const done = await until(page, `${LEVELS} finished levels`, 120, (x) => x.records.length >= LEVELS);
       const lost = done.records.filter((r) => r.result !== 'win');
       if (lost.length) throw new Error(`the bot did not win every level: ${JSON.stringify(lost)}`);
       const printed = log.lines.filter((l) => l.startsWith('{')).map((l) => { try { return JSON.parse(l); } catch { return null; } })
