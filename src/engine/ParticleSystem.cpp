@@ -20,8 +20,11 @@ void ParticleSystem::Play() {
 void ParticleSystem::Emit(int count) {
     const glm::vec3 origin = transform().position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-        glm::vec3 dir(rng_.Range(-1.f, 1.f), rng_.Range(0.2f, 1.f), rng_.Range(-1.f, 1.f));
-        dir = glm::normalize(dir);
+        // One draw per statement: the order of a call's arguments differs between compilers.
+        const float dx = rng_.Range(-1.f, 1.f);
+        const float dy = rng_.Range(0.2f, 1.f);
+        const float dz = rng_.Range(-1.f, 1.f);
+        const glm::vec3 dir = glm::normalize(glm::vec3(dx, dy, dz));
         particles_.push_back(Particle{origin, dir * startSpeed * rng_.Range(0.6f, 1.f), 0.f,
                                       startLifetime * rng_.Range(0.7f, 1.f), startSize * rng_.Range(0.7f, 1.2f)});
     }

@@ -10,7 +10,10 @@ TweenManager::TweenManager(engine::Scene& scene) : scene_(scene) {
     // Seeded from a copy of the scene's source, so making the driver draws nothing from
     // the scene's own sequence and a seeded run repeats exactly.
     engine::Random probe = scene.random();
-    random_.Seed((static_cast<std::uint64_t>(probe.NextUInt()) << 32 | probe.NextUInt()) ^ 0x7477656e70617468ULL);
+    // High word first, drawn in its own statement: the operands of | have no order.
+    const std::uint64_t high = probe.NextUInt();
+    const std::uint64_t low = probe.NextUInt();
+    random_.Seed((high << 32 | low) ^ 0x7477656e70617468ULL);
     std::weak_ptr<bool> alive = alive_;
     scene.AddHook(engine::Scene::Phase::AfterRoutines, [this, alive] {
         if (alive.expired()) return;

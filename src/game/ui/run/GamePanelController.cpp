@@ -282,7 +282,10 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
     const glm::vec2 home = rect->anchoredPosition;
     const float d = TimeToInteractUI() / 7.f;
     auto& rnd = scene().random();
-    targetShakePosition = glm::vec2(rnd.Range(-20.f, 20.f), rnd.Range(-20.f, 20.f));
+    // x first, then y: g++ and clang evaluate a call's arguments in opposite orders.
+    const float shakeX = rnd.Range(-20.f, 20.f);
+    const float shakeY = rnd.Range(-20.f, 20.f);
+    targetShakePosition = glm::vec2(shakeX, shakeY);
     targetShakeRotation.z = rnd.Range(0.f, 15.f);
     for (int leg = 0; leg < 2; ++leg) {
         const double start = time().time;
