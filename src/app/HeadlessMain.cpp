@@ -1,7 +1,9 @@
+#include <iomanip>
 #include <iostream>
 
 #include "app/Composers.h"
 #include "app/Modes.h"
+#include "app/SceneHash.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
 
@@ -10,6 +12,13 @@ namespace app {
 namespace {
 // A run that has not ended after this long is stuck; the bot stops instead of spinning.
 constexpr double kMaxSecondsPerLevel = 600.0;
+
+// --hash-frames: the one line to compare between builds (native, node, browser).
+void PrintHash(const Options& opts, const engine::Scene& scene) {
+    std::cout << "{\"seed\":" << opts.seed << ",\"fps\":" << opts.fps << ",\"frames\":" << opts.hashFrames
+              << ",\"hash\":\"" << std::hex << std::setw(16) << std::setfill('0') << SceneHash(scene) << std::dec
+              << "\"}\n";
+}
 }  // namespace
 
 int RunHeadless(const Options& opts) {
@@ -18,14 +27,27 @@ int RunHeadless(const Options& opts) {
     InstallTerminationHandler();
     const float dt = 1.f / static_cast<float>(opts.fps);
     if (!opts.autoplay) {
-        for (int i = 0; i < opts.frames && !TerminationRequested(); ++i) ctx->scene.Step(dt);
+        const int frames = opts.hashFrames > 0 ? opts.hashFrames : opts.frames;
+        for (int i = 0; i < frames && !TerminationRequested(); ++i) ctx->scene.Step(dt);
+        if (opts.hashFrames > 0)
+            PrintHash(opts, ctx->scene);
+        else
+            std::cout << "smashway: headless scene ran " << opts.frames << " frames\n";
         ctx->scene.ApplicationQuit();
-        std::cout << "smashway: headless scene ran " << opts.frames << " frames\n";
         return 0;
     }
 
     bot::Autoplay bot(*ctx, {opts.seed, opts.missRate, true});
     bot::RunDriver& driver = bot.driver();
+    if (opts.hashFrames > 0) {
+        // The bot plays the frames; stdout carries only the hash.
+        bot.meta().onReport = [](const std::string& line) { std::cerr << line << "\n"; };
+        for (int i = 0; i < opts.hashFrames && !TerminationRequested(); ++i) ctx->scene.Step(dt);
+        PrintHash(opts, ctx->scene);
+        std::cout.flush();
+        ctx->scene.ApplicationQuit();
+        return 0;
+    }
     driver.onRecord = [&opts](const bot::RunRecord& r) { std::cout << (opts.json ? r.Json() : r.Text()) << "\n"; };
     // With --json stdout carries exactly one line per finished level.
     bot.meta().onReport = [&opts](const std::string& line) { (opts.json ? std::cerr : std::cout) << line << "\n"; };

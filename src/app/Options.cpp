@@ -11,7 +11,7 @@ using engine::ParseNumber;
 std::string Usage() {
     return "usage: smashway [options]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
-           "                [--miss-rate P] [--fps F]\n"
+           "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
            "       smashway --screenshot FILE.png [--frames N] [--scene menu|run|result] [--seed S]\n"
            "       smashway profile show|reset [--profile DIR]\n"
            "options:\n"
@@ -23,6 +23,7 @@ std::string Usage() {
            "  --json            one JSON line per finished level\n"
            "  --miss-rate P     share of jumps the bot skips, 0..1\n"
            "  --fps F           simulated frames per second (headless; default 60)\n"
+           "  --hash-frames N   headless: play N frames, then print only the scene hash\n"
            "  --speed X         game clock speed in the window or page, 0.25 to 16 (default 1)\n"
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
@@ -80,7 +81,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--web") {
             o.web = true;
         } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--speed" || a == "--frames" || a == "--miss-rate" ||
-                   a == "--screenshot" || a == "--scene" || a == "--assets" || a == "--size") {
+                   a == "--hash-frames" || a == "--screenshot" || a == "--scene" || a == "--assets" || a == "--size") {
             const std::string flag = a;
             auto v = value(flag);
             if (!v) return std::nullopt;
@@ -94,6 +95,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 if (!ParseNumber(*v, o.speed) || !(o.speed >= 0.25 && o.speed <= 16.0)) return bad("'" + *v + "' (0.25 to 16)");
             } else if (flag == "--frames") {
                 if (!ParseNumber(*v, o.frames) || o.frames < 1) return bad("'" + *v + "' (a whole number from 1)");
+            } else if (flag == "--hash-frames") {
+                if (!ParseNumber(*v, o.hashFrames) || o.hashFrames < 1)
+                    return bad("'" + *v + "' (a whole number from 1)");
             } else if (flag == "--miss-rate") {
                 if (!ParseNumber(*v, o.missRate) || !(o.missRate >= 0.f && o.missRate <= 1.f))
                     return bad("'" + *v + "' (a number from 0 to 1)");

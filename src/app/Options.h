@@ -20,6 +20,7 @@ struct Options {
     double speed = 1.0;  // the window's game clock against the wall clock
     std::string screenshotFile;
     int frames = 120;
+    int hashFrames = 0;  // headless: play this many frames, then print the scene hash
     std::string scene = "menu";
     int shotWidth = 720;  // --size WxH of the screenshot, pixels
     int shotHeight = 1280;

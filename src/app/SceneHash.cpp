@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -25,6 +26,10 @@ struct Fnv {
         Float(v.y);
         Float(v.z);
     }
+    void Vec(const glm::vec2& v) {
+        Float(v.x);
+        Float(v.y);
+    }
 };
 }  // namespace
 
@@ -43,6 +48,11 @@ std::uint64_t SceneHash(const engine::Scene& scene) {
         f.Float(q.z);
         f.Float(q.w);
         f.Vec(t.lossyScale());
+        // Screen objects keep their place in the rect, not in the transform.
+        if (const auto* rt = o->GetComponent<engine::RectTransform>()) {
+            f.Vec(rt->anchoredPosition);
+            f.Vec(rt->sizeDelta);
+        }
     }
     return f.h;
 }

@@ -7,7 +7,8 @@ class Scene;
 
 namespace app {
 
-/// FNV-1a over every live object's name, activity and world pose, in creation order.
+/// FNV-1a over every live object's name, activity, world pose and (screen objects) rect
+/// position and size, in creation order.
 /// Two runs with the same seed and frame rate must give the same value.
 std::uint64_t SceneHash(const engine::Scene& scene);
 
