@@ -116,26 +116,37 @@ double AtanUnit(double t) {
 // atan(num / den) for num, den >= 0, not both 0 or both infinite.
 double AtanRatio(double num, double den) { return num <= den ? AtanUnit(num / den) : kPio2 - AtanUnit(den / num); }
 
-// Odd functions: the value for |x|, turned by the sign of x (keeps -0).
+// Odd functions: the value for |x| takes the sign bit of x (keeps -0). Bit operations and
+// table picks rather than branches: the signs and quadrants of the game's angles do not
+// follow a pattern the branch predictor could learn.
 float Odd(double v, float x) {
-    const auto f = static_cast<float>(v);
-    return std::signbit(x) ? -f : f;
+    const std::uint32_t u = Bits(static_cast<float>(v)) ^ (Bits(x) & 0x80000000u);
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+constexpr double kQuadrantSign[4] = {1.0, 1.0, -1.0, -1.0};
+
+// The sine of q * pi/2 + r: the sine or the cosine polynomial, signed by the quadrant.
+double SinOfReduced(const Reduced& red) {
+    const double both[2] = {SinPoly(red.r), CosPoly(red.r)};
+    return both[red.q & 1u] * kQuadrantSign[red.q];
 }
 
 }  // namespace
 
 float Sin(float x) {
     if (!Finite(x)) return x - x;  // NaN for inf, NaN stays NaN
-    const Reduced red = Reduce(std::fabs(x));
-    const double v = (red.q & 1u) ? CosPoly(red.r) : SinPoly(red.r);
-    return Odd(red.q & 2u ? -v : v, x);
+    return Odd(SinOfReduced(Reduce(std::fabs(x))), x);
 }
 
 float Cos(float x) {
     if (!Finite(x)) return x - x;
-    const Reduced red = Reduce(std::fabs(x));
-    const double v = (red.q & 1u) ? -SinPoly(red.r) : CosPoly(red.r);
-    return static_cast<float>(red.q & 2u ? -v : v);
+    // cos x = sin(x + pi/2): one quadrant on.
+    Reduced red = Reduce(std::fabs(x));
+    red.q = (red.q + 1u) & 3u;
+    return static_cast<float>(SinOfReduced(red));
 }
 
 float Tan(float x) {
