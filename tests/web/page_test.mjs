@@ -33,6 +33,14 @@ function parseArgs(argv) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function withTimeout(promise, seconds, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not pass within ${seconds} s`)), seconds * 1000);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 let current = 'start-up';
 
 async function step(name, fn) {
@@ -227,8 +235,7 @@ async function touchSession(opts, server) {
         })();
       }));
       await tap(page, cdp, jump);
-      const { top, after } = await Promise.race([watch, sleep(30000).then(() => ({ top: NaN, after: NaN }))]);
-      if (Number.isNaN(top)) throw new Error('a second of game time did not pass within 30 s after the tap');
+      const { top, after } = await withTimeout(watch, 30, 'a second of game time after the tap');
       if (!(top > 0.3)) throw new Error(`after a tap on JumpArea the hero rose only ${top.toFixed(3)} in a second of game time`);
       log.check();
       return `hero ${top.toFixed(2)} up ${after.toFixed(2)} s of game time after the tap`;
