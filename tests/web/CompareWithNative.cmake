@@ -1,7 +1,8 @@
 # The headless game under node against the native build: the same seed and frame rate must
-# print the same --json lines for at least AGREE levels. Where they part, the math library
-# is why: glibc's and emscripten's sinf/cosf/atan2f differ in their last bits, the hero's
-# path drifts by a hair, and a later wall or coin is met one frame apart.
+# print the same --json lines for at least AGREE levels. A split has had two causes: a C
+# library function whose last bits differ between glibc and emscripten (the simulation's
+# trigonometry is engine::math for that), and two random draws in one call, whose
+# arguments g++ and clang evaluate in opposite orders.
 #   NATIVE, NODE, JS  the native program, node, and the game's .js for node
 #   FPS, LEVELS, AGREE, WORK
 function(run out_var dir)
@@ -43,7 +44,7 @@ endif()
 list(GET native ${same} a)
 list(GET web ${same} b)
 math(EXPR next "${same} + 1")
-set(where "they part at the ${next}th level of the run:\n  native ${a}\n  node   ${b}\n(glibc's and emscripten's sinf/cosf/atan2f differ in their last bits)")
+set(where "they part at the ${next}th level of the run:\n  native ${a}\n  node   ${b}\n(look for a C library math call or two random draws in one expression)")
 if(same LESS AGREE)
   message(FATAL_ERROR "native and node agree on only ${same} levels at ${FPS} fps, ${AGREE} expected; ${where}")
 endif()
