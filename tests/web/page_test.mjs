@@ -1,11 +1,15 @@
 // Drives the browser page in headless Chromium at a phone's size, with touch.
 //
-// usage: node page_test.mjs touch|autoplay --web DIR --serve SCRIPT --out DIR
+// usage: node page_test.mjs touch|autoplay|offline --web DIR --serve SCRIPT --out DIR
 //   touch:    the page loads cleanly, taps start a run and jump, the hidden page pauses and
 //             saves, menu and run shots have real content
 //   autoplay: the page's figures at the phone's density (printed as one JSON line), then the
 //             bot wins 3 levels and a reload still holds them
+//   offline:  installable; with the network off a reload starts the game and plays a level;
+//             a new build is taken at the next start with the profile intact; a second tab
+//             says the game is open elsewhere and never writes the profile
 // SMASHWAY_WEB_PICTURES=1 also copies the shots to docs/pictures/ (for the README).
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -15,7 +19,7 @@ import { checkShot } from './png.mjs';
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const LEVELS = 3;
-const BUDGET_S = { touch: 90, autoplay: 220 };
+const BUDGET_S = { touch: 90, autoplay: 220, offline: 200 };
 
 function parseArgs(argv) {
   const [session, ...rest] = argv;
@@ -420,6 +424,128 @@ async function autoplaySession(opts, server) {
   console.log(line);
 }
 
+// A copy of the built page that the session can turn into a "new build": a changed page.js
+// and the service worker made again over the files, as the build makes it.
+function copyPage(from) {
+  const dir = freshProfileDir('served');
+  for (const f of fs.readdirSync(from)) fs.copyFileSync(path.join(from, f), path.join(dir, f));
+  return dir;
+}
+function makeNewBuild(dir) {
+  const source = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'web');
+  fs.appendFileSync(path.join(dir, 'page.js'), '\nwindow.smashwayTestBuild = 2;\n');
+  for (const f of ['page.js', 'sw.js']) for (const z of ['.br', '.gz']) fs.rmSync(path.join(dir, f + z), { force: true });
+  const r = spawnSync('cmake', [`-DDIR=${dir}`, `-DIN=${path.join(source, 'sw.js.in')}`, `-DOUT=${path.join(dir, 'sw.js')}`,
+    '-P', path.join(source, 'MakeServiceWorker.cmake')], { encoding: 'utf8' });
+  if (r.status !== 0) throw new Error(`making the new build's service worker failed: ${r.stderr}`);
+}
+
+const build = (page) => page.evaluate(() => window.smashwayTestBuild ?? 1);
+const waitingWorker = (page) => page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration())?.waiting);
+
+async function offlineSession(opts) {
+  const served = copyPage(opts.web);
+  const server = await startServer(opts.serve, served);
+  const browser = await launchChromium(freshProfileDir('offline'));
+  try {
+    const [page] = await browser.pages();
+    await page.setViewport(LEVELS_PHONE);
+    const cdp = await page.createCDPSession();
+    const log = watchErrors(page);
+    const oneLevel = `${server.url}?autoplay=1&seed=1&levels=1&speed=${LEVELS_SPEED}`;
+    const playOne = async (what) => {
+      const s = await until(page, `${what}: a won level`, 90, (x) => x.records.length >= 1);
+      if (s.records[0].result !== 'win') throw new Error(`${what}: the level was not won: ${JSON.stringify(s.records[0])}`);
+      return until(page, `${what}: the save synced`, 10, (x) => !x.syncing && x.syncs > 0);
+    };
+    let level = 0;
+
+    await step('installable, and the service worker keeps the build', async () => {
+      await page.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready', 30, (x) => x.ready === true);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      level = (await playOne('first visit')).profile.level;
+      log.check();
+      return `no installability errors; profile at level ${level}`;
+    });
+
+    await step('with the network off a reload starts the game and plays a level', async () => {
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready offline', 30, (x) => x.ready === true);
+      const s = await playOne('offline');
+      await page.setOfflineMode(false);
+      if (s.profile.level !== level + 1) throw new Error(`offline the profile went from level ${level} to ${s.profile.level}`);
+      level = s.profile.level;
+      log.check();
+      return `level ${level}`;
+    });
+
+    await step('a new build is taken at the next start, never during a run, and the profile is intact', async () => {
+      makeNewBuild(served);
+      // This start is served by the old build; the browser fetches the new worker meanwhile.
+      await page.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready', 30, (x) => x.ready === true);
+      const end = Date.now() + 30000;
+      while (!(await waitingWorker(page))) {
+        if (Date.now() > end) throw new Error('the new build was not installed within 30 s');
+        await sleep(200);
+      }
+      const before = await state(page);
+      await sleep(1500);
+      const running = await state(page);
+      if ((await build(page)) !== 1 || running.frame <= before.frame) throw new Error('the running game changed build or stopped while the new one waited');
+      await page.reload({ waitUntil: 'load', timeout: 30000 });
+      // The starting page takes the waiting build and loads again: wait through that.
+      const until2 = Date.now() + 30000;
+      let now = 1;
+      let s = null;
+      for (;;) {
+        try {
+          now = await build(page);
+          s = await state(page);
+          if (now === 2 && s?.ready) break;
+        } catch { /* the page is loading again */ }
+        if (Date.now() > until2) throw new Error(`the next start still runs build ${now} (state ${JSON.stringify(brief(s))})`);
+        await sleep(200);
+      }
+      if (s.profile.level !== level) throw new Error(`the profile is at level ${s.profile.level} after the update, not ${level}`);
+      log.check();
+      return `build 2 at the next start, profile at level ${level}`;
+    });
+
+    await step('a second tab says the game is open elsewhere and never writes the profile', async () => {
+      await page.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready', 30, (x) => x.ready === true);
+      const second = await browser.newPage();
+      await second.setViewport(LEVELS_PHONE);
+      const secondLog = watchErrors(second);
+      await second.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      const s2 = await until(second, 'the open-elsewhere message', 30, (x) => x.openElsewhere === true);
+      const note = await second.evaluate(() => document.getElementById('splash-note').textContent);
+      if (s2.ready || !/open in another tab or window/.test(note)) throw new Error(`the second tab shows "${note}" (ready ${s2.ready})`);
+      secondLog.check();
+      await page.bringToFront();
+      // The first tab plays on and saves while the second is open.
+      const s = await playOne('the first tab');
+      level = s.profile.level;
+      await second.close();
+      await page.close();
+      const third = await browser.newPage();
+      await third.setViewport(LEVELS_PHONE);
+      await third.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      const s3 = await until(third, 'state().ready in a new tab', 30, (x) => x.ready === true);
+      if (s3.profile.level !== level) throw new Error(`after both tabs closed the profile is at level ${s3.profile.level}, the first tab saved ${level}`);
+      return `second tab refused; profile at level ${level}`;
+    });
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   const watchdog = setTimeout(() => {
@@ -429,7 +555,8 @@ async function main() {
   const server = await startServer(opts.serve, opts.web);
   process.on('exit', () => server.stop());
   try {
-    await (opts.session === 'touch' ? touchSession(opts, server) : autoplaySession(opts, server));
+    const sessions = { touch: touchSession, autoplay: autoplaySession, offline: offlineSession };
+    await sessions[opts.session](opts, server);
   } finally {
     server.stop();
     clearTimeout(watchdog);
