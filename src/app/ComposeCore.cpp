@@ -16,12 +16,18 @@ void ComposeCore(GameContext& ctx) {
         ctx.gameStorage->gameBaseParameters.ApplyOverrides(engine::ReadJsonFile(balance), balance.string());
 }
 
-void ComposeHub(GameContext& ctx) {
+void ComposeGameManager(GameContext& ctx) {
     auto* go = ctx.scene.CreateGameObject("GameManager");
-    go->SetActive(false);  // authored references first, then Awake/OnEnable
+    go->SetActive(false);  // authored references first, then Awake
     auto* manager = go->AddComponent<game::GameManager>();
     manager->dependencyContainer = ctx.dependencyContainer.get();
     manager->playerStorage = ctx.playerStorage.get();
+    go->SetActive(true);
+}
+
+void ComposeHub(GameContext& ctx) {
+    auto* go = ctx.scene.CreateGameObject("Observer");
+    go->SetActive(false);  // authored references first, then Awake
     auto* hub = go->AddComponent<game::Observer>();
     hub->dependencyContainer = ctx.dependencyContainer.get();
     hub->soundEventSO = ctx.soundEvent.get();

@@ -5,6 +5,7 @@ namespace app {
 void ComposeGame(GameContext& ctx) {
     ComposeCore(ctx);
     ComposeProfile(ctx);
+    ComposeGameManager(ctx);
     ComposeAudio(ctx);
     ComposeServices(ctx);
     ComposeLevels(ctx);

@@ -5,12 +5,14 @@
 
 namespace app {
 
-/// Core: container, balance asset, game manager, hub.
+/// Core: container, balance asset.
 void ComposeCore(GameContext& ctx);
-/// The game manager and the hub, once every asset exists.
-void ComposeHub(GameContext& ctx);
 /// Profile: hero catalogue, profile storage.
 void ComposeProfile(GameContext& ctx);
+/// The game manager, before any other component: its handlers lead the hub's lists.
+void ComposeGameManager(GameContext& ctx);
+/// The hub, once every asset exists: its own handlers follow the components'.
+void ComposeHub(GameContext& ctx);
 /// Levels: catalogue, generator, object placer, road path and mesh, templates.
 void ComposeLevels(GameContext& ctx);
 /// Audio: sound table, effect pool, music.
@@ -24,7 +26,8 @@ void ComposeRunScreens(GameContext& ctx);
 /// Shop, reveal, boxes, tasks, offline reward.
 void ComposeMetaScreens(GameContext& ctx);
 
-/// All of the above in a fixed order; creation order does not change the outcome.
+/// All of the above in a fixed order; apart from the game manager coming first, creation
+/// order does not change the outcome.
 void ComposeGame(GameContext& ctx);
 
 }  // namespace app

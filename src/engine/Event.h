@@ -71,6 +71,13 @@ public:
     void operator()(Args... args) const { Raise(args...); }
 
     void Clear() { list_.reset(); }
+    /// The owner of each handler, in calling order (null for free functions).
+    std::vector<const void*> Owners() const {
+        std::vector<const void*> out;
+        if (list_)
+            for (const Entry& e : *list_) out.push_back(e.key.owner);
+        return out;
+    }
     std::size_t Count() const { return list_ ? list_->size() : 0; }
     bool Empty() const { return Count() == 0; }
 

@@ -10,9 +10,8 @@ namespace game {
 void GameManager::Awake() {
     if (dependencyContainer) dependencyContainer->GameManager = this;
     GameState = game::GameState::InMenu;
-}
-
-void GameManager::OnEnable() {
+    // Once, in Awake: the first slot stays this manager's even if its object is toggled, so
+    // the level exists and the state is set before any other handler runs.
     Observer::PrepareLvl.Subscribe(this, &GameManager::OnPrepareLvl);
     Observer::StartLvl.Subscribe(this, &GameManager::OnStartLvl);
     Observer::GameWin.Subscribe(this, &GameManager::OnGameWin);
@@ -20,7 +19,8 @@ void GameManager::OnEnable() {
     Observer::SkipLevel.Subscribe(this, &GameManager::OnGameWin);
 }
 
-void GameManager::OnDisable() {
+void GameManager::OnDestroy() {
+    RunGame.Clear();
     Observer::PrepareLvl.Unsubscribe(this, &GameManager::OnPrepareLvl);
     Observer::StartLvl.Unsubscribe(this, &GameManager::OnStartLvl);
     Observer::GameWin.Unsubscribe(this, &GameManager::OnGameWin);
@@ -38,8 +38,6 @@ void GameManager::Start() {
     ++runGameRaised_;
     RunGame.Raise();
 }
-
-void GameManager::OnDestroy() { RunGame.Clear(); }
 
 void GameManager::OnPrepareLvl() {
     LevelGenerator* gen = levelGenerator.Get();

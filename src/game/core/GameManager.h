@@ -1,6 +1,7 @@
 #pragma once
 // Owns the game state and the start-up sequence: clean leftovers, build the level of the
-// held profile, raise RunGame once.
+// held profile, raise RunGame once. Composed before every other component and subscribed in
+// Awake, so its handlers come first in PrepareLvl, StartLvl, GameWin, GameLost and SkipLevel.
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -22,8 +23,6 @@ public:
     engine::Ref<game::LevelGenerator> levelGenerator;    // from the container at start-up
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -103,10 +103,19 @@ void CameraGuide::Init() {
 
 void CameraGuide::SetMainMenuView() {
     lossTween_.Kill();
+    InGame = false;
+    menuView_ = true;
+    PlaceAtPreview();
+}
+
+void CameraGuide::PlaceAtPreview() {
     if (!previewTransform) return;
+    // The point's world pose: in front of the hero and turned back at it, whatever the
+    // hero's facing. Kept from LateUpdate, as the hero is put back after this handler.
+    const engine::Transform& point = previewTransform->transform();
     engine::Transform* cam = CameraTransform();
-    cam->SetPosition(previewTransform->transform().position());
-    cam->SetRotation(previewTransform->transform().localRotation);
+    cam->SetPosition(point.position());
+    cam->SetRotation(point.rotation());
 }
 
 void CameraGuide::SetConfig() {
@@ -120,6 +129,7 @@ void CameraGuide::SetConfig() {
 
 void CameraGuide::OnPrepareLvl() {
     lossTween_.Kill();
+    menuView_ = false;
     engine::Transform* cam = CameraTransform();
     cam->SetPosition(inGamePos);
     cam->SetRotation(inGameRot);
@@ -127,7 +137,10 @@ void CameraGuide::OnPrepareLvl() {
 }
 
 void CameraGuide::LateUpdate() {
-    if (InGame) Follow(time().deltaTime);
+    if (InGame)
+        Follow(time().deltaTime);
+    else if (menuView_)
+        PlaceAtPreview();
 }
 
 void CameraGuide::Follow(float dt) {
@@ -168,6 +181,7 @@ void CameraGuide::OnFuryEnd() {
 
 void CameraGuide::OnGameLoose() {
     InGame = false;
+    menuView_ = false;
     engine::Transform* cam = CameraTransform();
     const glm::vec3 p = cam->position();
     const float ui = gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToInteractUI() : 0.3f;
@@ -179,6 +193,7 @@ void CameraGuide::OnGameLoose() {
 
 void CameraGuide::OnGameFinished() {
     InGame = false;
+    menuView_ = false;
     StopAllCoroutines();
     OnFuryEnd();
 }
@@ -187,6 +202,7 @@ void CameraGuide::OnGameWin() { WinPose(); }
 void CameraGuide::OnGameWinAfterRewarded() { WinPose(); }
 
 void CameraGuide::WinPose() {
+    menuView_ = false;
     if (!previewTransform) return;
     lossTween_.Kill();
     engine::Transform* cam = CameraTransform();

@@ -1,5 +1,6 @@
 #pragma once
-// Moves the game camera: still at the preview point in the menu, following the hero's anchor
+// Moves the game camera: at the hero's preview point in the menu (its world pose, kept every
+// frame, so it frames the hero however the hero was put back), following the hero's anchor
 // during a run (smoothed yaw, lagged position, faster in fury), backing away after a loss and
 // returning to the preview point after a win.
 #include <glm/glm.hpp>
@@ -63,6 +64,8 @@ public:
     void Follow(float dt);
     /// True while the camera is still backing away after a loss.
     bool IsBackingAway() const { return lossTween_.IsActive(); }
+    /// True while the camera holds the menu's preview pose.
+    bool InMenuView() const { return menuView_; }
 
     /// Angle smoothing as a critically damped spring that turns the shorter way round.
     static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
@@ -73,9 +76,11 @@ private:
     engine::Transform* CameraTransform() const;
     float BasicSpeed() const;
     void WinPose();
+    void PlaceAtPreview();
 
     // Backing away after a loss; a new level or pose ends it.
     tween::Tween lossTween_;
+    bool menuView_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,196 @@
+// Back on the menu after any run the game camera frames the hero as it does at the first
+// start, and the game manager's handlers still lead the hub's lists. The whole game is
+// composed headless and played by the bot; the test presses the result's buttons.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Composers.h"
+#include "app/Modes.h"
+#include "app/bot/Autoplay.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/Camera.h"
+#include "engine/FilePrefsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
+#include "game/core/Observer.h"
+#include "game/player/CameraGuide.h"
+#include "game/player/PathFollower.h"
+#include "game/profile/PlayerSave.h"
+#include "sdk/RewardedVideoHouse.h"
+#include "support/EventRecorder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::Observer;
+
+enum class After { Win, Loss, Skip };
+
+struct Case {
+    const char* name;
+    After after;
+    float missRate;  // the bot's: 0 wins the traps, 1 loses on the first one
+    std::vector<std::string> events;  // the hub's traffic from the start to the menu
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// The hero's feet and body centre as the game camera sees them.
+struct Seen {
+    glm::vec3 feet, body;
+};
+
+class MenuView : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("smashway-menuview-" + std::to_string(::getpid()) + "-" + GetParam().name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // Level 3 of the first world has traps to lose on; no rate-us prompt over the result.
+        game::Player p;
+        p.playerCurrentLevel = 3;
+        p.isRateUs = true;
+        engine::FilePrefsStore(dir / "prefs.json").SetString("_playerSave", game::PlayerSave::Write(p));
+        app::Options o;
+        o.profileDir = dir.string();
+        o.seed = 5;
+        ctx = app::MakeContext(o, true);
+        app::ComposeGame(*ctx);
+        for (const Named& e : HubEvents()) rec.Watch(*e.event, e.name);
+    }
+    void TearDown() override {
+        bot.reset();
+        ctx.reset();
+        fs::remove_all(dir);
+    }
+
+    struct Named {
+        engine::Event<>* event;
+        const char* name;
+    };
+    static std::vector<Named> HubEvents() {
+        return {{&Observer::PrepareLvl, "PrepareLvl"}, {&Observer::StartLvl, "StartLvl"},
+                {&Observer::GameWin, "GameWin"},       {&Observer::GameLost, "GameLost"},
+                {&Observer::SkipLevel, "SkipLevel"},   {&Observer::GamePreview, "GamePreview"}};
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ctx->scene.Step(1.f / 60.f);
+    }
+    engine::GameObject* Find(const char* root, const char* name) const {
+        return app::ui::FindChild(ctx->scene.Find(root), name);
+    }
+    bool Shown(const char* root, const char* name) const {
+        auto* go = Find(root, name);
+        return go && go->activeInHierarchy();
+    }
+    /// Presses a button through the pointer dispatch once it is shown (revealed buttons come
+    /// up after a few seconds).
+    bool TapWhenShown(const char* root, const char* name) {
+        for (int i = 0; i < 60 * 10 && !Shown(root, name); ++i) Frames(1);
+        if (!Shown(root, name)) return false;
+        ctx->input.Tap(Find(root, name)->GetComponent<engine::RectTransform>()->worldRect().center());
+        Frames(1);
+        return true;
+    }
+    /// The bot plays until a run has ended on the result panel.
+    bool PlayToResult() {
+        bool ran = false;
+        for (int i = 0; i < 60 * 300; ++i) {
+            Frames(1);
+            ran = ran || bot->driver().inRun();
+            if (ran && !bot->driver().inRun() && Shown("ResultPanel", "ResultPanelContainer")) return true;
+        }
+        return false;
+    }
+    bool MenuUp() {
+        for (int i = 0; i < 60 * 5 && !Shown("MainPanel", "MainPanelContainer"); ++i) Frames(1);
+        return Shown("MainPanel", "MainPanelContainer");
+    }
+    Seen HeroSeen() const {
+        game::DependencyContainer& c = *ctx->dependencyContainer;
+        const engine::Camera* cam = c.CameraGuide->MyCamera();
+        const game::PathFollower* hero = c.PathFollower.Get();
+        return Seen{cam->WorldToViewportPoint(hero->transform().position()),
+                    cam->WorldToViewportPoint(hero->CameraLookDirection()->position())};
+    }
+    void ExpectManagerFirst(const char* when) {
+        SCOPED_TRACE(when);
+        const void* manager = ctx->dependencyContainer->GameManager.Get();
+        ASSERT_NE(manager, nullptr);
+        for (const Named& e : HubEvents()) {
+            if (e.event == &Observer::GamePreview) continue;  // the manager does not handle it
+            const auto owners = e.event->Owners();
+            ASSERT_FALSE(owners.empty()) << e.name;
+            EXPECT_EQ(owners.front(), manager) << e.name;
+            EXPECT_EQ(std::count(owners.begin(), owners.end(), manager), 1) << e.name;
+        }
+    }
+
+    fs::path dir;
+    std::unique_ptr<app::GameContext> ctx;
+    std::unique_ptr<app::bot::Autoplay> bot;
+    testing_support::EventRecorder rec;
+};
+
+void ExpectInView(const glm::vec3& v, const char* what) {
+    EXPECT_GT(v.z, 0.f) << what << " behind the camera";
+    EXPECT_GT(v.x, 0.f) << what;
+    EXPECT_LT(v.x, 1.f) << what;
+    EXPECT_GT(v.y, 0.f) << what;
+    EXPECT_LT(v.y, 1.f) << what;
+}
+
+TEST_P(MenuView, TheHeroIsFramedBackOnTheMenu) {
+    const Case& c = GetParam();
+    bot = std::make_unique<app::bot::Autoplay>(*ctx, app::bot::Autoplay::Settings{5, c.missRate, false});
+    bot->driver().resultPause = 1e9f;  // the test leaves the result itself
+    ASSERT_TRUE(MenuUp());
+    ExpectManagerFirst("at the start");
+    // The first start's framing, which the menu keeps after every run.
+    const Seen first = HeroSeen();
+    ExpectInView(first.feet, "feet at the start");
+    ExpectInView(first.body, "body at the start");
+
+    ASSERT_TRUE(PlayToResult());
+    if (c.after == After::Skip) {
+        // The loss panel's skip: a video, then the next level starts at once.
+        ASSERT_TRUE(TapWhenShown("ResultPanel", "SkipLevelButton"));
+        ASSERT_NE(dynamic_cast<sdk::HouseRewardedVideo*>(ctx->ads.get()), nullptr);
+        ASSERT_TRUE(PlayToResult()) << "no run after the skip";
+    }
+    ASSERT_TRUE(TapWhenShown("ResultPanel", "BackButton"));
+    bot->Stop();
+    ASSERT_TRUE(MenuUp());
+    Frames(2);
+
+    EXPECT_EQ(rec.log, c.events);
+    ExpectManagerFirst("back on the menu");
+
+    const Seen now = HeroSeen();
+    ExpectInView(now.feet, "feet");
+    ExpectInView(now.body, "body");
+    // Framed as at the first start, wherever the run left the hero and however it was turned.
+    EXPECT_NEAR(glm::distance(now.feet, first.feet), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(now.body, first.body), 0.f, 1e-3f);
+    EXPECT_TRUE(ctx->dependencyContainer->CameraGuide->InMenuView());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuView,
+                         ::testing::Values(
+                             Case{"Win", After::Win, 0.f, {"PrepareLvl", "StartLvl", "GameWin", "GamePreview"}},
+                             Case{"Loss", After::Loss, 1.f, {"PrepareLvl", "StartLvl", "GameLost", "GamePreview"}},
+                             // The level after the skip (level 4) is lost as well.
+                             Case{"Skip", After::Skip, 1.f,
+                                  {"PrepareLvl", "StartLvl", "GameLost", "SkipLevel", "PrepareLvl", "StartLvl",
+                                   "GameLost", "GamePreview"}}),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
