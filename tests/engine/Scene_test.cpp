@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Component.h"
 
 namespace {
@@ -39,7 +41,10 @@ TEST_P(FixedSteps, FollowGameTimeNotFrameRate) {
 // Two seconds of game time always make 100 fixed steps.
 INSTANTIATE_TEST_SUITE_P(Rates, FixedSteps,
                          ::testing::Values(FixedCase{30, 60, 100}, FixedCase{60, 120, 100}, FixedCase{120, 240, 100},
-                                           FixedCase{50, 100, 100}));
+                                           FixedCase{50, 100, 100}),
+                         [](const ::testing::TestParamInfo<FixedCase>& i) {
+                             return std::to_string(i.param.fps) + "fps";
+                         });
 
 TEST(Scene, TimeScaleScalesGameTimeOnly) {
     engine::Scene scene;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Scene.h"
 
 namespace {
@@ -30,12 +32,24 @@ TEST_P(EulerConvention, RotatesBasisAsStated) {
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.f, 1e-5f);
 }
 
+// Names a case by its angles, such as x0_ym90_z0.
+std::string EulerName(const ::testing::TestParamInfo<EulerCase>& i) {
+    std::string n;
+    const char* axes[] = {"x", "_y", "_z"};
+    for (int k = 0; k < 3; ++k) {
+        const int deg = static_cast<int>(i.param.euler[k]);
+        n += axes[k] + std::string(deg < 0 ? "m" : "") + std::to_string(deg < 0 ? -deg : deg);
+    }
+    return n;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EulerConvention,
     ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}}, EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},
                       EulerCase{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}}, EulerCase{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
                       // z first, then x, then y: roll does not move forward, pitch then yaw do.
-                      EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}));
+                      EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}),
+    EulerName);
 
 TEST(Transform, EulerRoundTripStaysInRange) {
     const glm::vec3 e = engine::Transform::ToEuler(engine::Transform::FromEuler({-30, 200, 10}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PathTestUtil.h"
 
@@ -42,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, BezierLayout,
                          ::testing::Values(LayoutCase{0, false, 0, 0}, LayoutCase{1, false, 1, 0},
                                            LayoutCase{2, false, 4, 1}, LayoutCase{4, false, 10, 3},
                                            LayoutCase{4, true, 12, 4}, LayoutCase{40, false, 118, 39},
-                                           LayoutCase{3, true, 9, 3}));
+                                           LayoutCase{3, true, 9, 3}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& i) {
+                             return std::to_string(i.param.anchors) +
+                                    (i.param.closed ? "AnchorsClosed" : "AnchorsOpen");
+                         });
 
 // At every joint the incoming and outgoing handles lie on one line through the anchor, on
 // opposite sides, so the curve turns without a kink.

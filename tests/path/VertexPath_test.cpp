@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "PathTestUtil.h"
 #include "engine/Random.h"
@@ -76,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{30.f, EndOfPathInstruction::Loop, 0.f}, RuleCase{10.f, EndOfPathInstruction::Loop, 0.f},
                       RuleCase{12.f, EndOfPathInstruction::Reverse, 8.f},
                       RuleCase{23.f, EndOfPathInstruction::Reverse, 3.f},
-                      RuleCase{-3.f, EndOfPathInstruction::Reverse, 3.f}));
+                      RuleCase{-3.f, EndOfPathInstruction::Reverse, 3.f}),
+    [](const ::testing::TestParamInfo<RuleCase>& i) {
+        const RuleCase& c = i.param;
+        const char* rule = c.rule == EndOfPathInstruction::Stop   ? "Stop"
+                           : c.rule == EndOfPathInstruction::Loop ? "Loop"
+                                                                  : "Reverse";
+        const int d = static_cast<int>(c.distance);
+        return std::string(rule) + "_at" + (d < 0 ? "Minus" : "") + std::to_string(d < 0 ? -d : d);
+    });
 
 TEST(VertexPath, ClosedLoopWrapsSeamlessly) {
     const path::VertexPath v(path::BezierPath(pathtest::WindingAnchors(), true));

@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Loops,
                                            LoopCase{2, LoopType::Restart, 1.25f, 0.25f, true},
                                            LoopCase{2, LoopType::Restart, 3.f, 1.f, false},
                                            LoopCase{-1, LoopType::Restart, 20.5f, 0.5f, true},
-                                           LoopCase{-1, LoopType::Yoyo, 21.25f, 0.75f, true}));
+                                           LoopCase{-1, LoopType::Yoyo, 21.25f, 0.75f, true}),
+                         [](const ::testing::TestParamInfo<LoopCase>& i) {
+                             const LoopCase& c = i.param;
+                             const std::string loops = c.loops < 0 ? "Endless" : std::to_string(c.loops);
+                             return (c.type == LoopType::Yoyo ? "Yoyo" : "Restart") + loops + "_at" +
+                                    std::to_string(static_cast<int>(c.at * 1000.f)) + "ms";
+                         });
 
 TEST_F(TweenFixture, CallbacksKillAndComplete) {
     int completes = 0, updates = 0;

@@ -17,7 +17,9 @@ std::vector<std::string> gOrder;
 
 // Stands in for the in-game display: subscribes when enabled.
 struct FuryBarStandIn : engine::Component {
-    void OnEnable() override { game::Observer::DestroyabelWallDestroyed.Subscribe(this, &FuryBarStandIn::SetFuryAmount); }
+    void OnEnable() override {
+        game::Observer::DestroyabelWallDestroyed.Subscribe(this, &FuryBarStandIn::SetFuryAmount);
+    }
     void OnDisable() override {
         game::Observer::DestroyabelWallDestroyed.Unsubscribe(this, &FuryBarStandIn::SetFuryAmount);
     }
@@ -83,7 +85,8 @@ TEST_P(StartUpOrder, ComponentHandlersPrecedeHubHandlersWhateverTheCreationOrder
     EXPECT_EQ(f.container.GameManager.Get(), f.manager);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, StartUpOrder, ::testing::Values("mhbo", "bhom", "ohmb", "hmob"));
+INSTANTIATE_TEST_SUITE_P(Orders, StartUpOrder, ::testing::Values("mhbo", "bhom", "ohmb", "hmob"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 TEST(GameManager, RunGameOnceAndStateTransitions) {
     SceneFixture f("ohbm");
