@@ -6,13 +6,55 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace render {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// libasound prints every failed probe of a missing card to stderr. It is looked up at run time
+// (the library OpenAL loads itself), so the build needs no ALSA headers.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetHandler = int (*)(AlsaErrorHandler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+AlsaSetHandler AlsaHandlerSetter() {
+    static AlsaSetHandler set = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_LAZY);
+        return lib ? reinterpret_cast<AlsaSetHandler>(dlsym(lib, "snd_lib_error_set_handler")) : nullptr;
+    }();
+    return set;
+}
+#endif
+
+// Opens the default device with the probe messages of OpenAL Soft and ALSA held back: a
+// missing device is reported once, by the caller.
+ALCdevice* OpenDefaultDeviceQuietly() {
+    // Read by OpenAL Soft at its first call; a level the user set stays.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const AlsaSetHandler set = AlsaHandlerSetter();
+    if (set) set(IgnoreAlsaError);
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (set) set(nullptr);  // back to ALSA's own reporting once the device is chosen
+    return dev;
+#else
+    return alcOpenDevice(nullptr);
+#endif
+}
+
+}  // namespace
 
 struct AudioOut::Voice {
     ALuint source = 0;
@@ -41,7 +83,7 @@ AudioOut::~AudioOut() {
 
 bool AudioOut::Open() {
     if (device_) return true;
-    ALCdevice* dev = alcOpenDevice(nullptr);
+    ALCdevice* dev = OpenDefaultDeviceQuietly();
     if (!dev) {
         std::fprintf(stderr, "smashway: no sound device; running silent\n");
         return false;
