@@ -14,10 +14,14 @@
     }
     return v;
   };
-  if (params.get('autoplay') === '1') args.push('--autoplay');
+  const autoplay = params.get('autoplay') === '1';
+  if (autoplay) args.push('--autoplay');
   for (const name of ['seed', 'levels']) {
     const v = whole(name);
-    if (v !== null) args.push('--' + name, v);
+    if (v === null) continue;
+    // The game refuses a bot's option without the bot; the page plays on without it.
+    if (name === 'levels' && !autoplay) console.warn(`smashway: ignoring levels=${v} (it counts the bot's levels: add autoplay=1)`);
+    else args.push('--' + name, v);
   }
   // Tests run the game clock faster than the wall clock; the game checks the range.
   const speed = params.get('speed');

@@ -1,9 +1,11 @@
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 #include "app/Composers.h"
 #include "app/Modes.h"
 #include "app/SceneHash.h"
+#include "app/ScratchProfile.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
 
@@ -21,10 +23,23 @@ void PrintHash(const Options& opts, const engine::Scene& scene) {
 }
 }  // namespace
 
-int RunHeadless(const Options& opts) {
+int RunHeadless(const Options& given) {
+    // A signal from here on ends the run the ordinary way, so the scratch profile goes too.
+    InstallTerminationHandler();
+    Options opts = given;
+    // Headless runs never play on the player's own profile: without --profile they get a
+    // fresh folder, removed at the end (declared before the game, so it outlives its saves).
+    std::optional<ScratchProfile> scratch;
+    if (!opts.profileDir) {
+        scratch.emplace("smashway-headless-");
+        if (scratch->path().empty()) {
+            std::cerr << "smashway: cannot make a temporary profile folder; give one with --profile DIR\n";
+            return 1;
+        }
+        opts.profileDir = scratch->path().string();
+    }
     auto ctx = MakeContext(opts, true);
     ComposeGame(*ctx);
-    InstallTerminationHandler();
     const float dt = 1.f / static_cast<float>(opts.fps);
     if (!opts.autoplay) {
         const int frames = opts.hashFrames > 0 ? opts.hashFrames : opts.frames;

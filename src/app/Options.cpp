@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "engine/FilePrefsStore.h"
 #include "engine/NumberText.h"
 
 #include <sstream>
@@ -9,20 +10,24 @@ namespace app {
 using engine::ParseNumber;
 
 std::string Usage() {
+    const std::string data = engine::FilePrefsStore::DefaultFolder().string();
     return "usage: smashway [options]\n"
+           "       smashway --autoplay [--levels N] [--miss-rate P] [--seed S] [--speed X] [--profile DIR]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
            "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
            "       smashway --screenshot FILE.png [--frames N] [--scene menu|run|result] [--seed S]\n"
            "       smashway profile show|reset [--profile DIR]\n"
            "options:\n"
-           "  --headless        run with no window and no sound, on a virtual clock\n"
-           "  --autoplay        let the bot play\n"
-           "  --levels N        levels to play before stopping (headless; default 1)\n"
+           "  --headless        run with no window and no sound, on a virtual clock, on a fresh\n"
+           "                    temporary profile removed at the end (unless --profile is given)\n"
+           "  --autoplay        let the bot play (in the window, or with --headless)\n"
+           "  --levels N        levels the bot plays before it stops (with --autoplay; default 1);\n"
+           "                    with --screenshot, the overall level to open first\n"
            "  --seed S          seed of every random source (default 1)\n"
-           "  --profile DIR     folder of the preference store (default: the user's data folder)\n"
+           "  --profile DIR     folder of the preference store (default: the data folder below)\n"
            "  --json            one JSON line per finished level\n"
-           "  --miss-rate P     share of jumps the bot skips, 0..1\n"
-           "  --fps F           simulated frames per second (headless; default 60)\n"
+           "  --miss-rate P     share of jumps the bot skips, 0..1 (with --autoplay)\n"
+           "  --fps F           simulated frames per second (--headless, --screenshot; default 60)\n"
            "  --hash-frames N   headless: play N frames, then print only the scene hash\n"
            "  --speed X         game clock speed in the window or page, 0.25 to 16 (default 1)\n"
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
@@ -30,12 +35,18 @@ std::string Usage() {
            "  --scene NAME      menu, run or result for --screenshot\n"
            "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "data folder: " + data + " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
+           "  holds the profile (prefs.json) of the window and of `smashway profile`, and the\n"
+           "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     bool headless = false;
+    // Options that only do something in some modes, as given (checked once all are read).
+    std::vector<std::string> botOnly;    // --levels, --miss-rate: the bot's
+    std::vector<std::string> clockOnly;  // --fps: the virtual clock's
     std::size_t i = 0;
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= args.size()) {
@@ -85,6 +96,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string flag = a;
             auto v = value(flag);
             if (!v) return std::nullopt;
+            if (flag == "--levels" || flag == "--miss-rate") botOnly.push_back(flag);
+            if (flag == "--fps") clockOnly.push_back(flag);
             if (flag == "--levels") {
                 if (!ParseNumber(*v, o.levels) || o.levels < 1) return bad("'" + *v + "' (a whole number from 1)");
             } else if (flag == "--seed") {
@@ -124,6 +137,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (headless && o.mode == Options::Mode::Window) o.mode = Options::Mode::Headless;
+    // An option that would do nothing is refused rather than silently ignored. A screenshot
+    // plays on the virtual clock with the bot, so it takes them all.
+    if (o.mode == Options::Mode::Window || o.mode == Options::Mode::Headless) {
+        if (!o.autoplay && !botOnly.empty()) {
+            error = botOnly.front() + " is for the bot: add --autoplay (in the window, or with --headless)";
+            return std::nullopt;
+        }
+        if (o.mode == Options::Mode::Window && !clockOnly.empty()) {
+            error = clockOnly.front() + " sets the virtual clock of --headless (and --screenshot); the window "
+                    "follows the wall clock (--speed changes its pace)";
+            return std::nullopt;
+        }
+    }
     return o;
 }
 

@@ -20,7 +20,7 @@ int RunScreenshot(const Options&) {
 #else
 #include <filesystem>
 #include <iostream>
-#include <random>
+#include <optional>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -29,6 +29,7 @@ int RunScreenshot(const Options&) {
 #include "app/CardStudio.h"
 #include "app/Composers.h"
 #include "app/Modes.h"
+#include "app/ScratchProfile.h"
 #include "app/WindowClient.h"
 #include "app/bot/Autoplay.h"
 #include "game/profile/Player.h"
@@ -46,14 +47,6 @@ constexpr int kMaxShotFrames = 60 * 60 * 10;
 void NoDisplay(const std::string& why) {
     std::cerr << "smashway: cannot open the game window: " << why << ".\n"
               << "smashway: to play without a window, run: ./play --headless --autoplay\n";
-}
-
-// Screenshots never touch the player's own profile: they start from a fresh one.
-std::filesystem::path FreshProfileDir() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("smashway-shot-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 // "--levels N" in a shot opens overall level N (1 is world 0 level 1, 21 world 1 level 1).
@@ -114,8 +107,16 @@ int RunScreenshot(const Options& optsIn) {
     Options opts = optsIn;
     const int kShotWidth = opts.shotWidth;  // --size, 720 x 1280 by default
     const int kShotHeight = opts.shotHeight;
-    const bool ownProfile = !opts.profileDir;
-    if (ownProfile) opts.profileDir = FreshProfileDir().string();
+    // Screenshots never touch the player's own profile: they start from a fresh one.
+    std::optional<ScratchProfile> scratch;
+    if (!opts.profileDir) {
+        scratch.emplace("smashway-shot-");
+        if (scratch->path().empty()) {
+            std::cerr << "smashway: cannot make a temporary profile folder; give one with --profile DIR\n";
+            return 1;
+        }
+        opts.profileDir = scratch->path().string();
+    }
     render::Window window;
     std::string error;
     if (!window.Open(64, 64, "Smashway", false, error)) {
@@ -182,10 +183,6 @@ int RunScreenshot(const Options& optsIn) {
                       << " draws, " << s.triangles << " triangles, " << s.uiElements << " ui elements, world " << s.world << ")\n";
         }
         ctx->scene.ApplicationQuit();
-    }
-    if (ownProfile) {
-        std::error_code ec;
-        std::filesystem::remove_all(*opts.profileDir, ec);
     }
     return rc;
 }

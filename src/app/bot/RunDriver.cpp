@@ -14,6 +14,7 @@
 #include "game/levels/CurrentLevel.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/ui/run/ResultPanelController.h"
 
 namespace app::bot {
 
@@ -165,7 +166,11 @@ void RunDriver::OnResult() {
     pending_.level = runLevel_;
     pending_.progress = level.progress;
     pending_.walls = walls_;
-    pending_.coins = ctx_.playerStorage->ConcretePlayer().currency._softTmp;
+    // The result panel banked the run's coins as it opened (its handler runs before this one);
+    // the coins are what it shows.
+    pending_.coins = 0;
+    if (engine::GameObject* panel = Find("ResultPanel", "ResultPanel"))
+        if (auto* result = panel->GetComponent<game::ResultPanelController>()) pending_.coins = result->RunSoftCoins();
     pending_.fury = fury_;
     pending_.seconds = level.timePlayed;
 }

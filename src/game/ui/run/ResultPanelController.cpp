@@ -12,6 +12,7 @@
 #include "game/levels/CurrentLevel.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 #include "game/profile/SkinStorage.h"
 #include "game/services/ADS.h"
 #include "game/services/Metrica.h"
@@ -92,10 +93,11 @@ void ResultPanelController::Hide() {
 }
 
 void ResultPanelController::ShowWinPanel() {
+    // Asked before the win is banked: the gate looks at the level just played.
+    const bool askRate = playerStorageSO && playerStorageSO->PlayerCanRate();
     FillDataLayout(true);
     UIController::ShowUIPanelAloneAction.Raise(UIPanelType::LevelResult);
-    if (playerStorageSO && playerStorageSO->PlayerCanRate())
-        UIController::ShowUIPanelAlongAction.Raise(UIPanelType::RateUs);
+    if (askRate) UIController::ShowUIPanelAlongAction.Raise(UIPanelType::RateUs);
 }
 
 void ResultPanelController::ShowLosePanel() {
@@ -116,7 +118,8 @@ void ResultPanelController::FillDataLayout(bool win) {
     const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
     SetText(nameLevel, levelString + std::to_string(p.playerCurrentLevel));
     SetText(nameWorld, worldString + std::to_string(static_cast<int>(p.worldType) + 1));
-    SetText(softCoins, coinPrefix + std::to_string(p.currency.SoftTmp()));
+    runSoft_ = p.currency.SoftTmp();
+    SetText(softCoins, coinPrefix + std::to_string(runSoft_));
     p.currency.HardTemp(params.HardMoneyLevel());
     isWin = win;
     const bool hasKey = currentLevelSO && static_cast<bool>(currentLevelSO->key);
@@ -135,6 +138,7 @@ void ResultPanelController::FillDataLayout(bool win) {
         ChangeLayoutLoseLevel();
         SetShown(rewardContainer, false);
         SetShown(percentContainer, false);
+        BankResult();
         return;
     }
     SetText(hardCoins, coinPrefix + std::to_string(p.currency.HardTemp()));
@@ -148,6 +152,7 @@ void ResultPanelController::FillDataLayout(bool win) {
     p.playerExp += params.ExpCountForLevel() * m;
     if (p.playerExp > params.ExpCountToNewReward()) p.playerExp = params.ExpCountToNewReward();
     ShowRewardContainer();
+    BankResult();
 }
 
 void ResultPanelController::ChangeLayoutWinLevel() {
@@ -196,7 +201,6 @@ void ResultPanelController::ShowRewardContainer() {
     if (!playerStorageSO) return;
     SetShown(rewardContainer, false);
     SetShown(percentContainer, false);
-    const Player& p = playerStorageSO->ConcretePlayer();
     const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
     const bool bonus = currentLevelSO && currentLevelSO->IsBonus();
     int amount = 0;
@@ -205,7 +209,7 @@ void ResultPanelController::ShowRewardContainer() {
         amount = params.BonusLevelADSbonus() * params.HardMoneyLevel();
         multiplier = params.BonusLevelADSbonus();
     } else {
-        amount = p.currency.SoftTmp() * params.BaseLevelADSbonus();
+        amount = SaturateToInt32(static_cast<std::int64_t>(runSoft_) * params.BaseLevelADSbonus());
         multiplier = params.BaseLevelADSbonus();
     }
     SetText(rewartText, coinPrefix + std::to_string(amount));
@@ -259,6 +263,8 @@ void ResultPanelController::HideReward(bool refused) {
         p.playerExp = 0;
     }
     ShowRewardContainer();
+    // A hero taken or refused is kept at once, as the result is.
+    playerStorageSO->SavePlayer();
 }
 
 void ResultPanelController::RequestVideo(int placement, void (ResultPanelController::*onReward)()) {
@@ -284,13 +290,11 @@ void ResultPanelController::OnGetRewardButton() {
 void ResultPanelController::OnCloseReward() { HideReward(true); }
 
 void ResultPanelController::OnBackButton() {
-    TakeLevelReward();
     Observer::GamePreview.Raise();
     Observer::SetDefaults.Raise();
 }
 
 void ResultPanelController::OnNextLevelButton() {
-    TakeLevelReward();
     Observer::SetDefaults.Raise();
     StartNextRun();
 }
@@ -305,30 +309,41 @@ void ResultPanelController::IncreaseReward() {
     SetShown(adsRewardButton, false);
     Player& p = playerStorageSO->ConcretePlayer();
     const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
+    // The coins shown were banked with the result; the video adds what it multiplies on top.
     if (currentLevelSO && currentLevelSO->IsBonus()) {
-        p.currency.HardTemp(p.currency.HardTemp() * params.BonusLevelADSbonus());
+        const std::int32_t base = p.currency.HardTemp();
+        p.currency.HardTemp(SaturateToInt32(static_cast<std::int64_t>(base) * params.BonusLevelADSbonus()));
+        p.currency.AddCurrency(SaturatingSub(p.currency.HardTemp(), base), CurrencyType::HardCoin);
         SetText(hardCoins, coinPrefix + std::to_string(params.BonusLevelADSbonus() * params.HardMoneyLevel()));
     } else {
-        p.currency.SoftTmp(p.currency.SoftTmp() * params.BaseLevelADSbonus());
-        SetText(softCoins, coinPrefix + std::to_string(p.currency.SoftTmp()));
+        const std::int32_t base = runSoft_;
+        runSoft_ = SaturateToInt32(static_cast<std::int64_t>(base) * params.BaseLevelADSbonus());
+        p.currency.AddCurrency(SaturatingSub(runSoft_, base), CurrencyType::SoftCoin);
+        SetText(softCoins, coinPrefix + std::to_string(runSoft_));
     }
+    playerStorageSO->SavePlayer();
 }
 
-void ResultPanelController::TakeLevelReward() {
+void ResultPanelController::BankResult() {
     if (!playerStorageSO) return;
     Player& p = playerStorageSO->ConcretePlayer();
     p.currency.AddCurrency(p.currency.SoftTmp(), CurrencyType::SoftCoin);
     p.currency.SoftTmp(0);
-    if (isWin) {
-        p.OpenNextLvl(p.playerCurrentLevel + 1, p.worldType);
-        p.currency.AddCurrency(p.currency.HardTemp(), CurrencyType::HardCoin);
-        const int maxKeys = gameStorageSO ? gameStorageSO->GameBaseParameters().MaxKeyCount() : 3;
-        const bool picked = currentLevelSO && currentLevelSO->KeyIsPickUp();
-        if (picked && p.currency.CollectedKey() < maxKeys) p.currency.AddKey(1);
-        if (picked) p.PickUpKey(currentLevelSO->LevelID);
-    }
-    // Banked coins reach the store now, so a crash or a kill later loses none of them.
+    if (isWin) OpenNextLevel();
+    // One write holds the whole result (coins, level, keys, the win and the hero progress
+    // credited with it): closing, pausing or killing the game on the result screen from now
+    // on loses none of it, and the next start has nothing left to bank.
     playerStorageSO->SavePlayer();
+}
+
+void ResultPanelController::OpenNextLevel() {
+    Player& p = playerStorageSO->ConcretePlayer();
+    p.OpenNextLvl(p.playerCurrentLevel + 1, p.worldType);
+    p.currency.AddCurrency(p.currency.HardTemp(), CurrencyType::HardCoin);
+    const int maxKeys = gameStorageSO ? gameStorageSO->GameBaseParameters().MaxKeyCount() : 3;
+    const bool picked = currentLevelSO && currentLevelSO->KeyIsPickUp();
+    if (picked && p.currency.CollectedKey() < maxKeys) p.currency.AddKey(1);
+    if (picked) p.PickUpKey(currentLevelSO->LevelID);
 }
 
 void ResultPanelController::SkipCurrentLevel() {
@@ -336,7 +351,11 @@ void ResultPanelController::SkipCurrentLevel() {
     if (currentLevelSO) currentLevelSO->EndType = LevelResult::skipped;
     isWin = true;
     Observer::SkipLevel.Raise();
-    TakeLevelReward();
+    // The loss banked the run's coins; the skip opens the next level as a win would.
+    if (playerStorageSO) {
+        OpenNextLevel();
+        playerStorageSO->SavePlayer();
+    }
     Observer::SetDefaults.Raise();
     StartNextRun();
 }

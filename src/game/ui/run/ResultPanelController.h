@@ -1,7 +1,8 @@
 #pragma once
 // The result of a run: win and loss layouts, the rewarded-video multiplier and skip, the
-// progress towards the next hero and its offer, and the ways out (next, retry, back, skip),
-// each of which banks the run's earnings.
+// progress towards the next hero and its offer, and the ways out (next, retry, back, skip).
+// The run's earnings are banked and saved the moment the result is shown (the video's extra
+// and the skip when they pay), so the ways out only leave.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -102,9 +103,13 @@ public:
     void ShowReward();
     void HideReward(bool refused);
     void IncreaseReward();
-    void TakeLevelReward();
+    /// Banks the result just decided and saves: the run's coins, and on a win the next level,
+    /// the hard coins and the key.
+    void BankResult();
     void SkipCurrentLevel();
     void PlayerEarnHeroForADS();
+    /// The soft coins the result shows (banked with it; the video multiplies them).
+    int RunSoftCoins() const { return runSoft_; }
 
     engine::Routine ShowBackButton();
     engine::Routine ShowObjWithDelay(engine::Ref<engine::GameObject> obj, float delay);
@@ -119,6 +124,8 @@ private:
     void OnBackButton();
     void OnNextLevelButton();
     void StartNextRun();
+    /// The win's part of the result: the next level, the hard coins, the key.
+    void OpenNextLevel();
     void Reveal(engine::Ref<engine::GameObject> obj);
     void StopReveals();
     float TimeToInteractUI() const;
@@ -127,6 +134,7 @@ private:
     engine::RoutineId fillTween_ = 0;
     engine::RoutineId backTween_ = 0;
     std::vector<engine::RoutineId> reveals_;
+    int runSoft_ = 0;
 };
 
 }  // namespace game

@@ -37,6 +37,10 @@ TEST_F(ResultPanel, WinOffersFiveTimesTheCoinsAndTheVideoPaysThem) {
     EXPECT_EQ(T("SoftCoins"), "x35");
     EXPECT_EQ(T("HardCoins"), "x20");
     EXPECT_FALSE(Shown("ResultPanel", "NextLevelButton"));  // revealed after a delay
+    // The result is banked and stored as it is shown, before any button.
+    EXPECT_EQ(player().currency.Soft(), 35);
+    EXPECT_EQ(player().playerCurrentLevel, 2);
+    EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"_soft\":35,\"_softTmp\":0"), std::string::npos);
 
     ads->FireLoaded();  // a second video is ready: only the placement guard stops a second show
     Tap("ResultPanel", "AdsRewardButton");
@@ -47,13 +51,14 @@ TEST_F(ResultPanel, WinOffersFiveTimesTheCoinsAndTheVideoPaysThem) {
     ads->FireHidden();
     EXPECT_EQ(T("SoftCoins"), "x175");
     EXPECT_FALSE(Shown("ResultPanel", "AdsRewardButton"));
+    EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"_soft\":175"), std::string::npos) << "the video's extra is stored";
 
     Seconds(3.1f);
     Tap("ResultPanel", "NextLevelButton");
     EXPECT_EQ(player().currency.Soft(), 175);
     EXPECT_EQ(player().currency.Hard(), 20);
     EXPECT_EQ(player().playerCurrentLevel, 2);
-    // Banked coins are in the store at once.
+    // Leaving banks nothing more.
     EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"_soft\":175"), std::string::npos);
 }
 
@@ -74,6 +79,7 @@ TEST_F(ResultPanel, BonusLevelOffersHardCoinsTwice) {
 TEST_F(ResultPanel, LossKeepsTheCoinsButOpensNothingAndASkipPaysBoth) {
     Lose(12);
     EXPECT_EQ(T("StatusBarText"), "You Lost!");
+    EXPECT_EQ(player().currency.Soft(), 12) << "banked as the result shows";
     EXPECT_EQ(T("HardCoins"), "x0");
     EXPECT_FALSE(Shown("ResultPanel", "PercentContainer"));
     Seconds(3.1f);

@@ -1,0 +1,92 @@
+// The command line: which combinations it takes and which it refuses, because an option
+// would do nothing there.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/FilePrefsStore.h"
+
+namespace {
+
+using Mode = app::Options::Mode;
+
+struct Line {
+    std::vector<std::string> args;
+    bool accepted;
+    Mode mode;              // when accepted
+    std::string complaint;  // a part of the message when refused
+};
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::ostringstream os;
+    for (const auto& a : args) os << a << ' ';
+    return os.str();
+}
+
+TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
+    const Line lines[] = {
+        // The window, with or without the bot.
+        {{}, true, Mode::Window, ""},
+        {{"--speed", "2"}, true, Mode::Window, ""},
+        {{"--autoplay"}, true, Mode::Window, ""},
+        {{"--autoplay", "--levels", "3"}, true, Mode::Window, ""},
+        {{"--autoplay", "--miss-rate", "0.5", "--speed", "4"}, true, Mode::Window, ""},
+        {{"--levels", "3"}, false, Mode::Window, "--levels is for the bot: add --autoplay"},
+        {{"--miss-rate", "0.5"}, false, Mode::Window, "--miss-rate is for the bot: add --autoplay"},
+        {{"--fps", "30"}, false, Mode::Window, "--fps sets the virtual clock of --headless"},
+        {{"--autoplay", "--fps", "30"}, false, Mode::Window, "--fps sets the virtual clock of --headless"},
+        {{"--speed", "2", "--levels", "3"}, false, Mode::Window, "--levels is for the bot"},
+        // Headless.
+        {{"--headless"}, true, Mode::Headless, ""},
+        {{"--headless", "--fps", "30"}, true, Mode::Headless, ""},
+        {{"--headless", "--autoplay", "--levels", "5", "--miss-rate", "0.2", "--fps", "120"}, true, Mode::Headless, ""},
+        {{"--levels", "5", "--autoplay", "--headless"}, true, Mode::Headless, ""},
+        {{"--headless", "--autoplay", "--hash-frames", "600", "--fps", "30"}, true, Mode::Headless, ""},
+        {{"--headless", "--levels", "5"}, false, Mode::Headless, "--levels is for the bot: add --autoplay"},
+        {{"--headless", "--miss-rate", "0.5"}, false, Mode::Headless, "--miss-rate is for the bot"},
+        // Screenshots play on the virtual clock with the bot: they take all three.
+        {{"--screenshot", "a.png", "--levels", "21", "--fps", "30", "--miss-rate", "0.1"}, true, Mode::Screenshot, ""},
+        // Help and the profile command.
+        {{"--help"}, true, Mode::Help, ""},
+        {{"--levels", "3", "--help"}, true, Mode::Help, ""},
+        {{"profile", "show", "--profile", "/tmp/x"}, true, Mode::Profile, ""},
+        {{"profile", "show", "--levels", "3"}, false, Mode::Profile, "unknown option for profile: --levels"},
+        // Values are still checked first.
+        {{"--levels", "0"}, false, Mode::Window, "bad value for --levels"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(Joined(l.args));
+        std::string error;
+        const auto o = app::ParseOptions(l.args, error);
+        ASSERT_EQ(o.has_value(), l.accepted) << error;
+        if (l.accepted) {
+            EXPECT_EQ(o->mode, l.mode);
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(l.complaint), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(Options, AutoplayWithoutHeadlessPlaysInTheWindow) {
+    std::string error;
+    const auto o = app::ParseOptions({"--autoplay", "--levels", "4", "--miss-rate", "0.25"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, Mode::Window);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_EQ(o->levels, 4);
+    EXPECT_FLOAT_EQ(o->missRate, 0.25f);
+}
+
+TEST(Options, HelpNamesTheDataFolderAndTheThrowawayHeadlessProfile) {
+    const std::string usage = app::Usage();
+    EXPECT_NE(usage.find("data folder: " + engine::FilePrefsStore::DefaultFolder().string() + " ("), std::string::npos)
+        << usage;
+    EXPECT_NE(usage.find("fresh\n                    temporary profile removed at the end"), std::string::npos) << usage;
+}
+
+}  // namespace
