@@ -30,14 +30,7 @@ int RunHeadless(const Options& given) {
     // Headless runs never play on the player's own profile: without --profile they get a
     // fresh folder, removed at the end (declared before the game, so it outlives its saves).
     std::optional<ScratchProfile> scratch;
-    if (!opts.profileDir) {
-        scratch.emplace("smashway-headless-");
-        if (scratch->path().empty()) {
-            std::cerr << "smashway: cannot make a temporary profile folder; give one with --profile DIR\n";
-            return 1;
-        }
-        opts.profileDir = scratch->path().string();
-    }
+    if (!UseScratchProfileUnlessGiven(opts, scratch, "smashway-headless-")) return 1;
     auto ctx = MakeContext(opts, true);
     ComposeGame(*ctx);
     const float dt = 1.f / static_cast<float>(opts.fps);

@@ -1,5 +1,7 @@
 #include "app/ScratchProfile.h"
 
+#include <iostream>
+
 #include <stdlib.h>
 
 #include <system_error>
@@ -22,6 +24,17 @@ ScratchProfile::~ScratchProfile() {
     if (path_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+bool UseScratchProfileUnlessGiven(Options& opts, std::optional<ScratchProfile>& scratch, const std::string& prefix) {
+    if (opts.profileDir) return true;
+    scratch.emplace(prefix);
+    if (scratch->path().empty()) {
+        std::cerr << "smashway: cannot make a temporary profile folder; give one with --profile DIR\n";
+        return false;
+    }
+    opts.profileDir = scratch->path().string();
+    return true;
 }
 
 }  // namespace app

@@ -3,7 +3,10 @@
 // (headless, screenshots): a fresh folder under the system's temporary folder, removed with
 // everything in it when this object goes.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "app/Options.h"
 
 namespace app {
 
@@ -20,5 +23,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// When opts names no profile folder, makes scratch and points opts at it; false (with a
+/// message on stderr) when no folder could be made. scratch must outlive the game's saves.
+bool UseScratchProfileUnlessGiven(Options& opts, std::optional<ScratchProfile>& scratch, const std::string& prefix);
 
 }  // namespace app

@@ -109,14 +109,7 @@ int RunScreenshot(const Options& optsIn) {
     const int kShotHeight = opts.shotHeight;
     // Screenshots never touch the player's own profile: they start from a fresh one.
     std::optional<ScratchProfile> scratch;
-    if (!opts.profileDir) {
-        scratch.emplace("smashway-shot-");
-        if (scratch->path().empty()) {
-            std::cerr << "smashway: cannot make a temporary profile folder; give one with --profile DIR\n";
-            return 1;
-        }
-        opts.profileDir = scratch->path().string();
-    }
+    if (!UseScratchProfileUnlessGiven(opts, scratch, "smashway-shot-")) return 1;
     render::Window window;
     std::string error;
     if (!window.Open(64, 64, "Smashway", false, error)) {
