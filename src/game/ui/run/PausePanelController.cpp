@@ -42,6 +42,14 @@ void PausePanelController::Awake() {
     if (panelContainer) panelContainer->SetActive(false);
 }
 
+void PausePanelController::OnEnable() { Observer::StartLvl.Subscribe(this, &PausePanelController::OnStartLvl); }
+
+void PausePanelController::OnDisable() { Observer::StartLvl.Unsubscribe(this, &PausePanelController::OnStartLvl); }
+
+void PausePanelController::OnStartLvl() {
+    if (playerStorageSO) tasksAtStart_ = playerStorageSO->ConcretePlayer().playerTasks;
+}
+
 void PausePanelController::OnDestroy() {
     if (paused_) SetClock(false);
 }
@@ -106,8 +114,13 @@ void PausePanelController::LeaveRun() {
     const bool inRun = paused_ && GameManager::GameState == GameState::InGame;
     Close();
     if (!inRun) return;
-    // No result: the run's coins are dropped and nothing is credited or reported.
-    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.SoftTmp(0);
+    // No result: the run's coins and the task progress they made are dropped, and nothing is
+    // credited or reported.
+    if (playerStorageSO) {
+        Player& p = playerStorageSO->ConcretePlayer();
+        p.currency.SoftTmp(0);
+        p.playerTasks = tasksAtStart_;
+    }
     GameManager::GameState = GameState::InMenu;
     Observer::GamePreview.Raise();
     Observer::SetDefaults.Raise();

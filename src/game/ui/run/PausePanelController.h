@@ -3,12 +3,15 @@
 // game (resume, the three switches, back to the menu) and the countdown before the run goes
 // on. While paused the game clock stands still; the countdown runs on real time. Losing the
 // window or the page (an application pause) pauses a run too; menus are never paused.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/profile/PlayerTask.h"
 
 namespace game {
 
@@ -32,6 +35,8 @@ public:
     float countdownStep = 1.f;  // real seconds per number
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
@@ -53,8 +58,11 @@ private:
     void SetClock(bool paused);
     void ShowSwitches();
     void Click();
+    void OnStartLvl();
 
     bool paused_ = false;
+    // Task progress as the run found it: a run left for the menu counts for no task.
+    std::vector<PlayerTask> tasksAtStart_;
     engine::RoutineId countdown_ = 0;
 };
 
