@@ -300,7 +300,7 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -760}, {700, 140}), "Vibration");
     auto menu = ui::MakeButton(window, "LeaveRunButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
                                ui::Style("button", colors::Grey, "MENU", 52.f));
-    auto* count = ui::Label(safe, "CountdownText", Layout::Center({0, 0}, {600, 400}), "3", {.fontSize = 300.f});
+    auto* count = ui::Label(safe, "CountdownText", Layout::Center({0, 300}, {600, 400}), "3", {.fontSize = 300.f});
 
     auto* panel = root->AddComponent<game::PausePanelController>();
     panel->playerStorageSO = ctx.playerStorage.get();

@@ -150,7 +150,8 @@ int RunScreenshot(const Options& optsIn) {
             if (opts.scene == "pause") {
                 auto* shown = driver->Find("PausePanel", "PauseContainer");
                 if (shown && shown->activeInHierarchy()) return true;
-                if (driver->inRun() && ++inRunFrames > opts.fps) driver->Press(driver->Find("GamePanel", "PauseButton"));
+                if (driver->inRun() && ++inRunFrames > opts.fps)
+                    driver->Press(driver->Find("GamePanel", "PauseButton"));
                 return false;
             }
             // The result panel is up once the run that was seen has ended.

@@ -1,5 +1,6 @@
-// The real composed game drawn by the renderer: menu, a run in each world, the result, and a
-// level won with the keyboard (Space pressed at the moments the bot would tap).
+// The real composed game drawn by the renderer: menu, a run in each world, the result, a
+// level won with the keyboard (Space pressed at the moments the bot would tap), and a run
+// paused by Escape, focus loss and an iconified window through the input bridge.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>

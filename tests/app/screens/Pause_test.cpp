@@ -18,9 +18,9 @@
 #include "app/bot/RunDriver.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/AudioSource.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIInput.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
@@ -38,9 +38,8 @@ constexpr float kDt = 1.f / 60.f;
 class PauseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("smashway-pause-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("smashway-pause-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         Compose();
     }
@@ -86,9 +85,11 @@ protected:
         Frames(1);
     }
     bool MenuUp() {
-        for (int i = 0; i < 60 * 30 && !(Shown("MainPanel", "MainPanelContainer") && !Shown("ConsentPanel", "ConsentContainer")); ++i)
-            Frames(1);
-        return Shown("MainPanel", "MainPanelContainer");
+        auto up = [this] {
+            return Shown("MainPanel", "MainPanelContainer") && !Shown("ConsentPanel", "ConsentContainer");
+        };
+        for (int i = 0; i < 60 * 30 && !up(); ++i) Frames(1);
+        return up();
     }
     /// Presses play and plays on for the given seconds without a jump.
     bool IntoRun(float seconds) {
@@ -235,7 +236,7 @@ TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
     auto kept = [this] {
         const game::Player& p = ctx->playerStorage->ConcretePlayer();
         Kept k{static_cast<int>(p.worldType), p.playerCurrentLevel, p.currency._soft, p.currency._hard,
-               p.currency.collectedKey, p.playerWinsAmount, p.playerExp, {}};
+               p.currency.collectedKey,       p.playerWinsAmount,   p.playerExp,      {}};
         for (const auto& t : p.playerTasks) k.tasks.push_back(t.taskProgress);
         return k;
     };

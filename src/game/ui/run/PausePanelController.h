@@ -22,9 +22,9 @@ class PausePanelController : public engine::Component {
 public:
     PlayerStorage* playerStorageSO = nullptr;
     SoundEvent* soundEventSO = nullptr;
-    engine::Ref<engine::Button> pauseButton;          // on the in-game display
-    engine::Ref<engine::GameObject> panelContainer;   // covers the screen while paused
-    engine::Ref<engine::GameObject> pauseWindow;      // the choices, hidden during the countdown
+    engine::Ref<engine::Button> pauseButton;         // on the in-game display
+    engine::Ref<engine::GameObject> panelContainer;  // covers the screen while paused
+    engine::Ref<engine::GameObject> pauseWindow;     // the choices, hidden during the countdown
     engine::Ref<engine::Button> resumeButton;
     engine::Ref<engine::Button> menuButton;
     engine::Ref<engine::Toggle> musicButton;
