@@ -216,13 +216,14 @@ TEST_F(PauseTest, TheSwitchesOnThePauseWindowAreTheProfileSettings) {
     EXPECT_TRUE(toggle("MusicToggle")->isOn());
     EXPECT_FALSE(toggle("SoundToggle")->isOn());
     EXPECT_TRUE(toggle("VibrationToggle")->isOn());
+    auto* music = ctx->scene.Find("Music")->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(music->isPlaying());
     Tap("PausePanel", "MusicToggle");
     Tap("PausePanel", "VibrationToggle");
     EXPECT_FALSE(p.isMusicOn);
     EXPECT_FALSE(p.isVibrationcOn);
     EXPECT_FALSE(p.isSoundOn);
     // The music stops at once, though no physics step runs while paused.
-    auto* music = ctx->scene.Find("Music")->GetComponent<engine::AudioSource>();
     EXPECT_FALSE(music->isPlaying());
 }
 
