@@ -1,6 +1,5 @@
 #include "game/player/ParticleController.h"
 
-#include "game/player/PathFollower.h"
 #include "game/profile/PlayerStorage.h"
 
 namespace game {
@@ -16,10 +15,10 @@ void ParticleController::PlayParticle(ParticleType type, glm::vec3 position, glm
     if (!cloud) return;
     cloud->transform().SetPosition(position + glm::vec3(0.f, smokeOffsetY, 0.f));
     cloud->transform().SetRotation(rotation);
-    // The dust is thrown ahead along the road faster than the hero runs, so no puff ever
-    // drifts back between him and the camera that follows him.
-    const PathFollower* hero = playerStorageSO ? playerStorageSO->PathFollower.Get() : nullptr;
-    const float ahead = (hero ? hero->speed : 0.f) + cloud->startSpeed;
+    // The dust is thrown ahead along the road faster than the hero can run (in fury too, which
+    // may start while a cloud flies), so no puff drifts back between him and the camera.
+    const Player* player = playerStorageSO ? &playerStorageSO->ConcretePlayer() : nullptr;
+    const float ahead = (player ? player->basicSpeed + player->furySpeed : 0.f) + cloud->startSpeed;
     cloud->inheritedVelocity = rotation * glm::vec3(0.f, 0.f, ahead);
     cloud->Play();
 }
