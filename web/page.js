@@ -154,6 +154,13 @@
   };
   window.Module = Module;
 
+  // A player who asked the system for reduced motion gets the calm screens until choosing
+  // otherwise in the settings; the game reads this flag every frame, so a change applies.
+  const reducedMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+  Module.prefersReducedMotion = !!(reducedMotion && reducedMotion.matches);
+  if (reducedMotion && reducedMotion.addEventListener)
+    reducedMotion.addEventListener('change', (e) => (Module.prefersReducedMotion = e.matches));
+
   let started = false;
   const call = (fn, ...a) => {
     if (!started) return null;

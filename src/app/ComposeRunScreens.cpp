@@ -82,12 +82,14 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto* window = ui::Panel(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 980}), colors::Panel);
+    auto* window = ui::Panel(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}), colors::Panel);
     ui::Label(window, "SettingsTitle", Layout::Band(1.f, -40.f, 120.f), "Settings", {.fontSize = 80.f});
     auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
     auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
     auto vibration =
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
+    auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -730}, {700, 140}),
+                               "Reduce flashing", false);
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
                                ui::Style("button", colors::Green, "Save", 56.f));
     auto close = ui::MakeButton(window, "CloseSettingsButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
@@ -107,6 +109,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     bar->musicButton = music.toggle;
     bar->soundButton = sound.toggle;
     bar->vibrationButton = vibration.toggle;
+    bar->reduceFlashingButton = calm.toggle;
     bar->settingsPanel = settingsPanel;
     bar->settingsContainer = window;
     bar->backgroundImage = dim;
@@ -534,7 +537,8 @@ void ComposeRunScreens(GameContext& ctx) {
     ComposeAds(ctx);
 
     ctx.canvas = ui::Canvas(ctx.scene, "ScreenCanvas", 0);
-    auto* hintCanvas = ui::Canvas(ctx.scene, "JumpHintCanvas", 5);
+    // Below every panel: the hint belongs to the run, never over a result, reveal or overlay.
+    auto* hintCanvas = ui::Canvas(ctx.scene, "JumpHintCanvas", -1);
     auto* overlay = ui::Canvas(ctx.scene, "OverlayCanvas", 10);
 
     auto* switcher = ctx.scene.CreateGameObject("UIController");

@@ -80,6 +80,7 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_state_json() {
         const game::Player& p = ctx.playerStorage->ConcretePlayer();
         j["profile"] = {{"world", static_cast<int>(p.worldType)}, {"level", p.playerCurrentLevel}};
         j["heroHeight"] = HeroHeight(ctx);
+        j["reduceFlashing"] = ctx.playerStorage->ReduceFlashing();
         const glm::ivec2 fb = c->window().framebufferSize();
         j["canvasWidth"] = fb.x;
         j["canvasHeight"] = fb.y;

@@ -12,6 +12,7 @@
 #include "app/bot/Autoplay.h"
 #include "engine/WebStorage.h"
 #include "engine/ui/Canvas.h"
+#include "game/profile/PlayerStorage.h"
 #include "render/AudioOut.h"
 #include "render/InputBridge.h"
 #include "render/Renderer.h"
@@ -134,9 +135,11 @@ bool WindowClient::Frame() {
     render::SyncViewport(ctx_->scene, fb.x, fb.y);
     if (auto* canvas = ctx_->canvas ? ctx_->canvas->GetComponent<engine::Canvas>() : nullptr)
         canvas->safeAreaInsets = window_->safeAreaInsets();
+    ctx_->playerStorage->systemPrefersReducedMotion = window_->PrefersReducedMotion();
     const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kMaxStep)));
     for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));
     audio_->Sync(ctx_->scene);
+    renderer_->SetReduceFlashing(ctx_->playerStorage->ReduceFlashing());
     if (fb.x > 0 && fb.y > 0) {
         renderer_->Render(ctx_->scene, fb.x, fb.y);
         window_->SwapBuffers();

@@ -32,6 +32,7 @@ int RunScreenshot(const Options&) {
 #include "app/ScratchProfile.h"
 #include "app/WindowClient.h"
 #include "app/bot/Autoplay.h"
+#include "game/profile/PlayerStorage.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
 #include "render/Offscreen.h"
@@ -172,6 +173,7 @@ int RunScreenshot(const Options& optsIn) {
         for (int i = 0; i < opts.frames; ++i) {
             ctx->scene.Step(dt);
             // Drawing every frame keeps caches (hero cards, meshes) as warm as in the window.
+            renderer.SetReduceFlashing(ctx->playerStorage->ReduceFlashing());
             if (i + 3 >= opts.frames) renderer.Render(ctx->scene, kShotWidth, kShotHeight);
         }
         const auto px = renderer.ReadPixels(kShotWidth, kShotHeight);

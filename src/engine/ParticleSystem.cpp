@@ -25,7 +25,7 @@ void ParticleSystem::Emit(int count) {
         const float dy = rng_.Range(0.2f, 1.f);
         const float dz = rng_.Range(-1.f, 1.f);
         const glm::vec3 dir = glm::normalize(glm::vec3(dx, dy, dz));
-        particles_.push_back(Particle{origin, dir * startSpeed * rng_.Range(0.6f, 1.f), 0.f,
+        particles_.push_back(Particle{origin, dir * startSpeed * rng_.Range(0.6f, 1.f) + inheritedVelocity, 0.f,
                                       startLifetime * rng_.Range(0.7f, 1.f), startSize * rng_.Range(0.7f, 1.2f)});
     }
 }

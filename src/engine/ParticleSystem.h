@@ -27,6 +27,9 @@ public:
     float startSize = 0.3f;
     float gravity = 0.f;
     glm::vec4 color{1.f};
+    /// World velocity every new particle starts with on top of its own: what the emitter's
+    /// source was moving at, so a cloud can travel with it.
+    glm::vec3 inheritedVelocity{0.f};
     int maxParticles = 200;
 
     void Play();

@@ -8,6 +8,7 @@ namespace render {
 
 namespace {
 constexpr float kTau = 6.2831853f;
+constexpr float kKnockBack = 0.6f;  // units the hero is thrown back by the trap
 
 glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
@@ -83,10 +84,14 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
             break;
         }
         case Motion::Die: {
-            const float k = Smooth(seconds / 0.6f);
+            // The hit first: thrown back off the trap with a hop in the first tenths of a
+            // second, then toppling, all before the result panel slides over him.
+            const float k = Smooth(seconds / 0.4f);
+            const float hit = Smooth(seconds / 0.15f);
             if (part.empty()) {
                 p.rotation = AboutX(-85.f * k);
-                p.offset.y = 0.15f * k;
+                p.offset.z = -kKnockBack * hit;
+                p.offset.y = 0.15f * k + 0.35f * std::sin(3.14159f * std::clamp(seconds / 0.3f, 0.f, 1.f));
             }
             if (part == "ArmL" || part == "ArmR") p.rotation = AboutZ(side * 110.f * k);
             if (part == "LegL" || part == "LegR") p.rotation = AboutZ(side * 20.f * k);
@@ -115,7 +120,14 @@ PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, fl
     } else if (motion == Motion::WallBurst) {
         const float k = std::min(seconds, 1.2f);
         if (index < 0) {
-            if (count == 0) p.scale = glm::vec3(std::max(0.f, 1.f - k * 1.6f));
+            if (count == 0) {
+                // Smashed ahead of the hero, faster than any hero runs, tipping over as it
+                // goes: a broken wall never comes between him and the camera behind him.
+                const float left = std::max(0.f, 1.f - k / kBurstSeconds);
+                p.scale = glm::vec3(left);
+                p.offset = glm::vec3(0.f, 0.f, kBurstSpeed * k);
+                p.rotation = AboutX(80.f * (1.f - left));
+            }
         } else {
             // Each piece flies out from the wall's centre and up, tumbling, then shrinks.
             glm::vec3 dir = pieceOffset;

@@ -27,8 +27,14 @@ bool IsHeroPart(const std::string& name);
 /// t is the normalised time of the state (loops count up past 1), seconds the state's time.
 PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds);
 
+/// A wall of one piece, once broken, is thrown along its forward axis at this speed (units
+/// per second, above every hero's speed) and is gone after kBurstSeconds.
+inline constexpr float kBurstSpeed = 18.f;
+inline constexpr float kBurstSeconds = 0.35f;
+
 /// Pose of a wall's piece: the root (index -1) or its direct child number i of n, for the
-/// wall's motion. Traps shake, broken walls fly apart.
+/// wall's motion. Traps shake, broken walls fly apart. The root's offset is in the wall's own
+/// axes (z forward along the road).
 PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, float seconds);
 
 }  // namespace render

@@ -270,6 +270,7 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
         if (wall) {
             if (root) {
                 pose = WallPose(m, -1, static_cast<int>(t->childCount()), glm::vec3(0.f), an->stateTime());
+                pose.offset = t->localRotation * pose.offset;  // a wall moves along its own axes
             } else if (t->parent() == &an->transform()) {
                 pose = WallPose(m, static_cast<int>(t->GetSiblingIndex()), static_cast<int>(t->parent()->childCount()), t->localPosition, an->stateTime());
             }
@@ -294,6 +295,15 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     return world;
 }
 
+glm::vec3 Renderer::HitFlash(engine::Transform* t) const {
+    // WorldMatrix has found the animator that poses this object.
+    auto it = animatorCache_.find(t);
+    engine::Animator* an = it == animatorCache_.end() ? nullptr : it->second;
+    if (!an || !an->isActiveAndEnabled() || MotionOfState(an->currentState()) != Motion::Die) return glm::vec3(0.f);
+    const float left = std::max(0.f, 1.f - an->stateTime() / 0.3f);
+    return glm::vec3(0.9f, 0.08f, 0.05f) * left * (reduceFlashing_ ? 0.3f : 1.f);
+}
+
 void Renderer::SetEnv(GLuint p, const FrameEnv& env) {
     glUseProgram(p);
     glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(env.viewProj));
@@ -305,6 +315,7 @@ void Renderer::SetEnv(GLuint p, const FrameEnv& env) {
     glUniform3fv(U(p, "uSkyColor"), 1, glm::value_ptr(env.look.sky));
     glUniform3fv(U(p, "uGroundColor"), 1, glm::value_ptr(env.look.ground));
     glUniform1f(U(p, "uTime"), static_cast<float>(time_));
+    glUniform1f(U(p, "uCalm"), reduceFlashing_ ? 1.f : 0.f);
     glUniform1i(U(p, "uTex"), 0);
 }
 
@@ -321,6 +332,7 @@ struct Renderer::DrawItem {
     glm::mat4 model;
     int mode;
     float depth;
+    glm::vec3 flash;
 };
 
 void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, const FrameEnv& env, bool shadows) {
@@ -337,12 +349,13 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
             if (!g.counts.empty()) {
                 const glm::mat4 model = WorldMatrix(&go->transform());
                 const float depth = glm::length(glm::vec3(model[3]) - env.camPos);
+                const glm::vec3 flash = HitFlash(&go->transform());
                 for (std::size_t j = 0; j < mr->materials.size(); ++j) {
                     const engine::Material* mat = mr->materials[j].get();
                     if (!mat) continue;
                     // Slots past the last submesh draw the last submesh again (the fury overlay).
                     const std::size_t sub = std::min(j, g.counts.size() - 1);
-                    const DrawItem item{&g, sub, mat, model, ModeOf(*mat, *go), depth};
+                    const DrawItem item{&g, sub, mat, model, ModeOf(*mat, *go), depth, flash};
                     if (item.mode == 2)
                         overlay.push_back(item);
                     else if (mat->color.a < 0.99f || item.mode == 3)
@@ -390,7 +403,8 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         glUniformMatrix3fv(U(p, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
         glUniform1i(U(p, "uMode"), it.mode);
         glUniform4fv(U(p, "uColor"), 1, glm::value_ptr(it.material->color));
-        glUniform4fv(U(p, "uEmission"), 1, glm::value_ptr(it.material->emission));
+        const glm::vec4 emission = it.material->emission + glm::vec4(it.flash, 0.f);
+        glUniform4fv(U(p, "uEmission"), 1, glm::value_ptr(emission));
         glUniform2fv(U(p, "uTiling"), 1, glm::value_ptr(it.material->tiling));
         glUniform2fv(U(p, "uOffset"), 1, glm::value_ptr(it.material->offset));
         const bool tex = !it.material->texture.empty();
@@ -447,6 +461,11 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
     glBindVertexArray(0);
 }
 
+namespace {
+constexpr float kParticleNear = 1.5f;  // units from the camera
+constexpr float kParticleFade = 2.5f;  // units over which a particle fades in beyond that
+}  // namespace
+
 void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
     scratch_.clear();
     for (const auto& o : scene.objects()) {
@@ -458,6 +477,10 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
             const float size = pt.size * (0.6f + life * 0.8f);
             glm::vec4 c = ps->color;
             c.a *= (1.f - life) * std::min(1.f, life * 8.f + 0.2f);
+            // Near the lens a puff would fill the screen: it thins out, gone at kParticleNear.
+            const float near = (glm::length(pt.position - env.camPos) - kParticleNear) / kParticleFade;
+            c.a *= std::clamp(near, 0.f, 1.f);
+            if (c.a <= 0.003f) continue;
             const glm::vec3 r = env.camRight * size * 0.5f, u = env.camUp * size * 0.5f;
             const glm::vec3 q[4] = {pt.position - r - u, pt.position + r - u, pt.position + r + u, pt.position - r + u};
             const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -71,12 +71,16 @@ public:
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
     void SetCardModelSource(CardModelSource source) { cardSource_ = std::move(source); }
+    /// The player's reduce-flashing choice: a calmer fury glow and a fainter hit flash.
+    void SetReduceFlashing(bool on) { reduceFlashing_ = on; }
     const FrameStats& stats() const { return stats_; }
     bool fontLoaded() const { return font_.loaded(); }
 
 private:
     struct GpuMesh;
     struct DrawItem;
+    /// Red emission of a hero just hit (its animator in the death pose), else none.
+    glm::vec3 HitFlash(engine::Transform* t) const;
     struct FrameEnv {
         glm::mat4 viewProj{1.f};
         glm::vec3 camPos{0.f};
@@ -122,6 +126,7 @@ private:
     double time_ = 0;
     int world_ = 0;
     bool ready_ = false;
+    bool reduceFlashing_ = false;
     std::vector<float> scratch_;
 };
 

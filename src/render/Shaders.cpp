@@ -109,6 +109,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform float uTime;
+uniform float uCalm;
 out vec4 fragColor;
 vec3 applyFog(vec3 c) {
     float d = length(vWorld - uCamPos);
@@ -127,10 +128,13 @@ void main() {
     vec3 n = normalize(vNormal);
     if (dot(n, uCamPos - vWorld) < 0.0 && uMode != 3) n = -n;
     if (uMode == 2) {
-        float band = 0.5 + 0.5 * sin(vWorld.y * 9.0 - uTime * 9.0 + sin(vWorld.x * 5.0 + uTime * 3.0));
+        // Reduce flashing: the bands crawl and barely change the glow.
+        float pace = mix(1.0, 0.2, uCalm);
+        float swing = mix(1.0, 0.15, uCalm);
+        float band = 0.5 + 0.5 * sin(vWorld.y * 9.0 - uTime * 9.0 * pace + sin(vWorld.x * 5.0 + uTime * 3.0 * pace));
         float rim = 1.0 - abs(dot(n, normalize(uCamPos - vWorld)));
-        float a = clamp(0.25 + band * 0.35 + rim * 0.5, 0.0, 1.0) * base.a;
-        fragColor = vec4(base.rgb * (1.2 + band * 0.8), a);
+        float a = clamp(0.425 + (band - 0.5) * 0.35 * swing + rim * 0.5, 0.0, 1.0) * base.a;
+        fragColor = vec4(base.rgb * (1.6 + (band - 0.5) * 0.8 * swing), a);
         return;
     }
     vec3 c;

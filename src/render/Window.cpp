@@ -40,6 +40,11 @@ EM_JS(void, smashway_listen_pagehide, (), {
     window.addEventListener('pagehide', function() { Module['_smashway_page_hidden'](); });
 });
 
+// The page keeps the browser's prefers-reduced-motion answer on the module.
+EM_JS(int, smashway_prefers_reduced_motion, (), { return Module['prefersReducedMotion'] ? 1 : 0; });
+
+bool Window::PrefersReducedMotion() const { return smashway_prefers_reduced_motion() != 0; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE void smashway_page_hidden() {
     if (g_pageWindow && g_pageWindow->onPageHidden) g_pageWindow->onPageHidden(true);
 }
@@ -152,6 +157,9 @@ glm::vec4 Window::safeAreaInsets() const {
 }
 #else
 glm::vec4 Window::safeAreaInsets() const { return glm::vec4(0.f); }
+
+// GLFW has no way to ask the desktop for its reduced-motion setting.
+bool Window::PrefersReducedMotion() const { return false; }
 
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");

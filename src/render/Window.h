@@ -47,6 +47,8 @@ public:
     /// Safe-area insets of the page in framebuffer pixels (top, right, bottom, left); zero
     /// on the desktop.
     glm::vec4 safeAreaInsets() const;
+    /// The browser asks for reduced motion (prefers-reduced-motion); never on the desktop.
+    bool PrefersReducedMotion() const;
     /// What a key press does: Space and Up jump, Escape goes back; other keys nothing.
     static WindowEvent::Key MapKey(int glfwKey);
     /// The callbacks' entry points, public so a scripted run can feed the same path.

@@ -230,4 +230,32 @@ TEST(Pose, TrapsShakeAndBrokenWallsFlyApart) {
     EXPECT_LT(render::WallPose(M::WallBurst, -1, 0, {}, 0.5f).scale.x, 0.5f);
 }
 
+TEST(Pose, ASmashedWallStaysAheadOfTheHeroUntilItIsGone) {
+    // It breaks with the hero up to 1.6 units before it (a punch) or 0.1 past it (contact),
+    // and he runs on at up to 15 units a second: its face towards him never comes nearer
+    // the camera than his back (0.3 behind his centre; the wall is 0.3 deep).
+    using M = render::Motion;
+    for (float speed : {5.f, 10.f, 15.f})
+        for (float start : {-1.6f, -0.4f, 0.1f})
+            for (float t = 0.f; t <= 1.f; t += 1.f / 60.f) {
+                const auto pose = render::WallPose(M::WallBurst, -1, 0, {}, t);
+                if (pose.scale.x <= 0.f) continue;
+                const float wallFace = pose.offset.z - 0.15f * pose.scale.z;
+                const float heroBack = start + speed * t - 0.3f;
+                EXPECT_GE(wallFace, heroBack) << "speed " << speed << " from " << start << " at " << t << " s";
+            }
+    EXPECT_EQ(render::WallPose(M::WallBurst, -1, 0, {}, render::kBurstSeconds).scale.x, 0.f);
+}
+
+TEST(Pose, ALossThrowsTheHeroBackBeforeHeFalls) {
+    using M = render::Motion;
+    // Within the first fifth of a second he is thrown back and off the ground, already tipping.
+    const auto hit = render::HeroPose("", M::Die, 0.f, 0.18f);
+    EXPECT_LT(hit.offset.z, -0.4f);
+    EXPECT_GT(hit.offset.y, 0.2f);
+    EXPECT_GT(std::fabs((hit.rotation * glm::vec3(0, 1, 0)).z), 0.2f);
+    // Down by 0.4 s, while the result panel is still sliding in.
+    EXPECT_GT(std::fabs((render::HeroPose("", M::Die, 0.f, 0.4f).rotation * glm::vec3(0, 1, 0)).z), 0.9f);
+}
+
 }  // namespace

@@ -198,6 +198,15 @@ async function touchSession(opts, server) {
       return `screen ${s.screen}, ${size}`;
     });
 
+    await step('a browser that asks for reduced motion gets the calm screens, and only then', async () => {
+      if ((await state(page)).reduceFlashing !== false) throw new Error('calm screens with nothing asked for');
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+      await until(page, 'reduce flashing on', 5, (x) => x.reduceFlashing === true);
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+      await until(page, 'reduce flashing off again', 5, (x) => x.reduceFlashing === false);
+      return 'followed the browser';
+    });
+
     await step('the first start asks for the terms; a tap accepts them', async () => {
       await until(page, 'the menu', 30, (x) => x.screen === 'menu');
       await rectOf(page, 'TapToPlayButton', 10);

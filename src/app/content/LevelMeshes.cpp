@@ -153,13 +153,16 @@ std::map<std::string, std::shared_ptr<engine::Mesh>> Build() {
     }
     add(Wall("PrimitiveWall", 0xa0703c, 0x8a5a2b, 3));
     add(Wall("PrimitiveStoneWall", 0x9a9a90, 0x7d7d74, 4));
-    add(Spikes("PrimitiveSpikes", 0x5a4030, 0xd0c8b0, 0.7f));
+    // Every trap wears the one hazard colour, far from every world's walls and road: the
+    // player learns it once.
+    constexpr int kTrapBase = 0xb0106a, kTrapTip = 0xff2a9a;
+    add(Spikes("PrimitiveSpikes", kTrapBase, kTrapTip, 0.7f));
     add(Wall("MiningWall", 0x6f6358, 0x5a4f46, 4));
     add(Wall("MiningCrates", 0xb07a3c, 0x94622c, 2));
-    add(Spikes("MiningDrills", 0x303030, 0xc0c4c8, 0.9f));
+    add(Spikes("MiningDrills", kTrapBase, kTrapTip, 0.9f));
     add(Wall("VillageWall", 0xb5523b, 0x9c4330, 5));
     add(Wall("VillageHay", 0xe2c35a, 0xcfae45, 3));
-    add(Spikes("VillageFireTrap", 0x3a2a20, 0xff7a1a, 0.8f));
+    add(Spikes("VillageFireTrap", kTrapBase, kTrapTip, 0.8f));
     add(Wall("BonusWall", 0xf0c419, 0xe0a810, 3));
     {
         auto m = Make("Coin");

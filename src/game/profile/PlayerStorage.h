@@ -36,6 +36,10 @@ public:
     SkinStorage* skinStorageSO = nullptr;
     engine::PrefsStore* prefs = nullptr;  // the platform's key-value store
     std::string saveKeyString = "_playerSave";
+    /// Key of the reduce-flashing choice: a device setting beside the profile, not in it.
+    std::string reduceFlashingKey = "_reduceFlashing";
+    /// The browser or system asks for reduced motion; the choice until the player makes one.
+    bool systemPrefersReducedMotion = false;
     /// The current UTC time as a file time; the system clock when unset (tests set it).
     std::function<std::int64_t()> utcNow;
     /// Draws of the hero in progress and of the box skin; the composer seeds it.
@@ -98,6 +102,13 @@ public:
     void GetNewTask(PlayerTask& playerTask);
     /// Some task reached its target.
     bool IsReadyTask() const;
+
+    // Display.
+    /// Calmer screens: the fury glow, shakes and pulses toned down. The stored choice, else
+    /// what the system asks for (also when the stored text is not "0" or "1").
+    bool ReduceFlashing() const;
+    /// Stores the choice at once (it is not part of the profile's save moments).
+    void SetReduceFlashing(bool on);
 
     // Upgrades.
     /// Price of the next offline-money level: floor(baseCost x factor^level) in single precision.

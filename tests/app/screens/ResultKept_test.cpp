@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "ComposedGame.h"
 #include "app/Composers.h"
 #include "app/Modes.h"
 #include "app/bot/Autoplay.h"
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.f / 60.f;
 constexpr int kStartSoft = 1000;
 constexpr int kStartHard = 50;
 
@@ -83,60 +83,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // "x110" -> 110.
 int Amount(const std::string& text) { return text.size() > 1 && text[0] == 'x' ? std::stoi(text.substr(1)) : -1; }
 
-class Game {
-public:
-    explicit Game(const fs::path& dir) {
-        app::Options o;
-        o.profileDir = dir.string();
-        o.seed = 5;
-        ctx = app::MakeContext(o, true);
-        app::ComposeGame(*ctx);
-    }
-    ~Game() {
-        bot.reset();
-        ctx.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ctx->scene.Step(kDt);
-    }
-    engine::GameObject* Find(const char* root, const char* name) const {
-        return app::ui::FindChild(ctx->scene.Find(root), name);
-    }
-    bool Shown(const char* root, const char* name) const {
-        auto* go = Find(root, name);
-        return go && go->activeInHierarchy();
-    }
-    std::string TextOf(const char* name) const {
-        auto* go = Find("ResultPanel", name);
-        auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<none>";
-    }
-    /// Presses a shown button through the pointer dispatch.
-    bool Tap(const char* root, const char* name) {
-        auto* go = Find(root, name);
-        if (!go || !go->activeInHierarchy()) return false;
-        ctx->input.Tap(go->GetComponent<engine::RectTransform>()->worldRect().center());
-        Frames(1);
-        return true;
-    }
-    /// The bot plays one run and stays on its result.
-    bool PlayToResult(bool win) {
-        bot = std::make_unique<app::bot::Autoplay>(*ctx, app::bot::Autoplay::Settings{5, win ? 0.f : 1.f, false});
-        bot->driver().resultPause = 1e9f;  // never leaves the result by itself
-        bool ran = false;
-        for (int i = 0; i < 60 * 300; ++i) {
-            Frames(1);
-            ran = ran || bot->driver().inRun();
-            if (ran && !bot->driver().inRun() && Shown("ResultPanel", "ResultPanelContainer")) return true;
-        }
-        return false;
-    }
-    game::Player& player() const { return ctx->playerStorage->ConcretePlayer(); }
-
-    std::unique_ptr<app::GameContext> ctx;
-    std::unique_ptr<app::bot::Autoplay> bot;
-};
+using screentest::Game;
 
 class ResultKept : public ::testing::TestWithParam<Case> {
 protected:

@@ -242,3 +242,24 @@ TEST(PlayerStorage, OfflinePriceIsFlooredSinglePrecisionGrowth) {
     rig.player().offlineMoneyLv = 2147483647;  // a huge stored level: clamped, and quickly
     EXPECT_EQ(rig.storage.GetPriceOfflineMoney(), 2147483647);
 }
+
+TEST(PlayerStorage, ReduceFlashingFollowsTheSystemUntilThePlayerChooses) {
+    struct Case {
+        const char* stored;  // nullptr: never chosen
+        bool system;
+        bool expected;
+    };
+    const Case cases[] = {{nullptr, false, false}, {nullptr, true, true}, {"0", true, false},
+                          {"1", false, true},      {"yes", true, true},   {"yes", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "none") + (c.system ? ", system asks" : ""));
+        Rig rig;
+        if (c.stored) rig.prefs.SetString("_reduceFlashing", c.stored);
+        rig.storage.systemPrefersReducedMotion = c.system;
+        EXPECT_EQ(rig.storage.ReduceFlashing(), c.expected);
+    }
+    Rig rig;
+    rig.storage.SetReduceFlashing(true);
+    EXPECT_EQ(rig.prefs.GetString("_reduceFlashing"), "1") << "stored at once, beside the profile";
+    EXPECT_FALSE(rig.prefs.HasKey("_playerSave"));
+}

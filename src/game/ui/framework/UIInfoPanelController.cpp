@@ -70,6 +70,7 @@ void UIInfoPanelController::PrepareButtons() {
     wireToggle(musicButton, &UIInfoPanelController::isMusicOn);
     wireToggle(soundButton, &UIInfoPanelController::isSoundOn);
     wireToggle(vibrationButton, &UIInfoPanelController::isVibrationOn);
+    wireToggle(reduceFlashingButton, &UIInfoPanelController::isReduceFlashingOn);
 }
 
 void UIInfoPanelController::PrepareAnims() {
@@ -145,6 +146,8 @@ void UIInfoPanelController::SettingsDisplayStatus(bool active) {
     });
 }
 
+bool UIInfoPanelController::Calm() const { return playerStorageSO && playerStorageSO->ReduceFlashing(); }
+
 void UIInfoPanelController::GetSettings() {
     if (!playerStorageSO) return;
     const Player& p = playerStorageSO->ConcretePlayer();
@@ -155,6 +158,9 @@ void UIInfoPanelController::GetSettings() {
     isMusicOn = musicButton ? musicButton->isOn() : p.isMusicOn;
     isSoundOn = soundButton ? soundButton->isOn() : p.isSoundOn;
     isVibrationOn = vibrationButton ? vibrationButton->isOn() : p.isVibrationcOn;
+    const bool calm = playerStorageSO->ReduceFlashing();
+    if (reduceFlashingButton) reduceFlashingButton->SetIsOn(calm);
+    isReduceFlashingOn = reduceFlashingButton ? reduceFlashingButton->isOn() : calm;
 }
 
 void UIInfoPanelController::SetSettings() {
@@ -163,6 +169,8 @@ void UIInfoPanelController::SetSettings() {
     p.isSoundOn = isSoundOn;
     p.isVibrationcOn = isVibrationOn;
     p.isMusicOn = isMusicOn;
+    // Only a change is the player's choice; an untouched toggle keeps following the system.
+    if (isReduceFlashingOn != playerStorageSO->ReduceFlashing()) playerStorageSO->SetReduceFlashing(isReduceFlashingOn);
     GetSettings();
 }
 
@@ -215,7 +223,7 @@ engine::Routine UIInfoPanelController::PingPong(engine::CancellationToken token)
         co_await engine::NextFrame{};
         if (!currencySoft) co_return;
         label.localScale =
-            motion::SlerpVector(label.localScale, coinScaler, static_cast<float>(time().time - start) / d);
+            motion::SlerpVector(label.localScale, motion::CalmPulse(coinScaler, Calm()), static_cast<float>(time().time - start) / d);
     }
     start = time().time;
     while (!token.IsCancellationRequested() && time().time - start < d) {
@@ -239,6 +247,7 @@ engine::Routine UIInfoPanelController::Shake(engine::CancellationToken token) {
     const float shakeY = rnd.Range(-20.f, 20.f);
     targetShakePosition = glm::vec2(shakeX, shakeY);
     targetShakeRotation.z = rnd.Range(0.f, 15.f);
+    motion::CalmShake(targetShakePosition, targetShakeRotation, Calm());
     double start = time().time;
     while (!token.IsCancellationRequested() && time().time - start < d) {
         co_await engine::NextFrame{};

@@ -43,6 +43,7 @@ public:
     engine::Ref<engine::Toggle> musicButton;
     engine::Ref<engine::Toggle> soundButton;
     engine::Ref<engine::Toggle> vibrationButton;
+    engine::Ref<engine::Toggle> reduceFlashingButton;
     engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::GameObject> settingsContainer;
     engine::Ref<engine::Image> backgroundImage;
@@ -50,6 +51,7 @@ public:
     bool isMusicOn = true;
     bool isSoundOn = true;
     bool isVibrationOn = true;
+    bool isReduceFlashingOn = false;
     int animCount = 5;
     std::string animPrefab;  // template name of one flying coin image
     engine::Ref<engine::GameObject> animContainer;
@@ -91,6 +93,7 @@ private:
     void PrepareAnims();
     float TimeToInteractUI() const;
     void Click();
+    bool Calm() const;
     engine::RoutineId settingsTween_ = 0;
 };
 

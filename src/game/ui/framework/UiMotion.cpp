@@ -134,3 +134,15 @@ glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
 }
 
 }  // namespace game::motion
+
+namespace game::motion {
+
+glm::vec3 CalmPulse(glm::vec3 peak, bool calm) { return calm ? glm::vec3(1.f) + (peak - glm::vec3(1.f)) * 0.2f : peak; }
+
+void CalmShake(glm::vec2& offset, glm::vec3& rotation, bool calm) {
+    if (!calm) return;
+    offset = glm::vec2(0.f);
+    rotation = glm::vec3(0.f);
+}
+
+}  // namespace game::motion

@@ -48,3 +48,12 @@ namespace game::motion {
 /// Spherical interpolation of two vectors: direction by angle, length linearly (t clamped).
 glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t);
 }  // namespace game::motion
+
+namespace game::motion {
+/// With reduce flashing on, a pulse keeps a fifth of its growth and a shake stands still:
+/// the event still shows, without the jolt.
+glm::vec3 CalmPulse(glm::vec3 peak, bool calm);
+/// Offset and rotation of one shake, after its draws (drawn either way, so the random
+/// sequence does not depend on the setting).
+void CalmShake(glm::vec2& offset, glm::vec3& rotation, bool calm);
+}  // namespace game::motion

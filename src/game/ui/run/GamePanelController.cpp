@@ -89,6 +89,9 @@ void GamePanelController::Show() {
 }
 
 void GamePanelController::Hide() {
+    // The hint lives on its own canvas: it must not outlast the display under the panel
+    // that replaces it.
+    EndTutorial();
     HideStatsPanel();
     if (panelContainer) panelContainer->SetActive(false);
 }
@@ -107,6 +110,8 @@ void GamePanelController::UpdateMoneyFoThisLevel() {
     if (moneyForThisLevel && playerStorage)
         moneyForThisLevel->text = std::to_string(playerStorage->ConcretePlayer().currency.SoftTmp());
 }
+
+bool GamePanelController::Calm() const { return playerStorage && playerStorage->ReduceFlashing(); }
 
 void GamePanelController::Vibrate() {
     if (playerStorage && playerStorage->ConcretePlayer().isVibrationcOn) VibrationController::Vibrate(30);
@@ -229,7 +234,7 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
     }
     if (type == LootType::Key && icon && moneyForThisLevel) {
         for (int leg = 0; leg < 2; ++leg) {
-            const glm::vec3 to = leg == 0 ? keyScaler : glm::vec3(1.f);
+            const glm::vec3 to = leg == 0 ? motion::CalmPulse(keyScaler, Calm()) : glm::vec3(1.f);
             const double start = time().time;
             while (icon && !token.IsCancellationRequested() && time().time - start < 1.0) {
                 const float k = static_cast<float>(time().time - start);
@@ -264,7 +269,7 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
     StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
     const float d = TimeToInteractUI() / 3.f;
     for (int leg = 0; leg < 2; ++leg) {
-        const glm::vec3 to = leg == 0 ? coinScaler : glm::vec3(1.f);
+        const glm::vec3 to = leg == 0 ? motion::CalmPulse(coinScaler, Calm()) : glm::vec3(1.f);
         const double start = time().time;
         while (target && !token.IsCancellationRequested() && time().time - start < d) {
             co_await engine::NextFrame{};
@@ -287,6 +292,7 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
     const float shakeY = rnd.Range(-20.f, 20.f);
     targetShakePosition = glm::vec2(shakeX, shakeY);
     targetShakeRotation.z = rnd.Range(0.f, 15.f);
+    motion::CalmShake(targetShakePosition, targetShakeRotation, Calm());
     for (int leg = 0; leg < 2; ++leg) {
         const double start = time().time;
         while (rect && !token.IsCancellationRequested() && time().time - start < d) {
@@ -304,14 +310,14 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
 
 void GamePanelController::ShowTutorial() {
     if (!tapRect) return;
-    motion::Kill(*this, tutorColorTween);
-    motion::Kill(*this, tutorScaleTween);
-    if (hintRoutine_) StopCoroutine(hintRoutine_);
+    EndTutorial();
     tapRect->gameObject()->SetActive(true);
-    if (tapText) tapText->color = glm::vec4(1.f);
-    tapRect->transform().localScale = minScale;
-    tutorColorTween = motion::ColorYoyo(*this, engine::Ref<engine::Graphic>(tapText.Get()), textColor, 2.f);
-    tutorScaleTween = motion::ScaleYoyo(*this, tapRect->gameObject(), maxScale, 1.f);
+    const bool calm = Calm();
+    // Calm: the hint keeps its colour and breathes instead of pulsing.
+    if (tapText) tapText->color = calm ? textColor : glm::vec4(1.f);
+    tapRect->transform().localScale = motion::CalmPulse(minScale, calm);
+    if (!calm) tutorColorTween = motion::ColorYoyo(*this, engine::Ref<engine::Graphic>(tapText.Get()), textColor, 2.f);
+    tutorScaleTween = motion::ScaleYoyo(*this, tapRect->gameObject(), motion::CalmPulse(maxScale, calm), 1.f);
     hintRoutine_ = StartCoroutine(HideObjWithDelay(tapRect->gameObject(), delayDuration));
 }
 
@@ -321,10 +327,17 @@ engine::Routine GamePanelController::HideObjWithDelay(engine::Ref<engine::GameOb
         delayed += time().deltaTime;
         co_await engine::NextFrame{};
     }
+    hintRoutine_ = 0;
+    EndTutorial();
+    if (obj) obj->SetActive(false);
+}
+
+void GamePanelController::EndTutorial() {
     motion::Kill(*this, tutorColorTween);
     motion::Kill(*this, tutorScaleTween);
+    if (hintRoutine_) StopCoroutine(hintRoutine_);
     hintRoutine_ = 0;
-    if (obj) obj->SetActive(false);
+    if (tapRect) tapRect->gameObject()->SetActive(false);
 }
 
 }  // namespace game

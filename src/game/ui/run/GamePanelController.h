@@ -104,6 +104,8 @@ private:
     float TimeToInteractUI() const;
     engine::RectTransform* MakeIcon();
     void SetDefaultFurySlider();
+    void EndTutorial();
+    bool Calm() const;
     void FillTo(float value);
     void Vibrate();
     engine::RoutineId furyTween_ = 0;

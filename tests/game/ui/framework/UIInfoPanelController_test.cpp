@@ -63,4 +63,33 @@ TEST_F(TopBar, CoinFlightsReuseTheFiveImagesAndEndAtTheIcon) {
     EXPECT_FLOAT_EQ(Find("TopBar", "SoftCoinText")->transform().localScale.x, 1.f);
 }
 
+TEST_F(TopBar, ReduceFlashingStillsTheShakeAndSoftensThePulse) {
+    ShowAlone(game::UIPanelType::Main);
+    Seconds(0.4f);
+    auto* icon = app::ui::RectOf(Find("TopBar", "SoftCoinIcon"));
+    auto& label = Find("TopBar", "SoftCoinText")->transform();
+    const glm::vec2 home = icon->anchoredPosition;
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced" : "full");
+        ctx->playerStorage->SetReduceFlashing(calm);
+        float moved = 0.f, turned = 0.f, grown = 0.f;
+        game::UIInfoPanelController::ShowMoneyAnimationAction.Raise(glm::vec3(540.f, 900.f, 0.f));
+        for (int i = 0; i < 120; ++i) {
+            Frames(1);
+            moved = std::max(moved, glm::length(icon->anchoredPosition - home));
+            turned = std::max(turned, std::fabs(icon->transform().localEulerAngles().z));
+            grown = std::max(grown, label.localScale.x - 1.f);
+        }
+        if (calm) {
+            EXPECT_EQ(moved, 0.f);
+            EXPECT_EQ(turned, 0.f);
+            EXPECT_LE(grown, 0.05f);
+        } else {
+            EXPECT_GT(moved + turned, 0.5f);
+            EXPECT_GT(grown, 0.1f);
+        }
+        EXPECT_GT(grown, 0.f) << "the arrival still shows";
+    }
+}
+
 }  // namespace

@@ -100,6 +100,40 @@ TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
     EXPECT_FLOAT_EQ(Find("GamePanel", "MoneyForThisLevel")->transform().localScale.x, 1.f);
 }
 
+TEST_F(GameDisplay, ReduceFlashingStillsTheShakesAndSoftensThePulses) {
+    auto* coinIcon = app::ui::RectOf(Find("GamePanel", "CoinTarget"));
+    auto& label = Find("GamePanel", "MoneyForThisLevel")->transform();
+    auto& hint = Find("JumpHintCanvas", "TapHint")->transform();
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced" : "full");
+        ctx->playerStorage->SetReduceFlashing(calm);
+        StartRun();
+        const glm::vec2 home = coinIcon->anchoredPosition;
+        float moved = 0.f, grown = 0.f, hintLow = 10.f, hintHigh = 0.f;
+        game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
+        game::Observer::ShowTutor.Raise();
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            moved = std::max(moved, glm::length(coinIcon->anchoredPosition - home) +
+                                        std::fabs(coinIcon->transform().localEulerAngles().z));
+            grown = std::max(grown, label.localScale.x - 1.f);
+            hintLow = std::min(hintLow, hint.localScale.x);
+            hintHigh = std::max(hintHigh, hint.localScale.x);
+        }
+        if (calm) {
+            EXPECT_EQ(moved, 0.f);
+            EXPECT_LE(grown, 0.05f);
+            EXPECT_LE(hintHigh - hintLow, 0.06f);
+        } else {
+            EXPECT_GT(moved, 0.5f);
+            EXPECT_GT(grown, 0.1f);
+            EXPECT_GT(hintHigh - hintLow, 0.2f);
+        }
+        EXPECT_GT(grown, 0.f) << "the coin's arrival still shows";
+        Seconds(3.f);
+    }
+}
+
 TEST_F(GameDisplay, TapHintShowsForItsDelay) {
     StartRun();
     game::Observer::ShowTutor.Raise();

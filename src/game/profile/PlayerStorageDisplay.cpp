@@ -1,0 +1,16 @@
+#include "game/profile/PlayerStorage.h"
+
+namespace game {
+
+bool PlayerStorage::ReduceFlashing() const {
+    const std::string stored = prefs ? prefs->GetString(reduceFlashingKey) : std::string();
+    if (stored == "1") return true;
+    if (stored == "0") return false;
+    return systemPrefersReducedMotion;
+}
+
+void PlayerStorage::SetReduceFlashing(bool on) {
+    if (prefs) prefs->SetString(reduceFlashingKey, on ? "1" : "0");
+}
+
+}  // namespace game
