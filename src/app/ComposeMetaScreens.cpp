@@ -317,12 +317,12 @@ void ComposeBoxes(GameContext& ctx) {
     std::vector<engine::Ref<engine::Image>> keys;
     for (int i = 0; i < 3; ++i)
         keys.emplace_back(ui::Image(container, "Key" + std::to_string(i),
-                                    Layout::At({0.5f, 1.f}, {-130.f + 130.f * static_cast<float>(i), -275}, {90, 90}),
+                                    Layout::At({0.5f, 1.f}, {-130.f + 130.f * static_cast<float>(i), -270}, {90, 90}),
                                     "key"));
 
     // Drawn smaller than the boxes are made, so the nine of them, the odds and the buttons fit
     // the shortest safe area.
-    engine::GameObject* grid = ui::Group(container, "Grid", Layout::At({0.5f, 1.f}, {0, -335}, {900, 900}));
+    engine::GameObject* grid = ui::Group(container, "Grid", Layout::At({0.5f, 1.f}, {0, -350}, {900, 900}));
     grid->transform().localScale = glm::vec3(0.84f, 0.84f, 1.f);
     auto* gridLayout = grid->AddComponent<game::MetaGridLayout>();
     gridLayout->columns = 3;

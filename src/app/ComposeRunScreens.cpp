@@ -315,7 +315,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* rewardText = ui::Label(ads.content, "RewardText", Layout::Fill(100, 0, 150, 0), "x0",
                                  {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
     auto* multiplier = ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x",
-                                 {.fontSize = 56.f, .color = colors::Gold});
+                                 {.fontSize = 56.f});
     auto skip = ui::MakeVideoButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                     ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -443,7 +443,8 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "ConsentPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "ConsentContainer", Layout::Fill(), colors::Dim, "");
-    auto consentWindow = ui::MakeWindow(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), "", 60.f);
+    auto consentWindow = ui::MakeWindow(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), "", 60.f, "",
+                                        "HeaderText");
     auto* window = consentWindow.go;
     auto* header = consentWindow.title;
     auto* info =

@@ -40,11 +40,15 @@ ShotStep Settle(double seconds) {
         return now >= *until;
     };
 }
-// Presses name, found under group when one is given (for items of a list, named alike).
+// Presses name, or with a group the first shown item of that name in it (items of a list
+// are named alike).
 ShotStep Press(const char* root, const char* name, const char* group = nullptr) {
     return [root, name, group](ShotStage& s) {
-        engine::GameObject* go = group ? ui::FindChild(s.driver.Find(root, group), name) : s.driver.Find(root, name);
-        return s.driver.Press(go);
+        if (!group) return s.driver.Press(s.driver.Find(root, name));
+        if (engine::GameObject* list = s.driver.Find(root, group))
+            for (engine::Transform* t : list->transform().children())
+                if (t->gameObject()->name == name && Shown(t->gameObject())) return s.driver.Press(t->gameObject());
+        return false;
     };
 }
 // Enough keys for every box; the menu shows again so its buttons follow.
@@ -52,6 +56,14 @@ ShotStep FillKeys() {
     return [](ShotStage& s) {
         s.ctx.playerStorage->ConcretePlayer().currency.collectedKey = s.ctx.gameStorage->GameBaseParameters().MaxKeyCount();
         game::UIController::ShowUIPanelAloneAction.Raise(game::UIPanelType::Main);
+        return true;
+    };
+}
+
+// A full experience bar: the next win offers a new hero.
+ShotStep FillExperience() {
+    return [](ShotStage& s) {
+        s.ctx.playerStorage->ConcretePlayer().PlayerExp(s.ctx.gameStorage->GameBaseParameters().ExpCountToNewReward());
         return true;
     };
 }
@@ -70,6 +82,9 @@ const std::vector<ShotScene>& ShotScenes() {
             {"menu", false, {MenuUp()}},
             {"run", true, {InRun()}},
             {"result", true, {InRun(), RunEnded()}},
+            // The new-hero offer after a win with a full experience bar.
+            {"hero", true,
+             {MenuUp(), FillExperience(), InRun(), RunEnded(), WaitShown("ResultPanel", "RewardContainer"), Settle(1.5)}},
             {"settings", false, {MenuUp(), Press("TopBar", "SettingsButton"), WaitShown("TopBar", "SettingsWindow")}},
             {"shop", false, shop},
             // The first hero for sale, on the stage of the reveal.

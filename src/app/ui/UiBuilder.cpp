@@ -133,14 +133,15 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
 }
 
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
-                       const std::string& title, float titleSize, const std::string& closeName) {
+                       const std::string& title, float titleSize, const std::string& closeName,
+                       const std::string& titleName) {
     constexpr float kClose = 120.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
     WindowParts w;
     w.go = Panel(parent, name, layout, colors::Panel);
     const float side = closeName.empty() ? 30.f : kClose + kCloseInset + 10.f;
     Layout band = Layout::Band(1.f, -kTitleTop, kTitleHeight);
     band.size.x = -2.f * side;
-    w.title = Label(w.go, name + "Title", band, title, {.fontSize = titleSize});
+    w.title = Label(w.go, titleName.empty() ? name + "Title" : titleName, band, title, {.fontSize = titleSize});
     if (!closeName.empty())
         w.close = MakeButton(w.go, closeName, Layout::At({1.f, 1.f}, {-kCloseInset, -kCloseInset}, {kClose, kClose}),
                              Style("close", colors::Red, "", 56.f));

@@ -139,9 +139,11 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
                             const ButtonStyle& style = {});
 /// A dialog window: an opaque panel with its title in a band across the top and, when
 /// closeName is not empty, a close button in the top-right corner; the title's band keeps
-/// clear of the button on both sides, so the title stays centred and shrinks to fit.
+/// clear of the button on both sides, so the title stays centred and shrinks to fit. The
+/// title label is named titleName, or name + "Title".
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
-                       const std::string& title, float titleSize, const std::string& closeName = "");
+                       const std::string& title, float titleSize, const std::string& closeName = "",
+                       const std::string& titleName = "");
 /// A switch: background image, a "Check" child shown while on, a label to its left.
 ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& text, bool isOn = true);
