@@ -397,8 +397,8 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     auto* window = rateWindow.go;
     for (int i = 0; i < 5; ++i)
         ui::Image(window, "Star" + std::to_string(i),
-                  Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}), "star", colors::Gold);
-    ui::Label(window, "RateUsText", Layout::Center({0, -10}, {800, 120}), "Rate us in the store!", {.fontSize = 52.f});
+                  Layout::Center({-280.f + 140.f * static_cast<float>(i), 160}, {120, 120}), "star", colors::Gold);
+    ui::Label(window, "RateUsText", Layout::Center({0, 10}, {800, 100}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
                                ui::Style("button", colors::Green, "RATE", 64.f));
     auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
