@@ -81,6 +81,8 @@ const std::vector<ShotScene>& ShotScenes() {
         return std::vector<ShotScene>{
             {"menu", false, {MenuUp()}},
             {"run", true, {InRun()}},
+            // A second into the run the pause button is pressed, as a player would.
+            {"pause", true, {InRun(), Settle(1.0), Press("GamePanel", "PauseButton"), WaitShown("PausePanel", "PauseContainer")}},
             {"result", true, {InRun(), RunEnded()}},
             // The new-hero offer after a win with a full experience bar.
             {"hero", true,

@@ -52,7 +52,7 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         {{"--screenshot", "a.png", "--levels", "21", "--fps", "30", "--miss-rate", "0.1"}, true, Mode::Screenshot, ""},
         {{"--screenshot", "a.png", "--scene", "reveal"}, true, Mode::Screenshot, ""},
         {{"--screenshot", "a.png", "--scene", "lobby"}, false, Mode::Screenshot,
-         "bad value for --scene: 'lobby' (menu, run, result,"},
+         "bad value for --scene: 'lobby' (menu, run, pause, result,"},
         // Help and the profile command.
         {{"--help"}, true, Mode::Help, ""},
         {{"--levels", "3", "--help"}, true, Mode::Help, ""},

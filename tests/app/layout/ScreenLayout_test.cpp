@@ -1,10 +1,10 @@
 // The composed game lays out on every supported screen shape: portrait phones and tablets
 // from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks every panel
 // a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards,
-// settings, shop and its reveal, tasks, boxes and a skin won from one, the in-game display,
-// the result with the rate-us over it, the new-hero offer, the loss and its skip video)
-// through the scene's pointer dispatch and checks that buttons overlap neither each other nor
-// a label, label boxes stay inside their parents and the canvas, the menu hero is in view and
+// settings, shop and its reveal, tasks, boxes and a skin won from one, the in-game display
+// and its pause window, the result with the rate-us over it, the new-hero offer, the loss
+// and its skip video) through the scene's pointer dispatch and checks that buttons overlap
+// neither each other nor a label, label boxes stay inside their parents and the canvas, the menu hero is in view and
 // uncovered, the top bar leaves the panel content below it alone and, with safe-area insets,
 // no button or label lies in the inset bands.
 #include <gtest/gtest.h>
@@ -464,6 +464,12 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
     g.Seconds(1.5f);
     check("run");
+    ASSERT_TRUE(g.Tap("GamePanel", "PauseButton"));
+    ASSERT_TRUE(g.Shown("PausePanel", "PauseWindow"));
+    check("pause");
+    ASSERT_TRUE(g.Tap("PausePanel", "ResumeButton"));
+    g.Seconds(3.5f);
+    ASSERT_FALSE(g.Shown("PausePanel", "PauseContainer"));
 
     // A full experience bar: the win offers a new hero.
     g.ctx->playerStorage->ConcretePlayer().PlayerExp(g.ctx->gameStorage->GameBaseParameters().ExpCountToNewReward());
@@ -511,8 +517,8 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
 // promo, consent, offline reward, menu, settings, shop, reveal, tasks, boxes three times, run,
-// result with rate-us, new hero, result, loss twice, video twice
-constexpr int kScreens = 19;
+// pause, result with rate-us, new hero, result, loss twice, video twice
+constexpr int kScreens = 20;
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));
