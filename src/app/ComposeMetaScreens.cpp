@@ -196,7 +196,9 @@ void ComposeShop(GameContext& ctx) {
 
     // The grids of cards.
     engine::GameObject* grids = ui::Panel(safe, "HeroRectContainer", Layout::Fill(30, 40, 30, kTopBar));
-    ui::Label(grids, "Title", Layout::Band(1.f, -20, 90), "SHOP", {.fontSize = 72.f});
+    Layout titleBand = Layout::Band(1.f, -20, 90);
+    titleBand.size.x = -2.f * 180.f;  // clear of the back button
+    ui::Label(grids, "Title", titleBand, "SHOP", {.fontSize = 72.f});
     engine::GameObject* viewport = ui::Panel(grids, "ShopScroll", Layout::Fill(20, 200, 20, 130), ui::colors::Clear);
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = ui::Group(viewport, "ShopContent", Layout::Band(1.f, 0, 0));
@@ -244,12 +246,12 @@ void ComposeShop(GameContext& ctx) {
     ui::Label(selected, "Text", Layout::Fill(140, 0, 0, 0), "SELECTED", {.fontSize = 60.f, .color = ui::colors::Green});
 
     // Shop-level buttons, above both views.
-    auto close = ui::MakeButton(safe, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 20}, {120, 120}),
+    auto close = ui::MakeButton(safe, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 10}, {110, 110}),
                                 ui::Style("back", ui::colors::Blue, "", 56.f));
-    auto get = ui::MakeButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {260, 130}),
-                              ui::Style("video", ui::colors::Green, "", 56.f));
-    ui::Image(get.go, "Coin", Layout::At({0.f, 0.5f}, {20, 0}, {60, 60}), "coin");
-    auto* getCount = ui::Label(get.go, "Count", Layout::Fill(80, 0, 10, 0), "", {.fontSize = 52.f});
+    auto get = ui::MakeVideoButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {300, 130}),
+                                   ui::Style("button", ui::colors::Green, "", 56.f));
+    ui::Image(get.content, "Coin", Layout::At({0.f, 0.5f}, {0, 0}, {60, 60}), "coin");
+    auto* getCount = ui::Label(get.content, "Count", Layout::Fill(66, 0, 0, 0), "", {.fontSize = 52.f});
     get.go->SetActive(false);
 
     previewRoot->SetActive(false);
@@ -305,31 +307,34 @@ void ComposeBoxes(GameContext& ctx) {
     engine::GameObject* container = ui::Panel(ui::SafeArea(root, "BoxesSafeArea"), "BoxesContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(container, "Title", Layout::Band(1.f, -20, 90), "KEY BOXES", {.fontSize = 72.f});
 
-    engine::GameObject* coinsPrize = ui::Group(container, "CoinsBestPrize", Layout::Band(1.f, -120, 130));
+    engine::GameObject* coinsPrize = ui::Group(container, "CoinsBestPrize", Layout::Band(1.f, -105, 120));
     ui::Image(coinsPrize, "Coin", Layout::At({0.5f, 0.5f}, {-300, 0}, {110, 110}), "coin");
     ui::Label(coinsPrize, "Text", Layout::Center({70, 0}, {640, 100}), "BEST PRIZE: COINS", {.fontSize = 52.f});
-    engine::GameObject* skinPrize = ui::Group(container, "SkinBestPrize", Layout::Band(1.f, -120, 130));
-    auto* prizeIcon = ui::Image(skinPrize, "SkinIcon", Layout::At({0.5f, 0.5f}, {-300, 0}, {130, 130}), "circle");
+    engine::GameObject* skinPrize = ui::Group(container, "SkinBestPrize", Layout::Band(1.f, -105, 120));
+    auto* prizeIcon = ui::Image(skinPrize, "SkinIcon", Layout::At({0.5f, 0.5f}, {-300, 0}, {120, 120}), "circle");
     ui::Label(skinPrize, "Text", Layout::Center({70, 0}, {640, 100}), "BEST PRIZE: NEW SKIN", {.fontSize = 52.f});
 
     std::vector<engine::Ref<engine::Image>> keys;
     for (int i = 0; i < 3; ++i)
         keys.emplace_back(ui::Image(container, "Key" + std::to_string(i),
-                                    Layout::At({0.5f, 1.f}, {-130.f + 130.f * static_cast<float>(i), -280}, {100, 100}),
+                                    Layout::At({0.5f, 1.f}, {-130.f + 130.f * static_cast<float>(i), -270}, {90, 90}),
                                     "key"));
 
-    engine::GameObject* grid = ui::Group(container, "Grid", Layout::At({0.5f, 1.f}, {0, -420}, {900, 900}));
+    // Drawn smaller than the boxes are made, so the nine of them, the odds and the buttons fit
+    // the shortest safe area.
+    engine::GameObject* grid = ui::Group(container, "Grid", Layout::At({0.5f, 1.f}, {0, -350}, {900, 900}));
+    grid->transform().localScale = glm::vec3(0.84f, 0.84f, 1.f);
     auto* gridLayout = grid->AddComponent<game::MetaGridLayout>();
     gridLayout->columns = 3;
     gridLayout->spacing = {30.f, 30.f};
     gridLayout->fitHeight = false;
 
-    auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 230, 110), "",
+    auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 215, 100), "",
                            {.fontSize = 32.f, .color = ui::colors::Grey, .bold = false});
     auto close = ui::MakeButton(container, "BoxesCloseButton", Layout::At({0.5f, 0.f}, {-230, 50}, {400, 150}),
                                 ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
-    auto more = ui::MakeButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
-                               ui::Style("video", ui::colors::Green, "+3 KEYS", 56.f));
+    auto more = ui::MakeVideoButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
+                                    ui::Style("button", ui::colors::Green, "+3 KEYS", 56.f));
 
     root->SetActive(false);
     auto* boxes = root->AddComponent<game::BoxesPanelController>();
@@ -386,16 +391,16 @@ void ComposeTasks(GameContext& ctx) {
 void ComposeOfflineReward(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "OfflineRewardPanel", Layout::Fill());
     engine::GameObject* container = ui::Panel(root, "OfflineContainer", Layout::Fill(), ui::colors::Dim, "");
-    engine::GameObject* window = ui::Panel(container, "Window", Layout::Center({0, 0}, {900, 900}));
-    ui::Label(window, "Title", Layout::Band(1.f, -40, 100), "OFFLINE EARNINGS", {.fontSize = 68.f});
+    auto offlineWindow =
+        ui::MakeWindow(container, "Window", Layout::Center({0, 0}, {900, 900}), "OFFLINE EARNINGS", 68.f, "OfflineCloseButton");
+    engine::GameObject* window = offlineWindow.go;
     ui::Image(window, "Coin", Layout::Center({-170, 140}, {150, 150}), "coin");
     auto* value = ui::Label(window, "Value", Layout::Center({80, 140}, {360, 130}), "x0",
                             {.fontSize = 96.f, .color = ui::colors::Gold});
     auto* info = ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
     auto get = ui::MakeButton(window, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
                               ui::Style("button", ui::colors::Green, "GET", 72.f));
-    auto close = ui::MakeButton(window, "OfflineCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {100, 100}),
-                                ui::Style("close", ui::colors::Red, "", 56.f));
+    auto& close = offlineWindow.close;
 
     root->SetActive(false);
     auto* offline = root->AddComponent<game::OfflineRewardPanelController>();

@@ -82,8 +82,9 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto* window = ui::Panel(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}), colors::Panel);
-    ui::Label(window, "SettingsTitle", Layout::Band(1.f, -40.f, 120.f), "Settings", {.fontSize = 80.f});
+    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}), "Settings",
+                                         80.f, "CloseSettingsButton");
+    auto* window = settingsWindow.go;
     auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
     auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
     auto vibration =
@@ -92,8 +93,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
                                "Reduce flashing", false);
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
                                ui::Style("button", colors::Green, "Save", 56.f));
-    auto close = ui::MakeButton(window, "CloseSettingsButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                                ui::Style("close", colors::Red, "", 56.f));
+    auto& close = settingsWindow.close;
 
     auto* bar = root->AddComponent<game::UIInfoPanelController>();
     bar->playerStorageSO = ctx.playerStorage.get();
@@ -170,7 +170,7 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* world = ui::Label(safe, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}),
                             "World 1", {.fontSize = 76.f});
     auto progress = ui::MakeBar(safe, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
-    auto* level = ui::Label(safe, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {700, 80}),
+    auto* level = ui::Label(safe, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {560, 80}),
                             "Level 1/20", {.fontSize = 56.f});
 
     auto* boosts = ui::Group(safe, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
@@ -293,8 +293,8 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
     root->SetActive(false);
     auto* container = ui::Panel(root, "PauseContainer", Layout::Fill(), colors::Dim, "");
     auto* safe = ui::SafeArea(container, "PauseSafeArea");
-    auto* window = ui::Panel(safe, "PauseWindow", Layout::Center({0, 0}, {860, 1160}), colors::Panel);
-    ui::Label(window, "PauseTitle", Layout::Band(1.f, -40.f, 120.f), "Paused", {.fontSize = 80.f});
+    auto* window =
+        ui::MakeWindow(safe, "PauseWindow", Layout::Center({0, 0}, {860, 1160}), "Paused", 80.f, "", "PauseTitle").go;
     auto resume = ui::MakeButton(window, "ResumeButton", Layout::At({0.5f, 1.f}, {0, -200}, {620, 170}),
                                  ui::Style("button", colors::Green, "RESUME", 64.f));
     auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -420}, {700, 140}), "Music");
@@ -354,17 +354,16 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* percentText =
         ui::Label(percent, "HeroProgressText", Layout::At({1.f, 0.f}, {0, 0}, {130, 70}), "0%", {.fontSize = 48.f});
 
-    auto ads = ui::MakeButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
-                              ui::Style("button", colors::Orange, "", 56.f));
-    ui::Image(ads.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
-    auto* currencyIcon = ui::Image(ads.go, "CurrencyIcon", Layout::At({0.5f, 0.5f}, {-40, 0}, {90, 90}), "coin");
-    auto* rewardText =
-        ui::Label(ads.go, "RewardText", Layout::At({0.5f, 0.5f}, {110, 0}, {220, 100}), "x0", {.fontSize = 64.f});
-    auto* multiplier = ui::Label(ads.go, "MultiplierText", Layout::At({1.f, 0.5f}, {-20, 0}, {120, 100}), "5x",
-                                 {.fontSize = 56.f, .color = colors::Gold});
-    auto skip = ui::MakeButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
-                               ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
-    ui::Image(skip.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {110, 110}), "video");
+    // The offer beside the play icon: coin, amount, multiplier.
+    auto ads = ui::MakeVideoButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
+                                   ui::Style("button", colors::Orange, "", 56.f));
+    auto* currencyIcon = ui::Image(ads.content, "CurrencyIcon", Layout::At({0.f, 0.5f}, {0, 0}, {90, 90}), "coin");
+    auto* rewardText = ui::Label(ads.content, "RewardText", Layout::Fill(100, 0, 150, 0), "x0",
+                                 {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
+    auto* multiplier = ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x",
+                                 {.fontSize = 56.f});
+    auto skip = ui::MakeVideoButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
+                                    ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
                                ui::Style("button", colors::Green, "NEXT", 72.f));
     auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -373,18 +372,17 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
                                ui::Style("button", colors::Grey, "MENU", 52.f));
 
     auto* offer = ui::Image(container, "RewardContainer", Layout::Fill(), "", glm::vec4(0.f), true);
-    auto* offerWindow =
-        ui::Panel(offer->gameObject(), "RewardWindow", Layout::Center({0, 0}, {900, 1200}), colors::PanelLight);
-    ui::Label(offerWindow, "RewardTitle", Layout::Band(1.f, -30.f, 110.f), "New hero!", {.fontSize = 84.f});
-    auto* heroIcon = ui::Image(offerWindow, "RewardIcon", Layout::Center({0, 120}, {520, 620}), "hero:2:1");
+    // Top to bottom: title, picture, the hero's name, then the buttons, each in its own band.
+    auto offerParts = ui::MakeWindow(offer->gameObject(), "RewardWindow", Layout::Center({0, 0}, {900, 1200}),
+                                     "New hero!", 84.f, "CloseRewardContainerButton");
+    auto* offerWindow = offerParts.go;
+    offerWindow->GetComponent<engine::Image>()->color = colors::PanelLight;  // apart from the result under it
+    auto* heroIcon = ui::Image(offerWindow, "RewardIcon", Layout::At({0.5f, 1.f}, {0, -180}, {480, 520}), "hero:2:1");
     auto* heroName =
-        ui::Label(offerWindow, "RewardHeroName", Layout::Center({0, -240}, {800, 100}), "", {.fontSize = 64.f});
-    auto get = ui::MakeButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 200}, {640, 170}),
-                              ui::Style("button", colors::Orange, "GET IT", 64.f));
-    ui::Image(get.go, "VideoIcon", Layout::At({0.f, 0.5f}, {30, 0}, {100, 100}), "video");
-    auto closeOffer =
-        ui::MakeButton(offerWindow, "CloseRewardContainerButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                       ui::Style("close", colors::Red, "", 56.f));
+        ui::Label(offerWindow, "RewardHeroName", Layout::At({0.5f, 0.f}, {0, 395}, {800, 95}), "", {.fontSize = 64.f});
+    auto get = ui::MakeVideoButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 205}, {640, 170}),
+                                   ui::Style("button", colors::Orange, "GET IT", 64.f));
+    auto& closeOffer = offerParts.close;
     auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
                                ui::Style("button", colors::Grey, "No, thanks", 48.f));
     offer->gameObject()->SetActive(false);
@@ -439,18 +437,19 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "RateUsPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "RateUsContainer", Layout::Fill(), colors::Dim, "");
-    auto* window = ui::Panel(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}), colors::Panel);
-    ui::Label(window, "RateUsTitle", Layout::Band(1.f, -60.f, 120.f), "Enjoying Smashway?", {.fontSize = 72.f});
+    auto rateWindow =
+        ui::MakeWindow(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}), "Enjoying Smashway?", 72.f,
+                       "RateUsCloseButton");
+    auto* window = rateWindow.go;
     for (int i = 0; i < 5; ++i)
         ui::Image(window, "Star" + std::to_string(i),
-                  Layout::Center({-280.f + 140.f * static_cast<float>(i), 140}, {120, 120}), "star", colors::Gold);
-    ui::Label(window, "RateUsText", Layout::Center({0, -10}, {800, 120}), "Rate us in the store!", {.fontSize = 52.f});
+                  Layout::Center({-280.f + 140.f * static_cast<float>(i), 160}, {120, 120}), "star", colors::Gold);
+    ui::Label(window, "RateUsText", Layout::Center({0, 10}, {800, 100}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
                                ui::Style("button", colors::Green, "RATE", 64.f));
     auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
                                   ui::Style("button", colors::Grey, "Not now", 52.f));
-    auto close = ui::MakeButton(window, "RateUsCloseButton", Layout::At({1.f, 1.f}, {-20, -20}, {120, 120}),
-                                ui::Style("close", colors::Red, "", 56.f));
+    auto& close = rateWindow.close;
     auto* panel = root->AddComponent<game::RateUsPanelController>();
     panel->panelContainer = container;
     panel->playerStorageSO = ctx.playerStorage.get();
@@ -490,8 +489,10 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "ConsentPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "ConsentContainer", Layout::Fill(), colors::Dim, "");
-    auto* window = ui::Panel(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), colors::Panel);
-    auto* header = ui::Label(window, "HeaderText", Layout::Band(1.f, -60.f, 120.f), "", {.fontSize = 60.f});
+    auto consentWindow = ui::MakeWindow(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), "", 60.f, "",
+                                        "HeaderText");
+    auto* window = consentWindow.go;
+    auto* header = consentWindow.title;
     auto* info =
         ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
     auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}),

@@ -133,8 +133,7 @@ bool WindowClient::Frame() {
     const double elapsed = std::min(Seconds(last_, now), kMaxCatchUp) * opts_.speed;
     last_ = now;
     render::SyncViewport(ctx_->scene, fb.x, fb.y);
-    if (auto* canvas = ctx_->canvas ? ctx_->canvas->GetComponent<engine::Canvas>() : nullptr)
-        canvas->safeAreaInsets = window_->safeAreaInsets();
+    engine::ApplySafeArea(ctx_->scene, window_->safeAreaInsets());
     ctx_->playerStorage->systemPrefersReducedMotion = window_->PrefersReducedMotion();
     const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kMaxStep)));
     for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));

@@ -30,6 +30,7 @@ int RunScreenshot(const Options&) {
 #include "app/Composers.h"
 #include "app/Modes.h"
 #include "app/ScratchProfile.h"
+#include "app/ShotScenes.h"
 #include "app/WindowClient.h"
 #include "app/bot/Autoplay.h"
 #include "game/profile/PlayerStorage.h"
@@ -135,35 +136,24 @@ int RunScreenshot(const Options& optsIn) {
 
         ctx->scene.Step(dt);  // start-up: the profile is loaded here
         OpenLevel(*ctx, opts.levels);
-        // The bot plays the run; on the menu shot it only clears the start-up overlays and
-        // never presses play.
+        // The bot clears the start-up overlays and plays the run of the scenes that have one;
+        // the others it leaves on the menu for the scene's own steps.
+        const ShotScene* shot = FindShotScene(opts.scene);
         bot::Autoplay autoplay(*ctx, {opts.seed, opts.missRate, false});
         bot::RunDriver* driver = &autoplay.driver();
-        if (opts.scene == "menu") driver->onMenu = [] { return true; };
+        if (!shot->play) driver->onMenu = [] { return true; };
         driver->resultPause = 1e9f;  // stay on the result panel
-        // Wait for the moment the shot is about, then render N frames from there.
-        int guard = 0;
-        bool sawRun = false;
-        int inRunFrames = 0;
+        // Take the scene's steps, then render N frames from there.
+        ShotStage stage{*ctx, *driver};
+        std::size_t step = 0;
         auto reached = [&] {
-            if (opts.scene == "run") return driver->inRun();
-            // A second into the run the pause button is pressed, as a player would.
-            if (opts.scene == "pause") {
-                auto* shown = driver->Find("PausePanel", "PauseContainer");
-                if (shown && shown->activeInHierarchy()) return true;
-                if (driver->inRun() && ++inRunFrames > opts.fps)
-                    driver->Press(driver->Find("GamePanel", "PauseButton"));
-                return false;
-            }
-            // The result panel is up once the run that was seen has ended.
-            if (opts.scene == "result") return sawRun && !driver->inRun();
-            auto* menu = driver->Find("MainPanel", "MainPanelContainer");
-            auto* consent = driver->Find("ConsentPanel", "ConsentContainer");
-            return menu && menu->activeInHierarchy() && !(consent && consent->activeInHierarchy());
+            while (step < shot->steps.size() && shot->steps[step](stage)) ++step;
+            return step == shot->steps.size();
         };
+        int guard = 0;
         while (!reached() && ++guard < kMaxShotFrames) {
             ctx->scene.Step(dt);
-            sawRun = sawRun || driver->inRun();
+            stage.sawRun = stage.sawRun || driver->inRun();
         }
         if (!reached()) {
             std::cerr << "smashway: the " << opts.scene << " scene was not reached\n";

@@ -128,10 +128,14 @@ void HouseRewardedVideo::ShowRewardedAd(const std::string& adUnitId) {
     auto* pitch = Child(body, "HouseVideoPitch", {0.5f, 0.5f}, {0, -260}, {860, 100});
     AddText(pitch, "Smash walls. Jump traps. Go fury!", 48.f);
 
-    auto* countdownGo = Child(screen, "HouseVideoCountdown", {0.5f, 0.f}, {0, 220}, {900, 100});
+    // The countdown and the close button keep out of notches and home bars.
+    auto* safe = Child(screen, "HouseVideoSafeArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    safe->GetComponent<engine::RectTransform>()->Stretch();
+    safe->GetComponent<engine::RectTransform>()->fitSafeArea = true;
+    auto* countdownGo = Child(safe, "HouseVideoCountdown", {0.5f, 0.f}, {0, 220}, {900, 100});
     auto* countdown = AddText(countdownGo, "", 64.f);
 
-    auto* close = Child(screen, "HouseVideoClose", {1.f, 1.f}, {-40, -40}, {140, 140});
+    auto* close = Child(safe, "HouseVideoClose", {1.f, 1.f}, {-40, -40}, {140, 140});
     auto* closeImage = close->AddComponent<engine::Image>();
     closeImage->sprite = "close";
     auto* closeButton = close->AddComponent<engine::Button>();

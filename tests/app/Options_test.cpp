@@ -50,6 +50,9 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         {{"--headless", "--miss-rate", "0.5"}, false, Mode::Headless, "--miss-rate is for the bot"},
         // Screenshots play on the virtual clock with the bot: they take all three.
         {{"--screenshot", "a.png", "--levels", "21", "--fps", "30", "--miss-rate", "0.1"}, true, Mode::Screenshot, ""},
+        {{"--screenshot", "a.png", "--scene", "reveal"}, true, Mode::Screenshot, ""},
+        {{"--screenshot", "a.png", "--scene", "lobby"}, false, Mode::Screenshot,
+         "bad value for --scene: 'lobby' (menu, run, pause, result,"},
         // Help and the profile command.
         {{"--help"}, true, Mode::Help, ""},
         {{"--levels", "3", "--help"}, true, Mode::Help, ""},

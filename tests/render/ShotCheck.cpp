@@ -1,5 +1,6 @@
 // Looks at a screenshot: it must be a real frame, not blank or one colour, with a
-// 3D scene behind the screens (many colours, no large flat share).
+// 3D scene behind the screens (many colours, no large flat share). Shots of a panel that
+// covers most of the screen give the flat share they may reach.
 #include <cstdio>
 #include <map>
 
@@ -7,8 +8,13 @@
 #include <stb/stb_image.h>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: smashway_shot_check FILE.png\n");
+    double maxFlat = 0.6;
+    if (argc == 3 && (std::sscanf(argv[2], "%lf", &maxFlat) != 1 || !(maxFlat > 0.0 && maxFlat <= 1.0))) {
+        std::fprintf(stderr, "smashway_shot_check: bad largest flat share '%s' (a number above 0, up to 1)\n", argv[2]);
+        return 2;
+    }
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: smashway_shot_check FILE.png [LARGEST_FLAT_SHARE]\n");
         return 2;
     }
     int w = 0, h = 0, n = 0;
@@ -27,7 +33,7 @@ int main(int argc, char** argv) {
     stbi_image_free(px);
     const double flat = static_cast<double>(top) / (w * h);
     std::printf("%s: %dx%d, %zu colours, largest flat share %.2f\n", argv[1], w, h, counts.size(), flat);
-    if (counts.size() < 200 || flat > 0.6) {
+    if (counts.size() < 200 || flat > maxFlat) {
         std::fprintf(stderr, "%s: looks blank or flat\n", argv[1]);
         return 1;
     }

@@ -116,6 +116,38 @@ ButtonParts MakeButton(engine::GameObject* parent, const std::string& name, cons
     return p;
 }
 
+ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name, const Layout& layout,
+                            const ButtonStyle& style) {
+    ButtonStyle plain = style;
+    plain.text.clear();
+    ButtonParts p = MakeButton(parent, name, layout, plain);
+    const float height = layout.size.y;
+    const float pad = height * 0.18f;
+    const float icon = height * 0.6f;
+    Image(p.go, "VideoIcon", Layout::At({0.f, 0.5f}, {pad, 0.f}, {icon, icon}), "video");
+    p.content = Group(p.go, "Content", Layout::Fill(pad + icon + pad * 0.6f, 8.f, pad, 8.f));
+    if (!style.text.empty())
+        p.label = Label(p.content, "Text", Layout::Fill(), style.text,
+                        TextStyle{.fontSize = style.fontSize, .color = style.textColor});
+    return p;
+}
+
+WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
+                       const std::string& title, float titleSize, const std::string& closeName,
+                       const std::string& titleName) {
+    constexpr float kClose = 120.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
+    WindowParts w;
+    w.go = Panel(parent, name, layout, colors::Panel);
+    const float side = closeName.empty() ? 30.f : kClose + kCloseInset + 10.f;
+    Layout band = Layout::Band(1.f, -kTitleTop, kTitleHeight);
+    band.size.x = -2.f * side;
+    w.title = Label(w.go, titleName.empty() ? name + "Title" : titleName, band, title, {.fontSize = titleSize});
+    if (!closeName.empty())
+        w.close = MakeButton(w.go, closeName, Layout::At({1.f, 1.f}, {-kCloseInset, -kCloseInset}, {kClose, kClose}),
+                             Style("close", colors::Red, "", 56.f));
+    return w;
+}
+
 ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& text, bool isOn) {
     ToggleParts p;

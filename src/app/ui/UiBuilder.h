@@ -51,7 +51,7 @@ inline constexpr glm::vec4 White{1.f, 1.f, 1.f, 1.f};
 inline constexpr glm::vec4 Black{0.f, 0.f, 0.f, 1.f};
 inline constexpr glm::vec4 Clear{0.f, 0.f, 0.f, 0.f};
 inline constexpr glm::vec4 Dim{0.f, 0.f, 0.f, 0.6f};
-inline constexpr glm::vec4 Panel{0.16f, 0.2f, 0.32f, 0.96f};
+inline constexpr glm::vec4 Panel{0.16f, 0.2f, 0.32f, 1.f};
 inline constexpr glm::vec4 PanelLight{0.26f, 0.32f, 0.48f, 1.f};
 inline constexpr glm::vec4 Green{0.3f, 0.78f, 0.35f, 1.f};
 inline constexpr glm::vec4 Blue{0.25f, 0.55f, 0.95f, 1.f};
@@ -87,6 +87,13 @@ struct ButtonParts {
     engine::Button* button = nullptr;
     engine::Image* image = nullptr;
     engine::Text* label = nullptr;  // null when the style has no text
+    engine::GameObject* content = nullptr;  // video buttons: the area beside the play icon
+};
+
+struct WindowParts {
+    engine::GameObject* go = nullptr;
+    engine::Text* title = nullptr;
+    ButtonParts close;  // empty when the window has no close button
 };
 
 struct ToggleParts {
@@ -125,6 +132,18 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const L
 /// A button: an image that catches the pointer, with an optional centred label child "Text".
 ButtonParts MakeButton(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const ButtonStyle& style = {});
+/// A watch-a-video button: the play icon at the left and, beside it, a "Content" group
+/// holding the offer (the style's text as its label, or what the caller puts there), so the
+/// two never cover each other.
+ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name, const Layout& layout,
+                            const ButtonStyle& style = {});
+/// A dialog window: an opaque panel with its title in a band across the top and, when
+/// closeName is not empty, a close button in the top-right corner; the title's band keeps
+/// clear of the button on both sides, so the title stays centred and shrinks to fit. The
+/// title label is named titleName, or name + "Title".
+WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
+                       const std::string& title, float titleSize, const std::string& closeName = "",
+                       const std::string& titleName = "");
 /// A switch: background image, a "Check" child shown while on, a label to its left.
 ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& text, bool isOn = true);

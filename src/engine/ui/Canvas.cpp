@@ -24,6 +24,11 @@ void ApplyScreenSize(Scene& scene, glm::vec2 screen) {
     }
 }
 
+void ApplySafeArea(Scene& scene, glm::vec4 insets) {
+    for (const auto& o : scene.objects())
+        if (auto* c = o->GetComponent<Canvas>()) c->safeAreaInsets = insets;
+}
+
 namespace {
 // The part of each screen inset (top, right, bottom, left; pixels) that reaches past the
 // margin between the screen and the game viewport.

@@ -27,6 +27,9 @@ Rect GameViewport(glm::vec2 screenSize);
 /// The presenting form's part of a frame, for every camera and canvas of the scene: cameras
 /// take the aspect of the game viewport, canvases the screen size.
 void ApplyScreenSize(Scene& scene, glm::vec2 screenSize);
+/// The screen's safe-area insets (top, right, bottom, left; pixels) for every canvas of the
+/// scene, the ones made later in the frame's life (a video's overlay) included on the next call.
+void ApplySafeArea(Scene& scene, glm::vec4 insets);
 
 class Canvas : public Component {
 public:

@@ -1,10 +1,12 @@
 // The composed game lays out on every supported screen shape: portrait phones and tablets
-// from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks the screens
-// a player reaches (menu with the upgrade cards, settings, shop and its reveal, tasks, boxes,
-// the in-game display and its pause window, the result) through the scene's pointer dispatch and checks that
-// buttons do not overlap, label boxes stay inside their parents and the canvas, the menu hero
-// is in view and uncovered, the top bar leaves the panel content below it alone and, with
-// safe-area insets, no button or label lies in the inset bands.
+// from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks every panel
+// a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards,
+// settings, shop and its reveal, tasks, boxes and a skin won from one, the in-game display
+// and its pause window, the result with the rate-us over it, the new-hero offer, the loss
+// and its skip video) through the scene's pointer dispatch and checks that buttons overlap
+// neither each other nor a label, label boxes stay inside their parents and the canvas, the menu hero is in view and
+// uncovered, the top bar leaves the panel content below it alone and, with safe-area insets,
+// no button or label lies in the inset bands.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,8 +35,10 @@
 #include "game/profile/PlayerStorage.h"
 #include "game/ui/framework/UIController.h"
 #include "game/ui/meta/BoxCellController.h"
+#include "game/ui/meta/BoxType.h"
 #include "game/ui/meta/ShopItemDisplayer.h"
 #include "game/ui/meta/UIShopPanelController.h"
+#include "sdk/RewardedVideoHouse.h"
 
 namespace {
 
@@ -128,7 +132,9 @@ public:
         driver = std::make_unique<app::bot::RunDriver>(*ctx);
         driver->onMenu = [] { return true; };  // never presses play by itself
         driver->resultPause = 1e9f;
-        ctx->scene.AddHook(engine::Scene::Phase::Input, [this] {
+        // As the window does every frame, so canvases made later (a video's) fit the screen too.
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [this, screen, safeArea] {
+            SetScreen(screen, safeArea);
             if (driving) driver->Tick();
         });
     }
@@ -140,8 +146,7 @@ public:
 
     void SetScreen(glm::vec2 screen, glm::vec4 safeArea) {
         engine::ApplyScreenSize(ctx->scene, screen);
-        for (const auto& o : ctx->scene.objects())
-            if (auto* c = o->GetComponent<engine::Canvas>()) c->safeAreaInsets = safeArea;
+        engine::ApplySafeArea(ctx->scene, safeArea);
     }
 
     engine::Canvas& canvas() const { return *ctx->canvas->GetComponent<engine::Canvas>(); }
@@ -197,9 +202,23 @@ bool InButton(engine::GameObject* go) {
     return false;
 }
 
-/// Buttons and toggles a player can press: active, interactable and not behind a modal
-/// layer (a later raycast target, no relative of theirs and no part of another button, that
-/// covers them whole).
+/// Whether order[i] (drawn as r) lies behind a modal layer: a later raycast target, no
+/// relative of it and no part of a button, that covers what of it lies on the canvas (an
+/// element parked off screen counts by the edge it waits at).
+bool BehindModal(const std::vector<engine::GameObject*>& order, std::size_t i, engine::Rect r) {
+    const engine::Rect c = CanvasRoot(order[i])->GetComponent<engine::RectTransform>()->worldRect();
+    r = engine::Rect{glm::clamp(r.min, c.min, c.max), glm::clamp(r.max, c.min, c.max)};
+    for (std::size_t j = i + 1; j < order.size(); ++j) {
+        engine::GameObject* above = order[j];
+        auto* g = above->GetComponent<engine::Graphic>();
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || Related(order[i], above) || InButton(above)) continue;
+        engine::Rect ar;
+        if (Visible(above, ar) && Inside(r, ar)) return true;
+    }
+    return false;
+}
+
+/// Buttons and toggles a player can press: active, interactable and not behind a modal layer.
 std::vector<Element> PressableButtons(engine::Scene& scene) {
     const auto order = engine::UIInput::DrawOrder(scene);
     std::vector<Element> out;
@@ -208,16 +227,22 @@ std::vector<Element> PressableButtons(engine::Scene& scene) {
         auto* sel = go->GetComponent<engine::Selectable>();
         if (!sel || !sel->IsInteractable()) continue;
         engine::Rect r;
-        if (!Visible(go, r)) continue;
-        bool covered = false;
-        for (std::size_t j = i + 1; j < order.size() && !covered; ++j) {
-            engine::GameObject* above = order[j];
-            auto* g = above->GetComponent<engine::Graphic>();
-            if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || Related(go, above) || InButton(above)) continue;
-            engine::Rect ar;
-            covered = Visible(above, ar) && Inside(r, ar);
-        }
-        if (!covered) out.push_back({go, r});
+        if (Visible(go, r) && !BehindModal(order, i, r)) out.push_back({go, r});
+    }
+    return out;
+}
+
+/// Labels in front (no modal layer over them); only those with something to read unless
+/// withEmpty.
+std::vector<Element> ShownTexts(engine::Scene& scene, bool withEmpty = false) {
+    const auto order = engine::UIInput::DrawOrder(scene);
+    std::vector<Element> out;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        auto* text = order[i]->GetComponent<engine::Text>();
+        if (!text || !text->isActiveAndEnabled() || (text->text.empty() && !withEmpty) || text->color.a <= 0.003f)
+            continue;
+        engine::Rect r;
+        if (Visible(order[i], r) && !BehindModal(order, i, r)) out.push_back({order[i], r});
     }
     return out;
 }
@@ -234,10 +259,22 @@ void CheckButtonsApart(engine::Scene& scene) {
         }
 }
 
+/// No button lies over (or under) a label that is not its own: a label's box is where its
+/// text may draw, whatever its length.
+void CheckButtonsOffTexts(engine::Scene& scene) {
+    const auto texts = ShownTexts(scene);
+    for (const Element& b : PressableButtons(scene))
+        for (const Element& t : texts) {
+            if (t.go == b.go || IsAncestor(b.go, t.go)) continue;
+            EXPECT_FALSE(Overlap(b.rect, t.rect)) << PathOf(b.go) << " " << Str(b.rect) << " covers the text " << PathOf(t.go)
+                                                  << " \"" << t.go->GetComponent<engine::Text>()->text << "\" " << Str(t.rect);
+        }
+}
+
 void CheckTextsInside(engine::Scene& scene) {
-    for (engine::GameObject* go : engine::UIInput::DrawOrder(scene)) {
+    for (const Element& e : ShownTexts(scene, true)) {
+        engine::GameObject* go = e.go;
         auto* text = go->GetComponent<engine::Text>();
-        if (!text || !text->isActiveAndEnabled() || text->color.a <= 0.003f) continue;
         auto* rt = go->GetComponent<engine::RectTransform>();
         const engine::Rect r = rt->worldRect();
         if (auto* parent = rt->parentRectTransform()) {
@@ -329,6 +366,25 @@ void CheckHeroInView(app::GameContext& ctx) {
 
 /// Walks the screens, calling check(name) on each once its motions have settled.
 void Tour(Game& g, const std::function<void(const std::string&)>& check) {
+    // Start-up: the promo, the consent over the menu, then the coins earned while away.
+    {
+        g.driving = false;
+        g.Frames(1);  // the profile is loaded
+        g.ctx->playerStorage->ConcretePlayer().currency.MoneyForAllTime(1234);
+        ASSERT_TRUE(g.Shown("PromoPanel", "PromoContainer"));
+        g.Seconds(0.5f);
+        check("promo");
+        ASSERT_TRUE(g.UntilShown("ConsentPanel", "ConsentContainer"));
+        g.Seconds(1.f);
+        check("consent");
+        ASSERT_TRUE(g.Tap("ConsentPanel", "AcceptButton"));
+        ASSERT_TRUE(g.UntilShown("OfflineRewardPanel", "OfflineContainer"));
+        g.Seconds(1.f);
+        check("offline reward");
+        ASSERT_TRUE(g.Tap("OfflineRewardPanel", "GetRewardButton"));
+        g.driving = true;
+    }
+
     ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer", 30.f)) << "the menu never came up";
     for (int i = 0; i < 600 && g.Shown("ConsentPanel", "ConsentContainer"); ++i) g.Frames(1);
     g.Seconds(1.5f);
@@ -379,6 +435,17 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.UntilShown("BoxesPanel", "BoxesContainer"));
     g.Seconds(1.f);
     check("boxes");
+    // The best prize first: the box that holds a skin.
+    {
+        bool won = false;
+        for (engine::Transform* t : g.Find("BoxesPanel", "Grid")->transform().children()) {
+            auto* cell = t->gameObject()->GetComponent<game::BoxCellController>();
+            if (!won && cell && cell->boxType == game::BoxType::Hero) won = g.Tap(t->gameObject());
+        }
+        ASSERT_TRUE(won) << "no box holds a skin";
+        g.Seconds(2.f);
+        check("boxes, skin won");
+    }
     for (int k = 0; k < g.ctx->gameStorage->GameBaseParameters().MaxKeyCount(); ++k) {
         for (engine::Transform* t : g.Find("BoxesPanel", "Grid")->transform().children()) {
             auto* cell = t->gameObject()->GetComponent<game::BoxCellController>();
@@ -404,17 +471,54 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     g.Seconds(3.5f);
     ASSERT_FALSE(g.Shown("PausePanel", "PauseContainer"));
 
+    // A full experience bar: the win offers a new hero.
+    g.ctx->playerStorage->ConcretePlayer().PlayerExp(g.ctx->gameStorage->GameBaseParameters().ExpCountToNewReward());
+
     game::Observer::GameWin.Raise();
     ASSERT_TRUE(g.UntilShown("ResultPanel", "ResultPanelContainer"));
     g.Seconds(4.f);
-    check("result");
+    check("result, rate-us over it");
+
+    // The hero offer under the rate-us, the win, the loss, its skip video.
+    {
+        ASSERT_TRUE(g.Tap("RateUsPanel", "NotGoodButton"));
+        ASSERT_TRUE(g.UntilShown("ResultPanel", "RewardContainer"));
+        g.Seconds(4.f);
+        check("new hero");
+        ASSERT_TRUE(g.Tap("ResultPanel", "CloseRewardContainerButton"));
+        g.Seconds(1.f);
+        check("result");
+        ASSERT_TRUE(g.Tap("ResultPanel", "NextLevelButton"));
+        ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
+        g.Seconds(1.f);
+        game::Observer::GameLost.Raise();
+        ASSERT_TRUE(g.UntilShown("ResultPanel", "SkipLevelButton"));
+        g.Seconds(1.f);
+        check("loss");
+        ASSERT_TRUE(g.UntilShown("ResultPanel", "RetryLevelButton"));
+        ASSERT_TRUE(g.UntilShown("ResultPanel", "BackButton"));
+        g.Seconds(0.5f);
+        check("loss, every way out shown");
+        ASSERT_TRUE(g.Tap("ResultPanel", "SkipLevelButton"));
+        auto* house = dynamic_cast<sdk::HouseRewardedVideo*>(g.ctx->ads.get());
+        ASSERT_TRUE(house && house->showing()) << "the skip video did not start";
+        g.Seconds(1.f);
+        check("video");
+        for (int i = 0; i < 600 && !house->finished(); ++i) g.Frames(1);
+        ASSERT_TRUE(house->finished());
+        check("video, played");
+        ASSERT_TRUE(g.Tap(app::ui::FindChild(house->overlay(), "HouseVideoClose")));
+        ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer")) << "the skip did not start the next level";
+    }
 }
 
 // ---- the tests -----------------------------------------------------------------------------
 
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
-constexpr int kScreens = 10;  // menu, settings, shop, reveal, tasks, boxes twice, run, pause, result
+// promo, consent, offline reward, menu, settings, shop, reveal, tasks, boxes three times, run,
+// pause, result with rate-us, new hero, result, loss twice, video twice
+constexpr int kScreens = 20;
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));
@@ -423,6 +527,7 @@ TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
         SCOPED_TRACE(screen);
         ++screens;
         CheckButtonsApart(g.ctx->scene);
+        CheckButtonsOffTexts(g.ctx->scene);
         CheckTextsInside(g.ctx->scene);
         CheckTopBarClear(*g.ctx);
     });
@@ -439,6 +544,7 @@ TEST_P(ScreenLayout, SafeAreaInsetsKeepButtonsAndLabelsClear) {
         ++screens;
         CheckSafeArea(*g.ctx);
         CheckButtonsApart(g.ctx->scene);
+        CheckButtonsOffTexts(g.ctx->scene);
         CheckTextsInside(g.ctx->scene);
         CheckTopBarClear(*g.ctx);
     });
