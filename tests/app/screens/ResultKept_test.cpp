@@ -3,33 +3,22 @@
 // The whole game is composed on a profile folder and played by the bot; the next start is a
 // new composition on the same folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/Composers.h"
-#include "app/Modes.h"
-#include "app/bot/Autoplay.h"
-#include "app/ui/UiBuilder.h"
-#include "engine/FilePrefsStore.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/core/GameStorage.h"
 #include "game/levels/CurrentLevel.h"
-#include "game/profile/PlayerSave.h"
-#include "game/profile/PlayerStorage.h"
 #include "sdk/RewardedVideoHouse.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
+using composed::Game;
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.f / 60.f;
 constexpr int kStartSoft = 1000;
 constexpr int kStartHard = 50;
 
@@ -83,74 +72,17 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // "x110" -> 110.
 int Amount(const std::string& text) { return text.size() > 1 && text[0] == 'x' ? std::stoi(text.substr(1)) : -1; }
 
-class Game {
-public:
-    explicit Game(const fs::path& dir) {
-        app::Options o;
-        o.profileDir = dir.string();
-        o.seed = 5;
-        ctx = app::MakeContext(o, true);
-        app::ComposeGame(*ctx);
-    }
-    ~Game() {
-        bot.reset();
-        ctx.reset();
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ctx->scene.Step(kDt);
-    }
-    engine::GameObject* Find(const char* root, const char* name) const {
-        return app::ui::FindChild(ctx->scene.Find(root), name);
-    }
-    bool Shown(const char* root, const char* name) const {
-        auto* go = Find(root, name);
-        return go && go->activeInHierarchy();
-    }
-    std::string TextOf(const char* name) const {
-        auto* go = Find("ResultPanel", name);
-        auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : "<none>";
-    }
-    /// Presses a shown button through the pointer dispatch.
-    bool Tap(const char* root, const char* name) {
-        auto* go = Find(root, name);
-        if (!go || !go->activeInHierarchy()) return false;
-        ctx->input.Tap(go->GetComponent<engine::RectTransform>()->worldRect().center());
-        Frames(1);
-        return true;
-    }
-    /// The bot plays one run and stays on its result.
-    bool PlayToResult(bool win) {
-        bot = std::make_unique<app::bot::Autoplay>(*ctx, app::bot::Autoplay::Settings{5, win ? 0.f : 1.f, false});
-        bot->driver().resultPause = 1e9f;  // never leaves the result by itself
-        bool ran = false;
-        for (int i = 0; i < 60 * 300; ++i) {
-            Frames(1);
-            ran = ran || bot->driver().inRun();
-            if (ran && !bot->driver().inRun() && Shown("ResultPanel", "ResultPanelContainer")) return true;
-        }
-        return false;
-    }
-    game::Player& player() const { return ctx->playerStorage->ConcretePlayer(); }
-
-    std::unique_ptr<app::GameContext> ctx;
-    std::unique_ptr<app::bot::Autoplay> bot;
-};
-
 class ResultKept : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("smashway-kept-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = composed::FreshDir(std::string("kept-") + GetParam().name);
         // A profile on the level the case plays, with coins in the wallet.
         game::Player p;
         p.playerCurrentLevel = GetParam().level;
         p.currency._soft = kStartSoft;
         p.currency._hard = kStartHard;
         p.isRateUs = true;  // no rate-us prompt over the result
-        engine::FilePrefsStore(dir / "prefs.json").SetString("_playerSave", game::PlayerSave::Write(p));
+        composed::WriteProfile(dir, p);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -173,14 +105,14 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
     {
         Game g(dir);
         ASSERT_TRUE(g.PlayToResult(c.win)) << "no result within 300 s";
-        ASSERT_EQ(g.TextOf("StatusBarText"), c.win ? "Complete!" : "You Lost!");
+        ASSERT_EQ(g.TextOf("ResultPanel", "StatusBarText"), c.win ? "Complete!" : "You Lost!");
         if (c.wait) {
             g.Frames(4 * 60);
             ASSERT_TRUE(g.Shown("ResultPanel", c.win ? "NextLevelButton" : "RetryLevelButton"));
         }
         const bool keyPicked = g.ctx->currentLevel->KeyIsPickUp();
         if (c.video) {
-            const int before = Amount(g.TextOf("SoftCoins"));
+            const int before = Amount(g.TextOf("ResultPanel", "SoftCoins"));
             ASSERT_TRUE(g.Tap("ResultPanel", c.win ? "AdsRewardButton" : "SkipLevelButton"));
             auto* house = dynamic_cast<sdk::HouseRewardedVideo*>(g.ctx->ads.get());
             ASSERT_NE(house, nullptr);
@@ -189,14 +121,14 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
             for (int i = 0; i < 60 * 20 && house->showing(); ++i) g.Frames(1);
             ASSERT_FALSE(house->showing());
             if (c.win)
-                ASSERT_EQ(Amount(g.TextOf("SoftCoins")), 5 * before) << "the video pays five times the coins";
+                ASSERT_EQ(Amount(g.TextOf("ResultPanel", "SoftCoins")), 5 * before) << "the video pays five times the coins";
             else
                 ASSERT_EQ(g.player().playerCurrentLevel, c.level + 1) << "the video skips the level";
         }
         const bool opened = c.win || c.video;  // a win, or a loss skipped
         // What the screen promises, against the profile the case started from.
-        const int coins = Amount(g.TextOf("SoftCoins"));
-        const int hard = Amount(g.TextOf("HardCoins"));
+        const int coins = Amount(g.TextOf("ResultPanel", "SoftCoins"));
+        const int hard = Amount(g.TextOf("ResultPanel", "HardCoins"));
         ASSERT_GE(coins, 0);
         ASSERT_GE(hard, 0);
         EXPECT_GT(coins, 0) << "the run carries coins";
