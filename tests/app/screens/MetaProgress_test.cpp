@@ -156,25 +156,37 @@ TEST_F(MetaProgress, TheMenusTaskIconLightsAfterARunAndGoesOutOnceClaimed) {
 }
 
 TEST_F(MetaProgress, TheConsentAnswerOutlivesARestart) {
-    // Not answered: asked again at the next start. Accepted: never again.
-    {
+    // Not answered: asked again at the next start. Accepted: never again, also when the game
+    // is killed right after (only what the store held then survives).
+    for (bool kill : {false, true}) {
+        SCOPED_TRACE(kill ? "killed after the answer" : "closed after the answer");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            Game g(dir);
+            ASSERT_TRUE(g.WaitShown("ConsentPanel", "ConsentContainer"));
+            g.ctx->scene.ApplicationQuit();
+        }
+        {
+            Game g(dir);
+            ASSERT_TRUE(g.WaitShown("ConsentPanel", "ConsentContainer")) << "unanswered, it is asked again";
+            ASSERT_TRUE(g.Tap("ConsentPanel", "AcceptButton"));
+            g.Seconds(0.5f);
+            EXPECT_FALSE(g.Shown("ConsentPanel", "ConsentContainer"));
+            if (kill) {
+                const std::string stored = composed::ReadFile(dir / "prefs.json");
+                g.ctx.reset();
+                composed::WriteFile(dir / "prefs.json", stored);
+            } else {
+                g.ctx->scene.ApplicationQuit();
+            }
+        }
         Game g(dir);
-        ASSERT_TRUE(g.WaitShown("ConsentPanel", "ConsentContainer"));
-        g.ctx->scene.ApplicationQuit();
+        ASSERT_TRUE(MenuUp(g));
+        g.Seconds(1.f);
+        EXPECT_TRUE(g.player().isGDRPUsed);
+        EXPECT_FALSE(g.Shown("ConsentPanel", "ConsentContainer")) << "accepted before the restart";
     }
-    {
-        Game g(dir);
-        ASSERT_TRUE(g.WaitShown("ConsentPanel", "ConsentContainer")) << "unanswered, it is asked again";
-        ASSERT_TRUE(g.Tap("ConsentPanel", "AcceptButton"));
-        g.Seconds(0.5f);
-        EXPECT_FALSE(g.Shown("ConsentPanel", "ConsentContainer"));
-        g.ctx->scene.ApplicationQuit();
-    }
-    Game g(dir);
-    ASSERT_TRUE(MenuUp(g));
-    g.Seconds(1.f);
-    EXPECT_TRUE(g.player().isGDRPUsed);
-    EXPECT_FALSE(g.Shown("ConsentPanel", "ConsentContainer")) << "accepted before the restart";
 }
 
 TEST_F(MetaProgress, ThePromoHandsOverToTheOfflineCoinsOverTheMenu) {

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/core/GameStorage.h"
@@ -55,18 +53,6 @@ std::ostream& operator<<(std::ostream& os, const Owned& o) {
 Owned Of(const game::Player& p) {
     return Owned{static_cast<int>(p.worldType), p.playerCurrentLevel, p.currency._soft, p.currency._hard,
                  p.currency._softTmp, p.currency.collectedKey, p.playerWinsAmount, p.playerExp};
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 // "x110" -> 110.
@@ -158,10 +144,10 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
             case End::Teardown: break;
             case End::Kill: {
                 // The store as it is now is all that survives; the teardown's writes do not.
-                const std::string stored = ReadFile(dir / "prefs.json");
+                const std::string stored = composed::ReadFile(dir / "prefs.json");
                 g.bot.reset();
                 g.ctx.reset();
-                WriteFile(dir / "prefs.json", stored);
+                composed::WriteFile(dir / "prefs.json", stored);
                 break;
             }
         }
