@@ -26,8 +26,6 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 constexpr double kMaxStep = 1.0 / 30.0;
 constexpr double kMaxCatchUp = 0.25;
-// The window may move to a display with another refresh rate.
-constexpr double kRefreshAskEvery = 1.0;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -100,6 +98,8 @@ bool WindowClient::Open(std::string& error) {
 
 void WindowClient::WaitForNextFrame() {
 #if !defined(__EMSCRIPTEN__)
+    // The window may move to a display with another refresh rate.
+    constexpr double kRefreshAskEvery = 1.0;
     const auto now = Clock::now();
     if (Seconds(refreshAsked_, now) >= kRefreshAskEvery) {
         const bool first = refreshAsked_ == Clock::time_point{};
