@@ -18,6 +18,7 @@
 #include "game/ui/run/GamePanelController.h"
 #include "game/ui/run/JumpHintCanvas.h"
 #include "game/ui/run/MainPanelController.h"
+#include "game/ui/run/PausePanelController.h"
 #include "game/ui/run/PromoPanelController.h"
 #include "game/ui/run/RateUsPanelController.h"
 #include "game/ui/run/ResultPanelController.h"
@@ -275,6 +276,48 @@ void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::Game
     root->SetActive(true);
 }
 
+// ---- pause ---------------------------------------------------------------------------------
+
+// The button sits on the in-game display, above its jump area and below the fury bar; the
+// window covers the whole screen on the overlay, over the tap hint, so no tap reaches the jump
+// area while the run stands still.
+void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::GameObject* overlay) {
+    auto* gameSafe = ui::FindChild(canvas, "GamePanelSafeArea");
+    auto pause = ui::MakeButton(gameSafe, "PauseButton", Layout::At({1.f, 1.f}, {-30, -150}, {140, 140}),
+                                ui::Style("pause", colors::White, "", 56.f));
+
+    auto* root = ui::Group(overlay, "PausePanel", Layout::Fill());
+    root->SetActive(false);
+    auto* container = ui::Panel(root, "PauseContainer", Layout::Fill(), colors::Dim, "");
+    auto* safe = ui::SafeArea(container, "PauseSafeArea");
+    auto* window = ui::Panel(safe, "PauseWindow", Layout::Center({0, 0}, {860, 1160}), colors::Panel);
+    ui::Label(window, "PauseTitle", Layout::Band(1.f, -40.f, 120.f), "Paused", {.fontSize = 80.f});
+    auto resume = ui::MakeButton(window, "ResumeButton", Layout::At({0.5f, 1.f}, {0, -200}, {620, 170}),
+                                 ui::Style("button", colors::Green, "RESUME", 64.f));
+    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -420}, {700, 140}), "Music");
+    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -590}, {700, 140}), "Sound");
+    auto vibration =
+        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -760}, {700, 140}), "Vibration");
+    auto menu = ui::MakeButton(window, "LeaveRunButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
+                               ui::Style("button", colors::Grey, "MENU", 52.f));
+    auto* count = ui::Label(safe, "CountdownText", Layout::Center({0, 300}, {600, 400}), "3", {.fontSize = 300.f});
+
+    auto* panel = root->AddComponent<game::PausePanelController>();
+    panel->playerStorageSO = ctx.playerStorage.get();
+    panel->soundEventSO = ctx.soundEvent.get();
+    panel->pauseButton = pause.button;
+    panel->panelContainer = container;
+    panel->pauseWindow = window;
+    panel->resumeButton = resume.button;
+    panel->menuButton = menu.button;
+    panel->musicButton = music.toggle;
+    panel->soundButton = sound.toggle;
+    panel->vibrationButton = vibration.toggle;
+    panel->countdownText = count;
+    count->gameObject()->SetActive(false);
+    root->SetActive(true);
+}
+
 // ---- result ------------------------------------------------------------------------------
 
 void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
@@ -507,6 +550,7 @@ void ComposeRunScreens(GameContext& ctx) {
     ComposeMainPanel(ctx, ctx.canvas);
     ComposeResultPanel(ctx, ctx.canvas);
     ComposeTopBar(ctx, overlay);
+    ComposePausePanel(ctx, ctx.canvas, overlay);
     ComposeRateUs(ctx, overlay);
     ComposeConsent(ctx, overlay);
     ComposePromo(ctx, overlay);

@@ -15,7 +15,7 @@ std::string Usage() {
            "       smashway --autoplay [--levels N] [--miss-rate P] [--seed S] [--speed X] [--profile DIR]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
            "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
-           "       smashway --screenshot FILE.png [--frames N] [--scene menu|run|result] [--seed S]\n"
+           "       smashway --screenshot FILE.png [--frames N] [--scene menu|run|pause|result] [--seed S]\n"
            "       smashway profile show|reset [--profile DIR]\n"
            "options:\n"
            "  --headless        run with no window and no sound, on a virtual clock, on a fresh\n"
@@ -32,7 +32,7 @@ std::string Usage() {
            "  --speed X         game clock speed in the window or page, 0.25 to 16 (default 1)\n"
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
-           "  --scene NAME      menu, run or result for --screenshot\n"
+           "  --scene NAME      menu, run, pause or result for --screenshot\n"
            "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
            "  --help, --version\n"
@@ -118,7 +118,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 o.mode = Options::Mode::Screenshot;
                 o.screenshotFile = *v;
             } else if (flag == "--scene") {
-                if (*v != "menu" && *v != "run" && *v != "result") return bad("'" + *v + "' (menu, run or result)");
+                if (*v != "menu" && *v != "run" && *v != "pause" && *v != "result")
+                    return bad("'" + *v + "' (menu, run, pause or result)");
                 o.scene = *v;
             } else if (flag == "--assets") {
                 o.assetsDir = *v;

@@ -17,6 +17,7 @@
 #include "game/player/PlayerAnimator.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/ui/run/PausePanelController.h"
 
 namespace app {
 WindowClient* PageClient();
@@ -34,6 +35,12 @@ std::string Screen(app::GameContext& ctx) {
     if (shown("GamePanel", "JumpArea")) return "run";
     if (shown("MainPanel", "MainPanelContainer")) return "menu";
     return "other";
+}
+
+bool RunPaused(app::GameContext& ctx) {
+    const engine::GameObject* go = ctx.scene.Find("PausePanel");
+    const auto* pause = go ? go->GetComponent<game::PausePanelController>() : nullptr;
+    return pause && pause->IsPaused();
 }
 
 float HeroHeight(app::GameContext& ctx) {
@@ -65,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_state_json() {
         j["unscaledTime"] = ctx.scene.time().unscaledTime;
         j["paused"] = c->paused();
         j["hidden"] = c->hidden();
+        j["runPaused"] = RunPaused(ctx);
         j["screen"] = Screen(ctx);
         engine::json records = engine::json::array();
         for (const std::string& r : c->records()) records.push_back(engine::json::parse(r));

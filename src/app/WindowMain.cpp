@@ -142,8 +142,17 @@ int RunScreenshot(const Options& optsIn) {
         // Wait for the moment the shot is about, then render N frames from there.
         int guard = 0;
         bool sawRun = false;
+        int inRunFrames = 0;
         auto reached = [&] {
             if (opts.scene == "run") return driver->inRun();
+            // A second into the run the pause button is pressed, as a player would.
+            if (opts.scene == "pause") {
+                auto* shown = driver->Find("PausePanel", "PauseContainer");
+                if (shown && shown->activeInHierarchy()) return true;
+                if (driver->inRun() && ++inRunFrames > opts.fps)
+                    driver->Press(driver->Find("GamePanel", "PauseButton"));
+                return false;
+            }
             // The result panel is up once the run that was seen has ended.
             if (opts.scene == "result") return sawRun && !driver->inRun();
             auto* menu = driver->Find("MainPanel", "MainPanelContainer");

@@ -123,7 +123,7 @@ void Scene::Step(float realDelta) {
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
     t.realtimeSinceStartup += realDelta;
-    t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = t.paused ? 0.f : std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     const float frameDelta = t.deltaTime;
     ++t.frameCount;
 

@@ -68,7 +68,8 @@ engine::RectTransform* InputBridge::BackTarget() const {
         }
         return nullptr;
     };
-    if (auto* rt = find({"close", "back", "arrow_left"})) return rt;
+    // In a run Escape pauses, and on the pause window it resumes.
+    if (auto* rt = find({"close", "back", "arrow_left", "pause", "resume"})) return rt;
     return find({"setting", "gear"});
 }
 

@@ -112,6 +112,11 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
              }
          }},
         {"play", [](Painter& g) { g.Poly({{38, 20}, {108, 64}, {38, 108}}, kWhite); }},
+        {"pause",
+         [](Painter& g) {
+             g.Box({44, 64}, {14, 40}, 5, kWhite);
+             g.Box({84, 64}, {14, 40}, 5, kWhite);
+         }},
         {"close",
          [](Painter& g) {
              g.Line({30, 30}, {98, 98}, 18, kWhite);

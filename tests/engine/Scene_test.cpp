@@ -61,6 +61,43 @@ TEST(Scene, TimeScaleScalesGameTimeOnly) {
     EXPECT_EQ(s->fixed, 10);
 }
 
+TEST(Scene, PausedClockStopsGameTimeAndKeepsTheTimeScale) {
+    struct Waiter : engine::Component {
+        int gameWaits = 0, realWaits = 0;
+        engine::Routine OnGame() {
+            co_await engine::WaitForSeconds{0.5f};
+            ++gameWaits;
+        }
+        engine::Routine OnReal() {
+            co_await engine::WaitForSecondsRealtime{0.5f};
+            ++realWaits;
+        }
+    };
+    engine::Scene scene;
+    auto* go = scene.CreateGameObject("s");
+    auto* s = go->AddComponent<StepCounter>();
+    auto* w = go->AddComponent<Waiter>();
+    scene.Step(0.1f);
+    w->StartCoroutine(w->OnGame());
+    w->StartCoroutine(w->OnReal());
+    const int fixedBefore = s->fixed;
+    scene.time().timeScale = 2.f;
+    scene.time().paused = true;
+    for (int i = 0; i < 10; ++i) scene.Step(0.1f);
+    EXPECT_EQ(s->fixed, fixedBefore);
+    EXPECT_FLOAT_EQ(scene.time().deltaTime, 0.f);
+    EXPECT_NEAR(scene.time().time, 0.1, 1e-6);
+    EXPECT_EQ(w->gameWaits, 0);
+    EXPECT_EQ(w->realWaits, 1);  // real time went on
+    EXPECT_FLOAT_EQ(scene.time().timeScale, 2.f);
+    scene.time().paused = false;
+    scene.Step(0.1f);
+    EXPECT_NEAR(scene.time().deltaTime, 0.2f, 1e-6);
+    scene.Step(0.1f);
+    scene.Step(0.1f);
+    EXPECT_EQ(w->gameWaits, 1);
+}
+
 TEST(Scene, LongFrameIsCappedByMaximumDeltaTime) {
     engine::Scene scene;
     auto* s = scene.CreateGameObject("s")->AddComponent<StepCounter>();

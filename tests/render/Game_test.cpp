@@ -1,5 +1,6 @@
-// The real composed game drawn by the renderer: menu, a run in each world, the result, and a
-// level won with the keyboard (Space pressed at the moments the bot would tap).
+// The real composed game drawn by the renderer: menu, a run in each world, the result, a
+// level won with the keyboard (Space pressed at the moments the bot would tap), and a run
+// paused by Escape, focus loss and an iconified window through the input bridge.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -16,6 +17,7 @@
 #include "engine/MeshRenderer.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/ui/run/PausePanelController.h"
 #include "render/InputBridge.h"
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
@@ -201,6 +203,51 @@ TEST_F(GameRenderTest, KeyboardPlayWinsTheFirstLevel) {
     };
     EXPECT_EQ(playWithKeys(true), game::LevelResult::win);
     EXPECT_EQ(playWithKeys(false), game::LevelResult::lose);
+}
+
+TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
+    auto ctx = Game("pause");
+    app::bot::RunDriver driver(*ctx);
+    render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
+    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] { driver.Tick(); });
+    auto& pause = *ctx->scene.Find("PausePanel")->GetComponent<game::PausePanelController>();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            while (!window.events().empty()) {
+                bridge.Handle(window.events().front());
+                window.events().pop_front();
+            }
+            render::SyncViewport(ctx->scene, kW, kH);
+            ctx->scene.Step(kDt);
+        }
+    };
+    auto escape = [&] {
+        window.OnKey(GLFW_KEY_ESCAPE, true);
+        window.OnKey(GLFW_KEY_ESCAPE, false);
+        frames(1);
+    };
+    for (int i = 0; i < 60 * 30 && !driver.inRun(); ++i) frames(1);
+    ASSERT_TRUE(driver.inRun());
+    frames(60);
+    escape();
+    EXPECT_TRUE(pause.IsPaused());
+    escape();  // on the window Escape resumes
+    EXPECT_TRUE(pause.IsCountingDown());
+    frames(60 * 4);
+    EXPECT_FALSE(pause.IsPaused());
+    for (auto lost : {render::WindowEvent::Kind::FocusLost, render::WindowEvent::Kind::Iconify}) {
+        window.events().push_back({lost});
+        frames(1);
+        EXPECT_TRUE(pause.IsPaused());
+        window.events().push_back({render::WindowEvent::Kind::FocusGained});
+        window.events().push_back({render::WindowEvent::Kind::Restore});
+        frames(30);
+        EXPECT_TRUE(pause.IsPaused()) << "coming back resumes only through the window";
+        escape();
+        frames(60 * 4);
+        EXPECT_FALSE(pause.IsPaused());
+    }
+    EXPECT_TRUE(driver.inRun());
 }
 
 }  // namespace

@@ -267,9 +267,19 @@ async function touchSession(opts, server) {
           throw new Error(`${way.name}: game time went on while hidden (${paused.gameTime} -> ${later.gameTime})`);
         }
         await way.show(page, cdp);
-        await until(page, `${way.name}: resume after showing the page`, 10,
-          (x) => !x.paused && !x.hidden && x.gameTime > later.gameTime);
-        notes.push(`${way.name}: syncs ${before.syncs} -> ${paused.syncs}, screen ${paused.screen}`);
+        const shown = await until(page, `${way.name}: the page shown again`, 10, (x) => !x.paused && !x.hidden);
+        if (paused.screen === 'run') {
+          // A run waits on its pause window until the player resumes it.
+          if (!paused.runPaused || !shown.runPaused) throw new Error(`${way.name}: the run was not paused`);
+          await sleep(500);
+          const waiting = await state(page);
+          if (waiting.gameTime !== later.gameTime) {
+            throw new Error(`${way.name}: game time went on under the pause window (${later.gameTime} -> ${waiting.gameTime})`);
+          }
+          await tap(page, cdp, await rectOf(page, 'ResumeButton', 5));
+        }
+        await until(page, `${way.name}: the game goes on`, 10, (x) => !x.runPaused && x.gameTime > later.gameTime);
+        notes.push(`${way.name}: syncs ${before.syncs} -> ${paused.syncs}, screen ${paused.screen}${paused.runPaused ? ' (paused)' : ''}`);
       }
       log.check();
       return notes.join('; ');

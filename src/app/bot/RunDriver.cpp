@@ -53,6 +53,7 @@ RunDriver::RunDriver(GameContext& ctx) : ctx_(ctx) {
     game::Observer::DestroyabelWallDestroyed.Subscribe(this, &RunDriver::CountWall);
     game::Observer::UndestroyabelWallDestroyed.Subscribe(this, &RunDriver::CountWall);
     game::Observer::FuryStart.Subscribe(this, &RunDriver::CountFury);
+    game::Observer::GamePreview.Subscribe(this, &RunDriver::OnMenuShown);
     // GameWin and GameLost share one handler; a second owner tag tells them apart.
     game::Observer::GameWin.Subscribe(this, 1, [this] { lastWin_ = true; });
     game::Observer::GameLost.Subscribe(this, 2, [this] { lastWin_ = false; });
@@ -65,6 +66,7 @@ RunDriver::~RunDriver() {
     game::Observer::DestroyabelWallDestroyed.Unsubscribe(this, &RunDriver::CountWall);
     game::Observer::UndestroyabelWallDestroyed.Unsubscribe(this, &RunDriver::CountWall);
     game::Observer::FuryStart.Unsubscribe(this, &RunDriver::CountFury);
+    game::Observer::GamePreview.Unsubscribe(this, &RunDriver::OnMenuShown);
     game::Observer::GameWin.Unsubscribe(this, 1);
     game::Observer::GameLost.Unsubscribe(this, 2);
 }

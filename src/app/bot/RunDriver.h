@@ -82,6 +82,8 @@ private:
     void OnResult();
     void CountWall() { ++walls_; }
     void CountFury() { ++fury_; }
+    // A run left from the pause window has no result and no record.
+    void OnMenuShown() { inRun_ = false; }
     /// Overlays that sit over the flow (consent, rate-us, offline reward, a finished video).
     bool HandleOverlays();
     void OnMenu();

@@ -1,5 +1,6 @@
 #include "game/audio/MusicManager.h"
 
+#include "engine/Time.h"
 #include "game/audio/SoundEvent.h"
 #include "game/profile/PlayerStorage.h"
 
@@ -13,14 +14,22 @@ void MusicManager::Awake() {
     }
 }
 
-void MusicManager::FixedUpdate() {
+bool MusicManager::StopIfSwitchedOff() {
     engine::AudioSource* src = audioSource.Get();
-    if (!src || !playerStorageSO) return;
-    if (!playerStorageSO->ConcretePlayer().isMusicOn) {
-        src->Stop();
-    } else if (!src->isPlaying() && soundEventSO) {
-        soundEventSO->PlayMusic();
-    }
+    if (!src || !playerStorageSO) return true;
+    if (playerStorageSO->ConcretePlayer().isMusicOn) return false;
+    src->Stop();
+    return true;
+}
+
+void MusicManager::FixedUpdate() {
+    if (StopIfSwitchedOff()) return;
+    if (!audioSource.Get()->isPlaying() && soundEventSO) soundEventSO->PlayMusic();
+}
+
+void MusicManager::Update() {
+    // No physics steps run while the game is paused, and the switch is on the pause window.
+    if (time().paused) StopIfSwitchedOff();
 }
 
 void MusicManager::PlayTrack(const SomeSound& row) {

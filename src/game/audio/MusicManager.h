@@ -22,9 +22,14 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
+    void Update() override;
 
     /// Puts one random clip of the row on the music source and plays it.
     void PlayTrack(const SomeSound& row);
+
+private:
+    /// Stops the music when the profile's switch is off; true when it is off (or unheard).
+    bool StopIfSwitchedOff();
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The composed game lays out on every supported screen shape: portrait phones and tablets
 // from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks the screens
 // a player reaches (menu with the upgrade cards, settings, shop and its reveal, tasks, boxes,
-// the in-game display, the result) through the scene's pointer dispatch and checks that
+// the in-game display and its pause window, the result) through the scene's pointer dispatch and checks that
 // buttons do not overlap, label boxes stay inside their parents and the canvas, the menu hero
 // is in view and uncovered, the top bar leaves the panel content below it alone and, with
 // safe-area insets, no button or label lies in the inset bands.
@@ -397,6 +397,12 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
     g.Seconds(1.5f);
     check("run");
+    ASSERT_TRUE(g.Tap("GamePanel", "PauseButton"));
+    ASSERT_TRUE(g.Shown("PausePanel", "PauseWindow"));
+    check("pause");
+    ASSERT_TRUE(g.Tap("PausePanel", "ResumeButton"));
+    g.Seconds(3.5f);
+    ASSERT_FALSE(g.Shown("PausePanel", "PauseContainer"));
 
     game::Observer::GameWin.Raise();
     ASSERT_TRUE(g.UntilShown("ResultPanel", "ResultPanelContainer"));
@@ -408,7 +414,7 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
 
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
-constexpr int kScreens = 9;  // menu, settings, shop, reveal, tasks, boxes twice, run, result
+constexpr int kScreens = 10;  // menu, settings, shop, reveal, tasks, boxes twice, run, pause, result
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));

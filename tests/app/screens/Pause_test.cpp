@@ -1,0 +1,276 @@
+// A run paused through the screens as a player would: the pause button (never a jump), the
+// still game while the window is up, the countdown before the run goes on, an application
+// pause (focus loss, an iconified window, a hidden page) and the way back to the menu that
+// keeps nothing of the run. The whole game is composed headless; the run driver gets it
+// through the start-up screens and presses play, the test does the rest through the pointer
+// dispatch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Composers.h"
+#include "app/Modes.h"
+#include "app/bot/RunDriver.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIInput.h"
+#include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
+#include "game/player/PathFollower.h"
+#include "game/player/PlayerAnimator.h"
+#include "game/profile/PlayerStorage.h"
+#include "game/ui/run/PausePanelController.h"
+#include "sdk/RecordingAnalyticsSink.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kDt = 1.f / 60.f;
+
+class PauseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("smashway-pause-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        Compose();
+    }
+    void TearDown() override {
+        driver.reset();
+        ctx.reset();
+        fs::remove_all(dir);
+    }
+    void Compose() {
+        driver.reset();
+        ctx.reset();
+        app::Options o;
+        o.profileDir = dir.string();
+        o.seed = 5;
+        ctx = app::MakeContext(o, true);
+        analytics = std::make_shared<sdk::RecordingAnalyticsSink>();
+        ctx->analytics = analytics;
+        app::ComposeGame(*ctx);
+        driver = std::make_unique<app::bot::RunDriver>(*ctx);
+        driver->onMenu = [this] { return !play; };
+        ctx->scene.AddHook(engine::Scene::Phase::Input, [this] { driver->Tick(); });
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) ctx->scene.Step(kDt);
+    }
+    engine::GameObject* Find(const char* root, const char* name) const {
+        return app::ui::FindChild(ctx->scene.Find(root), name);
+    }
+    bool Shown(const char* root, const char* name) const {
+        auto* go = Find(root, name);
+        return go && go->activeInHierarchy();
+    }
+    glm::vec2 Centre(const char* root, const char* name) const {
+        return Find(root, name)->GetComponent<engine::RectTransform>()->worldRect().center();
+    }
+    /// What a finger at the element's centre would touch first.
+    engine::GameObject* Under(const char* root, const char* name) const {
+        return ctx->input.Raycast(Centre(root, name));
+    }
+    void Tap(const char* root, const char* name) {
+        ctx->input.Tap(Centre(root, name));
+        Frames(1);
+    }
+    bool MenuUp() {
+        auto up = [this] {
+            return Shown("MainPanel", "MainPanelContainer") && !Shown("ConsentPanel", "ConsentContainer");
+        };
+        for (int i = 0; i < 60 * 30 && !up(); ++i) Frames(1);
+        return up();
+    }
+    /// Presses play and plays on for the given seconds without a jump.
+    bool IntoRun(float seconds) {
+        play = true;
+        for (int i = 0; i < 60 * 30 && !driver->inRun(); ++i) Frames(1);
+        play = false;
+        Frames(static_cast<int>(seconds * 60.f));
+        return driver->inRun() && game::GameManager::GameState == game::GameState::InGame;
+    }
+
+    game::PausePanelController& pause() const {
+        return *ctx->scene.Find("PausePanel")->GetComponent<game::PausePanelController>();
+    }
+    float Distance() const { return ctx->dependencyContainer->PathFollower->DistanceTravelled(); }
+    bool Jumping() const { return ctx->dependencyContainer->PlayerAnimator->IsJump(); }
+    bool ClockStopped() const { return ctx->scene.time().paused; }
+
+    fs::path dir;
+    std::unique_ptr<app::GameContext> ctx;
+    std::shared_ptr<sdk::RecordingAnalyticsSink> analytics;
+    std::unique_ptr<app::bot::RunDriver> driver;
+    bool play = false;
+};
+
+TEST_F(PauseTest, ThePauseButtonStopsTheRunWithoutAJumpAndResumeWaitsForTheCountdown) {
+    ASSERT_TRUE(MenuUp());
+    EXPECT_FALSE(Shown("GamePanel", "PauseButton"));
+    ASSERT_TRUE(IntoRun(2.f));
+    ASSERT_TRUE(Shown("GamePanel", "PauseButton"));
+    ASSERT_FALSE(Jumping());
+    // The finger lands on the button, not on the jump area around it.
+    EXPECT_EQ(Under("GamePanel", "PauseButton"), Find("GamePanel", "PauseButton"));
+    Tap("GamePanel", "PauseButton");
+    EXPECT_TRUE(pause().IsPaused());
+    EXPECT_TRUE(Shown("PausePanel", "PauseContainer"));
+    EXPECT_FALSE(Jumping()) << "the tap on the pause button jumped";
+    EXPECT_TRUE(ClockStopped());
+
+    const engine::Transform& hero = ctx->scene.Find("Hero")->transform();
+    const engine::Transform& camera = ctx->scene.Find("Main Camera")->transform();
+    const float distance = Distance();
+    const glm::vec3 heroAt = hero.position(), cameraAt = camera.position();
+    const double gameTime = ctx->scene.time().time, realTime = ctx->scene.time().unscaledTime;
+    const int coins = ctx->playerStorage->ConcretePlayer().currency.SoftTmp();
+    int moved = 0;
+    for (int i = 0; i < 600; ++i) {
+        // A tap where the jump area is reaches the pause window instead.
+        if (i == 300) Tap("GamePanel", "JumpArea");
+        Frames(1);
+        if (Distance() != distance) ++moved;
+    }
+    EXPECT_EQ(moved, 0) << "the hero moved on " << moved << " of 600 paused frames";
+    EXPECT_FALSE(Jumping());
+    EXPECT_EQ(hero.position(), heroAt);
+    EXPECT_EQ(camera.position(), cameraAt);
+    EXPECT_EQ(ctx->scene.time().time, gameTime);
+    EXPECT_EQ(ctx->playerStorage->ConcretePlayer().currency.SoftTmp(), coins);
+    EXPECT_NEAR(ctx->scene.time().unscaledTime - realTime, 10.0, 0.1);
+
+    Tap("PausePanel", "ResumeButton");
+    EXPECT_FALSE(Shown("PausePanel", "PauseWindow"));
+    std::set<std::string> counted;
+    auto* count = Find("PausePanel", "CountdownText")->GetComponent<engine::Text>();
+    int framesToGo = 0;
+    moved = 0;
+    for (; framesToGo < 60 * 5 && ClockStopped(); ++framesToGo) {
+        if (count->isActiveAndEnabled()) counted.insert(count->text);
+        if (Distance() != distance) ++moved;
+        Frames(1);
+    }
+    EXPECT_EQ(moved, 0) << "the run went on during the countdown";
+    EXPECT_EQ(counted, (std::set<std::string>{"3", "2", "1"}));
+    EXPECT_NEAR(framesToGo / 60.f, 3.f, 0.05f);
+    EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));
+    EXPECT_FALSE(pause().IsPaused());
+    Frames(30);
+    EXPECT_GT(Distance(), distance + 1.f);
+    // The same tap on the jump area jumps once the run goes on.
+    Tap("GamePanel", "JumpArea");
+    EXPECT_TRUE(Jumping());
+}
+
+TEST_F(PauseTest, AnApplicationPauseStopsARunButLeavesTheMenuAlone) {
+    // What focus loss, an iconified window and a hidden page become (the input bridge's and
+    // the page's application pause).
+    ASSERT_TRUE(MenuUp());
+    ctx->scene.ApplicationPause(true);
+    Frames(2);
+    EXPECT_FALSE(pause().IsPaused());
+    EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));
+    EXPECT_FALSE(ClockStopped());
+    ctx->scene.ApplicationPause(false);
+
+    ASSERT_TRUE(IntoRun(1.f));
+    ctx->scene.ApplicationPause(true);
+    EXPECT_TRUE(pause().IsPaused());
+    EXPECT_TRUE(ClockStopped());
+    const float distance = Distance();
+    ctx->scene.ApplicationPause(false);  // back: the window waits for the player
+    Frames(120);
+    EXPECT_TRUE(Shown("PausePanel", "PauseWindow"));
+    EXPECT_EQ(Distance(), distance);
+
+    // Losing the game again during the countdown stops it and brings the window back.
+    Tap("PausePanel", "ResumeButton");
+    Frames(60);
+    ASSERT_TRUE(pause().IsCountingDown());
+    ctx->scene.ApplicationPause(true);
+    EXPECT_FALSE(pause().IsCountingDown());
+    Frames(60 * 4);
+    EXPECT_TRUE(pause().IsPaused());
+    EXPECT_TRUE(Shown("PausePanel", "PauseWindow"));
+    EXPECT_FALSE(Shown("PausePanel", "CountdownText"));
+    EXPECT_EQ(Distance(), distance);
+}
+
+TEST_F(PauseTest, TheSwitchesOnThePauseWindowAreTheProfileSettings) {
+    ASSERT_TRUE(MenuUp());
+    game::Player& p = ctx->playerStorage->ConcretePlayer();
+    p.isSoundOn = false;  // as the settings window saved it
+    ASSERT_TRUE(IntoRun(1.f));
+    Tap("GamePanel", "PauseButton");
+    auto toggle = [&](const char* name) { return Find("PausePanel", name)->GetComponent<engine::Toggle>(); };
+    EXPECT_TRUE(toggle("MusicToggle")->isOn());
+    EXPECT_FALSE(toggle("SoundToggle")->isOn());
+    EXPECT_TRUE(toggle("VibrationToggle")->isOn());
+    auto* music = ctx->scene.Find("Music")->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(music->isPlaying());
+    Tap("PausePanel", "MusicToggle");
+    Tap("PausePanel", "VibrationToggle");
+    EXPECT_FALSE(p.isMusicOn);
+    EXPECT_FALSE(p.isVibrationcOn);
+    EXPECT_FALSE(p.isSoundOn);
+    // The music stops at once, though no physics step runs while paused.
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
+    ASSERT_TRUE(MenuUp());
+    struct Kept {
+        int world, level, soft, hard, keys, wins, exp;
+        std::vector<int> tasks;
+        bool operator==(const Kept&) const = default;
+    };
+    auto kept = [this] {
+        const game::Player& p = ctx->playerStorage->ConcretePlayer();
+        Kept k{static_cast<int>(p.worldType), p.playerCurrentLevel, p.currency._soft, p.currency._hard,
+               p.currency.collectedKey,       p.playerWinsAmount,   p.playerExp,      {}};
+        for (const auto& t : p.playerTasks) k.tasks.push_back(t.taskProgress);
+        return k;
+    };
+    const Kept before = kept();
+    ASSERT_TRUE(IntoRun(4.f));
+    ASSERT_GT(ctx->playerStorage->ConcretePlayer().currency.SoftTmp(), 0) << "the run collected no coins";
+    ASSERT_NE(kept().tasks, before.tasks) << "the run made no task progress";
+    const std::size_t eventsBefore = analytics->events.size();
+
+    Tap("GamePanel", "PauseButton");
+    Tap("PausePanel", "LeaveRunButton");
+    EXPECT_EQ(game::GameManager::GameState, game::GameState::InMenu);
+    EXPECT_FALSE(ClockStopped());
+    EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));
+    ASSERT_TRUE(MenuUp());
+    EXPECT_FALSE(Shown("ResultPanel", "ResultPanelContainer"));
+    EXPECT_FALSE(driver->inRun());
+    EXPECT_TRUE(driver->records().empty());
+    EXPECT_EQ(Distance(), 0.f) << "the hero is back at the start";
+    EXPECT_EQ(ctx->playerStorage->ConcretePlayer().currency.SoftTmp(), 0);
+    EXPECT_TRUE(kept() == before);
+    for (std::size_t i = eventsBefore; i < analytics->events.size(); ++i)
+        ADD_FAILURE() << "leaving the run reported " << analytics->events[i].name;
+
+    // The same on the next start, from what the store holds.
+    ctx->scene.ApplicationQuit();
+    Compose();
+    ASSERT_TRUE(MenuUp());
+    EXPECT_TRUE(kept() == before);
+    EXPECT_EQ(ctx->playerStorage->ConcretePlayer().currency.SoftTmp(), 0);
+    // And the next run plays as any other.
+    ASSERT_TRUE(IntoRun(1.f));
+    EXPECT_GT(Distance(), 1.f);
+}
+
+}  // namespace
