@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "app/CardStudio.h"
 #include "app/Composers.h"
@@ -48,6 +49,10 @@ WindowClient::WindowClient(const Options& opts) : opts_(opts), timing_(std::gete
 }
 
 WindowClient::~WindowClient() {
+    if (timing_ && frames_ > 0) {
+        const double s = Seconds(started_, Clock::now());
+        std::fprintf(stderr, "smashway: %ld frames in %.1f s, %.1f per second\n", frames_, s, static_cast<double>(frames_) / s);
+    }
     // A window that never opened still owns the composed game; it ends as a quit does.
     if (composing_.valid()) composing_.get()->scene.ApplicationQuit();
     bot_.reset();
@@ -90,6 +95,27 @@ bool WindowClient::Open(std::string& error) {
     InstallTerminationHandler();
     last_ = Clock::now();
     return true;
+}
+
+void WindowClient::WaitForNextFrame() {
+#if !defined(__EMSCRIPTEN__)
+    // The window may move to a display with another refresh rate.
+    constexpr double kRefreshAskEvery = 1.0;
+    const auto now = Clock::now();
+    if (Seconds(refreshAsked_, now) >= kRefreshAskEvery) {
+        const bool first = refreshAsked_ == Clock::time_point{};
+        refreshAsked_ = now;
+        const double hz = window_->refreshRate();
+        const FramePacer fresh(hz);
+        if (first || fresh.interval() != pacer_.interval()) {
+            pacer_ = fresh;
+            if (timing_)
+                std::fprintf(stderr, "smashway: frame cap %.1f per second (display %.0f Hz%s)\n",
+                             1.0 / std::chrono::duration<double>(pacer_.interval()).count(), hz, hz > 0 ? "" : ", unknown");
+        }
+    }
+    std::this_thread::sleep_until(pacer_.Next(now));
+#endif
 }
 
 bool WindowClient::paused() const { return input_ && input_->paused(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/Modes.h"
 
 namespace render {
@@ -37,6 +38,9 @@ public:
     /// One frame: input, a step of the game on the wall clock, sound, drawing. False once the
     /// game has ended (window closed, termination signal).
     bool Frame();
+    /// Desktop: sleeps until the next frame is due, so the loop never draws faster than the
+    /// display refreshes (at most 60 frames a second when its rate is unknown), vsync or not.
+    void WaitForNextFrame();
     /// The page was hidden or shown again: an application pause, and on hide the profile,
     /// the analytics and the browser store are written out at once.
     void SetHidden(bool hidden);
@@ -63,6 +67,8 @@ private:
     std::unique_ptr<render::InputBridge> input_;
     std::unique_ptr<bot::Autoplay> bot_;
     std::vector<std::string> records_;
+    FramePacer pacer_{0.0};
+    Clock::time_point refreshAsked_{};
     bool timing_ = false;
     bool hidden_ = false;
     bool quit_ = false;

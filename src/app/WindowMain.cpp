@@ -99,8 +99,7 @@ int RunWindow(const Options& opts) {
         NoDisplay(error);
         return 1;
     }
-    while (client.Frame()) {
-    }
+    while (client.Frame()) client.WaitForNextFrame();
     return 0;
 }
 #endif

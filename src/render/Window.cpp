@@ -268,6 +268,8 @@ void Window::OnButton(bool down) {
 bool Window::shouldClose() const { return handle_ && glfwWindowShouldClose(static_cast<GLFWwindow*>(handle_)); }
 
 #if defined(__EMSCRIPTEN__)
+double Window::refreshRate() const { return 0.0; }
+
 // The browser shows the canvas after each callback; events arrive between frames.
 void Window::PollEvents() { FitCanvas(); }
 void Window::SwapBuffers() {}
@@ -283,6 +285,29 @@ glm::ivec2 Window::framebufferSize() const {
     int w = 0, h = 0;
     if (handle_) glfwGetFramebufferSize(static_cast<GLFWwindow*>(handle_), &w, &h);
     return {w, h};
+}
+
+double Window::refreshRate() const {
+    if (!handle_) return 0.0;
+    auto* w = static_cast<GLFWwindow*>(handle_);
+    GLFWmonitor* monitor = glfwGetWindowMonitor(w);  // set only for a full-screen window
+    if (!monitor) {
+        int x = 0, y = 0, ww = 0, wh = 0;
+        glfwGetWindowPos(w, &x, &y);
+        glfwGetWindowSize(w, &ww, &wh);
+        const int cx = x + ww / 2, cy = y + wh / 2;
+        int count = 0;
+        GLFWmonitor** monitors = glfwGetMonitors(&count);
+        for (int i = 0; i < count && !monitor; ++i) {
+            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+            int mx = 0, my = 0;
+            glfwGetMonitorPos(monitors[i], &mx, &my);
+            if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) monitor = monitors[i];
+        }
+    }
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? static_cast<double>(mode->refreshRate) : 0.0;
 }
 #endif
 

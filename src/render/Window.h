@@ -33,6 +33,9 @@ public:
     void PollEvents();
     void SwapBuffers();
     glm::ivec2 framebufferSize() const;
+    /// Refresh rate in Hz of the display the window is on (the one under its centre, else
+    /// the primary one); 0 when the system does not say, and always in the browser.
+    double refreshRate() const;
     /// Seconds of the wall clock.
     static double Now();
 

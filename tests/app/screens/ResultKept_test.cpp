@@ -3,31 +3,18 @@
 // The whole game is composed on a profile folder and played by the bot; the next start is a
 // new composition on the same folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
-#include "ComposedGame.h"
-#include "app/Composers.h"
-#include "app/Modes.h"
-#include "app/bot/Autoplay.h"
-#include "app/ui/UiBuilder.h"
-#include "engine/FilePrefsStore.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/core/GameStorage.h"
 #include "game/levels/CurrentLevel.h"
-#include "game/profile/PlayerSave.h"
-#include "game/profile/PlayerStorage.h"
 #include "sdk/RewardedVideoHouse.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
+using composed::Game;
 namespace fs = std::filesystem;
 
 constexpr int kStartSoft = 1000;
@@ -68,36 +55,20 @@ Owned Of(const game::Player& p) {
                  p.currency._softTmp, p.currency.collectedKey, p.playerWinsAmount, p.playerExp};
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // "x110" -> 110.
 int Amount(const std::string& text) { return text.size() > 1 && text[0] == 'x' ? std::stoi(text.substr(1)) : -1; }
-
-using screentest::Game;
 
 class ResultKept : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("smashway-kept-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = composed::FreshDir(std::string("kept-") + GetParam().name);
         // A profile on the level the case plays, with coins in the wallet.
         game::Player p;
         p.playerCurrentLevel = GetParam().level;
         p.currency._soft = kStartSoft;
         p.currency._hard = kStartHard;
         p.isRateUs = true;  // no rate-us prompt over the result
-        engine::FilePrefsStore(dir / "prefs.json").SetString("_playerSave", game::PlayerSave::Write(p));
+        composed::WriteProfile(dir, p);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -120,14 +91,14 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
     {
         Game g(dir);
         ASSERT_TRUE(g.PlayToResult(c.win)) << "no result within 300 s";
-        ASSERT_EQ(g.TextOf("StatusBarText"), c.win ? "Complete!" : "You Lost!");
+        ASSERT_EQ(g.TextOf("ResultPanel", "StatusBarText"), c.win ? "Complete!" : "You Lost!");
         if (c.wait) {
             g.Frames(4 * 60);
             ASSERT_TRUE(g.Shown("ResultPanel", c.win ? "NextLevelButton" : "RetryLevelButton"));
         }
         const bool keyPicked = g.ctx->currentLevel->KeyIsPickUp();
         if (c.video) {
-            const int before = Amount(g.TextOf("SoftCoins"));
+            const int before = Amount(g.TextOf("ResultPanel", "SoftCoins"));
             ASSERT_TRUE(g.Tap("ResultPanel", c.win ? "AdsRewardButton" : "SkipLevelButton"));
             auto* house = dynamic_cast<sdk::HouseRewardedVideo*>(g.ctx->ads.get());
             ASSERT_NE(house, nullptr);
@@ -136,14 +107,14 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
             for (int i = 0; i < 60 * 20 && house->showing(); ++i) g.Frames(1);
             ASSERT_FALSE(house->showing());
             if (c.win)
-                ASSERT_EQ(Amount(g.TextOf("SoftCoins")), 5 * before) << "the video pays five times the coins";
+                ASSERT_EQ(Amount(g.TextOf("ResultPanel", "SoftCoins")), 5 * before) << "the video pays five times the coins";
             else
                 ASSERT_EQ(g.player().playerCurrentLevel, c.level + 1) << "the video skips the level";
         }
         const bool opened = c.win || c.video;  // a win, or a loss skipped
         // What the screen promises, against the profile the case started from.
-        const int coins = Amount(g.TextOf("SoftCoins"));
-        const int hard = Amount(g.TextOf("HardCoins"));
+        const int coins = Amount(g.TextOf("ResultPanel", "SoftCoins"));
+        const int hard = Amount(g.TextOf("ResultPanel", "HardCoins"));
         ASSERT_GE(coins, 0);
         ASSERT_GE(hard, 0);
         EXPECT_GT(coins, 0) << "the run carries coins";
@@ -173,10 +144,10 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
             case End::Teardown: break;
             case End::Kill: {
                 // The store as it is now is all that survives; the teardown's writes do not.
-                const std::string stored = ReadFile(dir / "prefs.json");
+                const std::string stored = composed::ReadFile(dir / "prefs.json");
                 g.bot.reset();
                 g.ctx.reset();
-                WriteFile(dir / "prefs.json", stored);
+                composed::WriteFile(dir / "prefs.json", stored);
                 break;
             }
         }

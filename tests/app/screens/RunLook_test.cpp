@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ComposedGame.h"
 #include "engine/Camera.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/ParticleSystem.h"
@@ -18,11 +17,12 @@
 #include "game/player/ParticleController.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/profile/PlayerSave.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using screentest::Game;
+using composed::Game;
 
 class RunLook : public ::testing::Test {
 protected:
@@ -72,7 +72,7 @@ TEST_F(RunLook, TheHintGivesWayToTheLossAndTheHeroShowsTheHit) {
     }
     ASSERT_TRUE(g.Shown("ResultPanel", "ResultPanelContainer")) << "no loss within two minutes";
     ASSERT_TRUE(hinted) << "the run never showed the hint";
-    ASSERT_EQ(g.TextOf("StatusBarText"), "You Lost!");
+    ASSERT_EQ(g.TextOf("ResultPanel", "StatusBarText"), "You Lost!");
     for (int i = 0; i < 120; ++i) {
         EXPECT_FALSE(g.Shown("JumpHintCanvas", "TapHint")) << i << " frames into the result";
         g.Frames(1);

@@ -83,6 +83,36 @@ TEST_F(AdsTest, SecondRequestForTheSamePlacementStartsNothing) {
     EXPECT_EQ(Events("video_ads_started"), 1);
 }
 
+TEST_F(AdsTest, AnotherPlacementWhileOnePlaysIsAFreshRequest) {
+    for (bool another : {false, true}) {
+        SCOPED_TRACE(another ? "a second video loaded" : "no second video");
+        analytics->events.clear();
+        int first = 0, second = 0;
+        sdk.FireLoaded();
+        if (another) sdk.FireLoaded();
+        game::ADS::ShowRewardedAction.Raise(game::PlacementType::rwd_x2_money, [&] { ++first; });
+        sdk.FireDisplayed();
+        const std::size_t shows = sdk.shows.size();
+        game::ADS::ShowRewardedAction.Raise(game::PlacementType::rwd_skip_level, [&] { ++second; });
+        ASSERT_EQ(analytics->events.size(), another ? 4u : 3u);
+        const auto& answer = analytics->events[2];
+        EXPECT_EQ(answer.name, "video_ads_available");
+        EXPECT_EQ(sdk::RecordingAnalyticsSink::Param(answer, "result"), another ? "success" : "not_available");
+        EXPECT_EQ(sdk::RecordingAnalyticsSink::Param(answer, "placement"), "rwd_skip_level");
+        EXPECT_EQ(sdk.shows.size(), shows + (another ? 1 : 0));
+        EXPECT_EQ(ads->concretePlacementType,
+                  another ? game::PlacementType::rwd_skip_level : game::PlacementType::rwd_x2_money);
+        // The reward goes to the request in progress: the replacing one, or the first.
+        sdk.FireReward();
+        sdk.FireHidden();
+        EXPECT_EQ(first, another ? 0 : 1);
+        EXPECT_EQ(second, another ? 1 : 0);
+        EXPECT_EQ(sdk::RecordingAnalyticsSink::Param(analytics->events.back(), "placement"),
+                  another ? "rwd_skip_level" : "rwd_x2_money");
+        EXPECT_EQ(ads->concretePlacementType, game::PlacementType::none);
+    }
+}
+
 TEST_F(AdsTest, OneWatchReportPerVideoWhicheverCallbackComesFirst) {
     struct Case {
         const char* name;

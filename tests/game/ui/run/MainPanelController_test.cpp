@@ -80,6 +80,67 @@ TEST_F(MainMenu, ShopAttentionOnlyForSomethingAffordable) {
     EXPECT_TRUE(Shown("MainPanel", "ShopAttention"));
 }
 
+TEST_F(MainMenu, ShopAttentionForAnAffordableSkinOfAnOwnedHeroInSoftOrHardCoins) {
+    // The owned starting hero gets three skins to buy: 300 soft, 50 hard, 1 key.
+    auto skin = [](game::SkinType t, game::CurrencyType cur, int cost) {
+        game::Skin s;
+        s.skinType = t;
+        s.currencyType = cur;
+        s.skinCost = cost;
+        return s;
+    };
+    auto& skins = ctx->skinStorage->heroes[0].heroSkins;
+    skins.push_back(skin(game::SkinType::Beta, game::CurrencyType::SoftCoin, 300));
+    skins.push_back(skin(game::SkinType::Gamma, game::CurrencyType::HardCoin, 50));
+    skins.push_back(skin(game::SkinType::Delta, game::CurrencyType::KeyCoin, 1));
+    struct Case {
+        const char* name;
+        int soft, hard, keys;
+        bool ownsPricedSkins;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"nothing affordable", 299, 49, 3, false, false},
+        {"the soft skin at its price", 300, 0, 0, false, true},
+        {"the hard skin at its price", 0, 50, 0, false, true},
+        {"priced skins owned, a key skin and keys to spare", 100000, 499, 3, true, false},
+        {"priced skins owned, the next hero at its price", 0, 500, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::Player& p = player();
+        p.currency._soft = c.soft;
+        p.currency._hard = c.hard;
+        p.currency.collectedKey = c.keys;
+        game::PlayerHero* owned = p.GetPalyerHeroByType(game::HeroType::Puppet);
+        ASSERT_NE(owned, nullptr);
+        owned->heroSkins.resize(1);
+        if (c.ownsPricedSkins)
+            for (game::SkinType t : {game::SkinType::Beta, game::SkinType::Gamma}) {
+                game::PlayerHeroSkin s;
+                s.skinType = t;
+                owned->heroSkins.push_back(s);
+            }
+        ShowMenu();
+        EXPECT_EQ(Shown("MainPanel", "ShopAttention"), c.shown);
+    }
+}
+
+TEST_F(MainMenu, TaskAttentionLightsAsATaskCompletesWhileTheMenuIsUp) {
+    player().isGDRPUsed = true;
+    ShowMenu();
+    EXPECT_FALSE(Shown("MainPanel", "TaskAttention"));
+    // The upgrade's video is the first watched: the video task is done at once.
+    Tap("MainPanel", "SpeedFuryElementButton");
+    ASSERT_EQ(ads->shows.size(), 1u);
+    ads->FireReward();
+    EXPECT_TRUE(Shown("MainPanel", "TaskAttention")) << "without the menu shown again";
+    game::PlayerTask* task = ctx->playerStorage->GetConcreteTask(game::TaskType::ViewingAds);
+    ctx->playerStorage->GetNewTask(*task);
+    ShowMenu();
+    EXPECT_FALSE(Shown("MainPanel", "TaskAttention"));
+}
+
 TEST_F(MainMenu, UpgradeOffersAVideoWhenUnaffordableAndBuysAtExactlyThePrice) {
     player().isGDRPUsed = true;
     player().currency.AddCurrency(99, game::CurrencyType::SoftCoin);

@@ -113,6 +113,54 @@ TEST_F(ResultPanel, KeyTextsFollowTheLevelsKey) {
     EXPECT_EQ(Find("ResultPanel", "KeyImage")->GetComponent<engine::Image>()->sprite, "lock");
 }
 
+TEST_F(ResultPanel, AWinOrASkipCreditsAPickedKeyOnceUpToTheCap) {
+    player().isRateUs = true;
+    enum class End { Win, Loss, LossSkipped };
+    struct Case {
+        const char* name;
+        int keysBefore;
+        bool picked;
+        End end;
+        int keysAfter;
+        bool levelRecorded;
+    };
+    const Case cases[] = {
+        {"win with the key", 0, true, End::Win, 1, true},
+        {"win one short of the cap", 2, true, End::Win, 3, true},
+        {"win at the cap", 3, true, End::Win, 3, true},
+        {"win, key missed", 1, false, End::Win, 1, false},
+        {"loss with the key", 1, true, End::Loss, 1, false},
+        {"loss skipped with the key", 1, true, End::LossSkipped, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player().currency.collectedKey = c.keysBefore;
+        player().keyLevels.clear();
+        ctx->currentLevel->LevelID = 4;
+        GiveKey(c.picked);
+        if (c.end == End::Win) {
+            Win(3);
+        } else {
+            Lose(3);
+            if (c.end == End::LossSkipped) {
+                ads->FireLoaded();
+                Tap("ResultPanel", "SkipLevelButton");
+                ads->FireReward();
+            }
+        }
+        EXPECT_EQ(player().currency.CollectedKey(), c.keysAfter);
+        EXPECT_EQ(player().IsKeyPickUp(4), c.levelRecorded) << "a taken key is not placed on its level again";
+        EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"collectedKey\":" + std::to_string(c.keysAfter)),
+                  std::string::npos)
+            << "stored with the result";
+        if (c.end == End::LossSkipped) continue;  // the next run has started
+        Seconds(3.1f);
+        Tap("ResultPanel", c.end == End::Win ? "NextLevelButton" : "RetryLevelButton");
+        EXPECT_EQ(player().currency.CollectedKey(), c.keysAfter) << "leaving credits nothing more";
+        EXPECT_EQ(std::count(player().keyLevels.begin(), player().keyLevels.end(), 4), c.levelRecorded ? 1 : 0);
+    }
+}
+
 TEST_F(ResultPanel, ExperienceGrowsBy200EarlyAndStopsAt1000) {
     player().isRateUs = true;
     ASSERT_LT(player().playerLevel, 3);
