@@ -10,6 +10,8 @@
 #include "app/Composers.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/StoreError.h"
 #include "engine/WebStorage.h"
 #include "engine/ui/Canvas.h"
 #include "render/AudioOut.h"
@@ -48,7 +50,13 @@ WindowClient::WindowClient(const Options& opts) : opts_(opts), timing_(std::gete
 
 WindowClient::~WindowClient() {
     // A window that never opened still owns the composed game; it ends as a quit does.
-    if (composing_.valid()) composing_.get()->scene.ApplicationQuit();
+    if (composing_.valid()) {
+        try {
+            composing_.get()->scene.ApplicationQuit();
+        } catch (const engine::StoreError&) {
+            // No game was made: nothing to end.
+        }
+    }
     bot_.reset();
     input_.reset();
     cards_.reset();
@@ -65,13 +73,19 @@ bool WindowClient::Open(std::string& error) {
     mark("window");
     renderer_->Init();
     mark("renderer");
+    try {
 #if defined(__EMSCRIPTEN__)
-    ctx_ = MakeContext(opts_, false);
-    ComposeGame(*ctx_);
+        ctx_ = MakeContext(opts_, false);
+        ComposeGame(*ctx_);
 #else
-    ctx_ = composing_.get();
+        ctx_ = composing_.get();
 #endif
+    } catch (const engine::StoreError& e) {
+        ShowFailure(e.what());
+        return true;
+    }
     mark("scene");
+    ComposeSaveNotice();
     cards_ = std::make_unique<CardStudio>(ctx_->skinStorage.get());
     renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
     audio_ = std::make_unique<render::AudioOut>();
@@ -93,8 +107,58 @@ bool WindowClient::Open(std::string& error) {
 
 bool WindowClient::paused() const { return input_ && input_->paused(); }
 
+void WindowClient::ShowFailure(const std::string& why) {
+    failure_ = why;
+    std::cerr << "smashway: " << why << "\n";
+    failureScene_ = std::make_unique<engine::Scene>();
+    auto* canvas = ui::Canvas(*failureScene_, "FailureCanvas");
+    auto* panel = ui::Panel(canvas, "FailurePanel", ui::Layout::Fill(), ui::colors::Panel);
+    ui::Label(panel, "FailureTitle", ui::Layout::Center({0, 360}, {960, 120}), "Smashway cannot start", {.fontSize = 64.f});
+    ui::Label(panel, "FailureText", ui::Layout::Center({0, 0}, {960, 520}), why,
+              {.fontSize = 40.f, .bold = false});
+    ui::Label(panel, "FailureHint", ui::Layout::Center({0, -400}, {960, 100}), "Close the window to quit",
+              {.fontSize = 40.f, .color = ui::colors::Grey});
+}
+
+bool WindowClient::FailureFrame() {
+    window_->PollEvents();
+    for (const auto& e : window_->events())
+        if (e.kind == render::WindowEvent::Kind::Close) quit_ = true;
+    window_->events().clear();
+    if (quit_ || window_->shouldClose() || TerminationRequested()) {
+        quit_ = true;
+        return false;
+    }
+    const glm::ivec2 fb = window_->framebufferSize();
+    render::SyncViewport(*failureScene_, fb.x, fb.y);
+    failureScene_->Step(1.f / 60.f);
+    if (fb.x > 0 && fb.y > 0) {
+        renderer_->Render(*failureScene_, fb.x, fb.y);
+        window_->SwapBuffers();
+    }
+    ++frames_;
+    return true;
+}
+
+// A band over every screen while saves fail: the player learns that progress is at risk, and
+// why, until a save goes through.
+void WindowClient::ComposeSaveNotice() {
+    auto* canvas = ui::Canvas(ctx_->scene, "SaveNoticeCanvas", 1000);
+    auto* safe = ui::SafeArea(canvas, "SaveNoticeArea");
+    saveNotice_ = ui::Panel(safe, "SaveNotice", ui::Layout::Band(1.f, -150.f, 220.f), ui::colors::Red);
+    saveNoticeText_ = ui::Label(saveNotice_, "SaveNoticeText", ui::Layout::Fill(24, 12, 24, 12), "",
+                                {.fontSize = 34.f, .bold = false});
+    saveNotice_->SetActive(false);
+}
+
+void WindowClient::SyncSaveNotice() {
+    const std::string why = ctx_->prefs ? ctx_->prefs->lastWriteError() : std::string();
+    if (!why.empty()) saveNoticeText_->text = "Progress cannot be saved: " + why;
+    if (saveNotice_->activeSelf() != !why.empty()) saveNotice_->SetActive(!why.empty());
+}
+
 void WindowClient::SetHidden(bool hidden) {
-    if (hidden == hidden_ || !input_) return;
+    if (hidden == hidden_ || !input_ || failureScene_) return;
     hidden_ = hidden;
     // The input bridge turns these into the application pause the game saves on.
     input_->Handle({hidden ? render::WindowEvent::Kind::Iconify : render::WindowEvent::Kind::Restore});
@@ -108,6 +172,7 @@ void WindowClient::SetHidden(bool hidden) {
 
 bool WindowClient::Frame() {
     if (quit_) return false;
+    if (failureScene_) return FailureFrame();
     if (input_->quitRequested() || TerminationRequested()) {
         // A closed window or a termination signal ends the game as an application quit does
         // (the close already told the game through the input bridge).
@@ -136,6 +201,7 @@ bool WindowClient::Frame() {
         canvas->safeAreaInsets = window_->safeAreaInsets();
     const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kMaxStep)));
     for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));
+    SyncSaveNotice();
     audio_->Sync(ctx_->scene);
     if (fb.x > 0 && fb.y > 0) {
         renderer_->Render(ctx_->scene, fb.x, fb.y);

@@ -99,6 +99,11 @@ int RunWindow(const Options& opts) {
     }
     while (client.Frame()) {
     }
+    if (!client.failure().empty()) return kStoreFailureExit;
+    if (const std::string why = client.context().prefs->lastWriteError(); !why.empty()) {
+        std::cerr << "smashway: progress could not be saved: " << why << "\n";
+        return kStoreFailureExit;
+    }
     return 0;
 }
 #endif
