@@ -8,6 +8,7 @@
 
 #include "app/CardStudio.h"
 #include "app/Composers.h"
+#include "app/SaveNotice.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
 #include "app/ui/UiBuilder.h"
@@ -85,7 +86,7 @@ bool WindowClient::Open(std::string& error) {
         return true;
     }
     mark("scene");
-    ComposeSaveNotice();
+    ComposeSaveNotice(*ctx_);
     cards_ = std::make_unique<CardStudio>(ctx_->skinStorage.get());
     renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
     audio_ = std::make_unique<render::AudioOut>();
@@ -110,6 +111,7 @@ bool WindowClient::paused() const { return input_ && input_->paused(); }
 void WindowClient::ShowFailure(const std::string& why) {
     failure_ = why;
     std::cerr << "smashway: " << why << "\n";
+    InstallTerminationHandler();
     failureScene_ = std::make_unique<engine::Scene>();
     auto* canvas = ui::Canvas(*failureScene_, "FailureCanvas");
     auto* panel = ui::Panel(canvas, "FailurePanel", ui::Layout::Fill(), ui::colors::Panel);
@@ -138,23 +140,6 @@ bool WindowClient::FailureFrame() {
     }
     ++frames_;
     return true;
-}
-
-// A band over every screen while saves fail: the player learns that progress is at risk, and
-// why, until a save goes through.
-void WindowClient::ComposeSaveNotice() {
-    auto* canvas = ui::Canvas(ctx_->scene, "SaveNoticeCanvas", 1000);
-    auto* safe = ui::SafeArea(canvas, "SaveNoticeArea");
-    saveNotice_ = ui::Panel(safe, "SaveNotice", ui::Layout::Band(1.f, -150.f, 220.f), ui::colors::Red);
-    saveNoticeText_ = ui::Label(saveNotice_, "SaveNoticeText", ui::Layout::Fill(24, 12, 24, 12), "",
-                                {.fontSize = 34.f, .bold = false});
-    saveNotice_->SetActive(false);
-}
-
-void WindowClient::SyncSaveNotice() {
-    const std::string why = ctx_->prefs ? ctx_->prefs->lastWriteError() : std::string();
-    if (!why.empty()) saveNoticeText_->text = "Progress cannot be saved: " + why;
-    if (saveNotice_->activeSelf() != !why.empty()) saveNotice_->SetActive(!why.empty());
 }
 
 void WindowClient::SetHidden(bool hidden) {
@@ -201,7 +186,6 @@ bool WindowClient::Frame() {
         canvas->safeAreaInsets = window_->safeAreaInsets();
     const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kMaxStep)));
     for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));
-    SyncSaveNotice();
     audio_->Sync(ctx_->scene);
     if (fb.x > 0 && fb.y > 0) {
         renderer_->Render(ctx_->scene, fb.x, fb.y);

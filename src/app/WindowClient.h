@@ -19,8 +19,6 @@ class InputBridge;
 
 namespace engine {
 class Scene;
-class GameObject;
-class Text;
 }  // namespace engine
 
 namespace app {
@@ -63,8 +61,6 @@ public:
 private:
     bool FailureFrame();
     void ShowFailure(const std::string& why);
-    void ComposeSaveNotice();
-    void SyncSaveNotice();
 
     using Clock = std::chrono::steady_clock;
     Options opts_;
@@ -76,8 +72,6 @@ private:
     std::unique_ptr<GameContext> ctx_;
     std::string failure_;
     std::unique_ptr<engine::Scene> failureScene_;  // the message shown instead of the game
-    engine::GameObject* saveNotice_ = nullptr;
-    engine::Text* saveNoticeText_ = nullptr;
     std::unique_ptr<CardStudio> cards_;
     std::unique_ptr<render::AudioOut> audio_;
     std::unique_ptr<render::InputBridge> input_;

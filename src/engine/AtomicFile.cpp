@@ -57,10 +57,10 @@ bool WriteFileAtomically(const fs::path& path, const std::string& text, std::str
     fs::create_directories(folder, ec);
     const fs::path tmp = UniqueTempPath(path);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(error, "create", tmp);
-    bool ok = WriteAll(fd, text) || Fail(error, "write", tmp);
-    ok = ok && (::fsync(fd) == 0 || Fail(error, "flush", tmp));
-    ok = (::close(fd) == 0 || (ok && Fail(error, "close", tmp))) && ok;
+    if (fd < 0) return Fail(error, "create the temp copy of", path);
+    bool ok = WriteAll(fd, text) || Fail(error, "write the temp copy of", path);
+    ok = ok && (::fsync(fd) == 0 || Fail(error, "flush the temp copy of", path));
+    ok = (::close(fd) == 0 || (ok && Fail(error, "close the temp copy of", path))) && ok;
     ok = ok && (std::rename(tmp.c_str(), path.c_str()) == 0 || Fail(error, "replace", path));
     if (!ok) {
         const int saved = errno;

@@ -11,7 +11,7 @@ namespace engine {
 
 /// Replaces path with text (making its folder). False when it could not: the old file is
 /// kept, no temp file is left behind, and error (when given) says which step failed, where
-/// and why, e.g. "cannot write /x/prefs.json.tmp-12-3: No space left on device".
+/// and why, e.g. "cannot write the temp copy of /x/prefs.json: No space left on device".
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
 
 /// The temp files of writes to path that never reached their rename (a kill, a crash).

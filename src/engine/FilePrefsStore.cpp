@@ -111,7 +111,7 @@ void FilePrefsStore::Write() {
     for (const auto& [k, v] : values_) j[k] = v;
     std::string error;
     if (WriteFileAtomically(path_, j.dump(), &error)) {
-        if (!lastWriteError_.empty()) std::cerr << "smashway: the preference store " << path_ << " is saved again\n";
+        if (!lastWriteError_.empty()) std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
         lastWriteError_.clear();
         return;
     }
