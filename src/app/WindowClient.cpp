@@ -115,9 +115,9 @@ void WindowClient::ShowFailure(const std::string& why) {
     failureScene_ = std::make_unique<engine::Scene>();
     auto* canvas = ui::Canvas(*failureScene_, "FailureCanvas");
     auto* panel = ui::Panel(canvas, "FailurePanel", ui::Layout::Fill(), ui::colors::Panel);
-    ui::Label(panel, "FailureTitle", ui::Layout::Center({0, 360}, {960, 120}), "Smashway cannot start", {.fontSize = 64.f});
-    ui::Label(panel, "FailureText", ui::Layout::Center({0, 0}, {960, 520}), why,
-              {.fontSize = 40.f, .bold = false});
+    ui::Label(panel, "FailureTitle", ui::Layout::Center({0, 360}, {960, 120}), "Smashway cannot start",
+              {.fontSize = 64.f});
+    ui::Label(panel, "FailureText", ui::Layout::Center({0, 0}, {960, 520}), why, {.fontSize = 40.f, .bold = false});
     ui::Label(panel, "FailureHint", ui::Layout::Center({0, -400}, {960, 100}), "Close the window to quit",
               {.fontSize = 40.f, .color = ui::colors::Grey});
 }

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "engine/AtomicFile.h"
 #include "engine/Json.h"
@@ -111,7 +111,8 @@ void FilePrefsStore::Write() {
     for (const auto& [k, v] : values_) j[k] = v;
     std::string error;
     if (WriteFileAtomically(path_, j.dump(), &error)) {
-        if (!lastWriteError_.empty()) std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
+        if (!lastWriteError_.empty())
+            std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
         lastWriteError_.clear();
         return;
     }
