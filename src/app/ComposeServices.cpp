@@ -13,12 +13,13 @@
 namespace app {
 
 namespace {
+// Nothing ever cleans the data folder, so the analytics file keeps only its newest lines: in
+// the browser, whose storage is small, 256 KB (about 300 levels); on the desktop 1 MB
+// (about 1,200 levels).
 #if defined(__EMSCRIPTEN__)
-// The browser's storage is small and nothing ever cleans it: the analytics file keeps only
-// its newest lines.
 constexpr std::size_t kAnalyticsFileCap = 256 * 1024;
 #else
-constexpr std::size_t kAnalyticsFileCap = sdk::FileAnalyticsSink::kNoCap;
+constexpr std::size_t kAnalyticsFileCap = 1024 * 1024;
 #endif
 }  // namespace
 

@@ -37,7 +37,9 @@ struct GameContext {
     std::uint64_t seed = 1;
     bool headless = true;
 
-    // Platform services.
+    // Platform services. The data folder's lock is taken before the store opens and let go
+    // after it closes.
+    std::shared_ptr<void> folderLock;
     std::unique_ptr<engine::PrefsStore> prefs;
     engine::Application application;
     std::shared_ptr<sdk::IRewardedVideoProvider> ads;

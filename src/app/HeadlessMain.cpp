@@ -21,6 +21,17 @@ void PrintHash(const Options& opts, const engine::Scene& scene) {
               << ",\"hash\":\"" << std::hex << std::setw(16) << std::setfill('0') << SceneHash(scene) << std::dec
               << "\"}\n";
 }
+
+// Ends the game as a quit does. A game whose progress did not reach the disk must not end as
+// if it had.
+int Finish(GameContext& ctx, int result) {
+    ctx.scene.ApplicationQuit();
+    if (const std::string why = ctx.prefs->lastWriteError(); !why.empty()) {
+        std::cerr << "smashway: progress could not be saved: " << why << "\n";
+        return kStoreFailureExit;
+    }
+    return result;
+}
 }  // namespace
 
 int RunHeadless(const Options& given) {
@@ -41,8 +52,7 @@ int RunHeadless(const Options& given) {
             PrintHash(opts, ctx->scene);
         else
             std::cout << "smashway: headless scene ran " << opts.frames << " frames\n";
-        ctx->scene.ApplicationQuit();
-        return 0;
+        return Finish(*ctx, 0);
     }
 
     bot::Autoplay bot(*ctx, {opts.seed, opts.missRate, true});
@@ -53,8 +63,7 @@ int RunHeadless(const Options& given) {
         for (int i = 0; i < opts.hashFrames && !TerminationRequested(); ++i) ctx->scene.Step(dt);
         PrintHash(opts, ctx->scene);
         std::cout.flush();
-        ctx->scene.ApplicationQuit();
-        return 0;
+        return Finish(*ctx, 0);
     }
     driver.onRecord = [&opts](const bot::RunRecord& r) { std::cout << (opts.json ? r.Json() : r.Text()) << "\n"; };
     // With --json stdout carries exactly one line per finished level.
@@ -77,8 +86,7 @@ int RunHeadless(const Options& given) {
         }
     }
     std::cout.flush();
-    ctx->scene.ApplicationQuit();
-    return result;
+    return Finish(*ctx, result);
 }
 
 }  // namespace app

@@ -40,7 +40,10 @@ std::string Usage() {
            "  --help, --version\n"
            "data folder: " + data + " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
            "  holds the profile (prefs.json) of the window and of `smashway profile`, and the\n"
-           "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead\n";
+           "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead;\n"
+           "  one game at a time holds it\n"
+           "exit status: 2 bad options, 3 broken content, 4 the data folder is held by another game,\n"
+           "  or its profile cannot be read or was not saved\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {

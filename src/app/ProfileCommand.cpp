@@ -55,11 +55,23 @@ int Reset(engine::PrefsStore& prefs, const std::string& key) {
 int RunProfileCommand(const Options& opts) {
     const std::filesystem::path dataDir =
         opts.profileDir ? std::filesystem::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();
-    engine::FilePrefsStore prefs(dataDir / "prefs.json");
     const std::string key = game::PlayerStorage().saveKeyString;
     const std::string command = opts.subcommand.empty() ? std::string() : opts.subcommand.front();
-    if (command == "show") return Show(prefs, key, prefs.path().string());
-    if (command == "reset") return Reset(prefs, key);
+    // A look works while the game runs: it takes no lock and writes nothing.
+    if (command == "show") {
+        engine::FilePrefsStore prefs(dataDir / "prefs.json", engine::FilePrefsStore::Access::ReadOnly);
+        return Show(prefs, key, prefs.path().string());
+    }
+    if (command == "reset") {
+        const auto lock = LockDataFolder(dataDir);
+        engine::FilePrefsStore prefs(dataDir / "prefs.json");
+        const int rc = Reset(prefs, key);
+        if (const std::string why = prefs.lastWriteError(); !why.empty()) {
+            std::cerr << "smashway: the profile was not reset: " << why << "\n";
+            return kStoreFailureExit;
+        }
+        return rc;
+    }
     std::cerr << "smashway: unknown profile command\n" << Usage();
     return 2;
 }

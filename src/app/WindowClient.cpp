@@ -9,8 +9,11 @@
 
 #include "app/CardStudio.h"
 #include "app/Composers.h"
+#include "app/SaveNotice.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
+#include "app/ui/UiBuilder.h"
+#include "engine/StoreError.h"
 #include "engine/WebStorage.h"
 #include "engine/ui/Canvas.h"
 #include "game/profile/PlayerStorage.h"
@@ -54,7 +57,13 @@ WindowClient::~WindowClient() {
         std::fprintf(stderr, "smashway: %ld frames in %.1f s, %.1f per second\n", frames_, s, static_cast<double>(frames_) / s);
     }
     // A window that never opened still owns the composed game; it ends as a quit does.
-    if (composing_.valid()) composing_.get()->scene.ApplicationQuit();
+    if (composing_.valid()) {
+        try {
+            composing_.get()->scene.ApplicationQuit();
+        } catch (const engine::StoreError&) {
+            // No game was made: nothing to end.
+        }
+    }
     bot_.reset();
     input_.reset();
     cards_.reset();
@@ -71,13 +80,19 @@ bool WindowClient::Open(std::string& error) {
     mark("window");
     renderer_->Init();
     mark("renderer");
+    try {
 #if defined(__EMSCRIPTEN__)
-    ctx_ = MakeContext(opts_, false);
-    ComposeGame(*ctx_);
+        ctx_ = MakeContext(opts_, false);
+        ComposeGame(*ctx_);
 #else
-    ctx_ = composing_.get();
+        ctx_ = composing_.get();
 #endif
+    } catch (const engine::StoreError& e) {
+        ShowFailure(e.what());
+        return true;
+    }
     mark("scene");
+    ComposeSaveNotice(*ctx_);
     cards_ = std::make_unique<CardStudio>(ctx_->skinStorage.get());
     renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
     audio_ = std::make_unique<render::AudioOut>();
@@ -120,8 +135,42 @@ void WindowClient::WaitForNextFrame() {
 
 bool WindowClient::paused() const { return input_ && input_->paused(); }
 
+void WindowClient::ShowFailure(const std::string& why) {
+    failure_ = why;
+    std::cerr << "smashway: " << why << "\n";
+    InstallTerminationHandler();
+    failureScene_ = std::make_unique<engine::Scene>();
+    auto* canvas = ui::Canvas(*failureScene_, "FailureCanvas");
+    auto* panel = ui::Panel(canvas, "FailurePanel", ui::Layout::Fill(), ui::colors::Panel);
+    ui::Label(panel, "FailureTitle", ui::Layout::Center({0, 360}, {960, 120}), "Smashway cannot start",
+              {.fontSize = 64.f});
+    ui::Label(panel, "FailureText", ui::Layout::Center({0, 0}, {960, 520}), why, {.fontSize = 40.f, .bold = false});
+    ui::Label(panel, "FailureHint", ui::Layout::Center({0, -400}, {960, 100}), "Close the window to quit",
+              {.fontSize = 40.f, .color = ui::colors::Grey});
+}
+
+bool WindowClient::FailureFrame() {
+    window_->PollEvents();
+    for (const auto& e : window_->events())
+        if (e.kind == render::WindowEvent::Kind::Close) quit_ = true;
+    window_->events().clear();
+    if (quit_ || window_->shouldClose() || TerminationRequested()) {
+        quit_ = true;
+        return false;
+    }
+    const glm::ivec2 fb = window_->framebufferSize();
+    render::SyncViewport(*failureScene_, fb.x, fb.y);
+    failureScene_->Step(1.f / 60.f);
+    if (fb.x > 0 && fb.y > 0) {
+        renderer_->Render(*failureScene_, fb.x, fb.y);
+        window_->SwapBuffers();
+    }
+    ++frames_;
+    return true;
+}
+
 void WindowClient::SetHidden(bool hidden) {
-    if (hidden == hidden_ || !input_) return;
+    if (hidden == hidden_ || !input_ || failureScene_) return;
     hidden_ = hidden;
     // The input bridge turns these into the application pause the game saves on.
     input_->Handle({hidden ? render::WindowEvent::Kind::Iconify : render::WindowEvent::Kind::Restore});
@@ -135,6 +184,7 @@ void WindowClient::SetHidden(bool hidden) {
 
 bool WindowClient::Frame() {
     if (quit_) return false;
+    if (failureScene_) return FailureFrame();
     if (input_->quitRequested() || TerminationRequested()) {
         // A closed window or a termination signal ends the game as an application quit does
         // (the close already told the game through the input bridge).

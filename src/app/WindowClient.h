@@ -18,6 +18,10 @@ class AudioOut;
 class InputBridge;
 }  // namespace render
 
+namespace engine {
+class Scene;
+}  // namespace engine
+
 namespace app {
 
 class CardStudio;
@@ -33,7 +37,9 @@ public:
     WindowClient& operator=(const WindowClient&) = delete;
 
     /// Opens the window, readies the renderer, sound and input and takes the composed game;
-    /// false with a message in error when there is no window to be had.
+    /// false with a message in error when there is no window to be had. A game that cannot
+    /// start on its data folder (another game holds it, its store cannot be read) shows why
+    /// in the window until it is closed, and failure() says so.
     bool Open(std::string& error);
     /// One frame: input, a step of the game on the wall clock, sound, drawing. False once the
     /// game has ended (window closed, termination signal).
@@ -45,6 +51,9 @@ public:
     /// the analytics and the browser store are written out at once.
     void SetHidden(bool hidden);
 
+    /// Why the game could not start (printed too), or empty.
+    const std::string& failure() const { return failure_; }
+
     GameContext& context() { return *ctx_; }
     render::Window& window() { return *window_; }
     bool hidden() const { return hidden_; }
@@ -54,6 +63,9 @@ public:
     const std::vector<std::string>& records() const { return records_; }
 
 private:
+    bool FailureFrame();
+    void ShowFailure(const std::string& why);
+
     using Clock = std::chrono::steady_clock;
     Options opts_;
     Clock::time_point started_ = Clock::now();
@@ -62,6 +74,8 @@ private:
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::Window> window_;
     std::unique_ptr<GameContext> ctx_;
+    std::string failure_;
+    std::unique_ptr<engine::Scene> failureScene_;  // the message shown instead of the game
     std::unique_ptr<CardStudio> cards_;
     std::unique_ptr<render::AudioOut> audio_;
     std::unique_ptr<render::InputBridge> input_;

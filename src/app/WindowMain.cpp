@@ -100,6 +100,11 @@ int RunWindow(const Options& opts) {
         return 1;
     }
     while (client.Frame()) client.WaitForNextFrame();
+    if (!client.failure().empty()) return kStoreFailureExit;
+    if (const std::string why = client.context().prefs->lastWriteError(); !why.empty()) {
+        std::cerr << "smashway: progress could not be saved: " << why << "\n";
+        return kStoreFailureExit;
+    }
     return 0;
 }
 #endif

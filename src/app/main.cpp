@@ -4,6 +4,7 @@
 
 #include "app/Modes.h"
 #include "engine/Json.h"
+#include "engine/StoreError.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     } catch (const engine::AssetError& e) {
         std::cerr << "smashway: broken content: " << e.what() << "\n";
         return 3;
+    } catch (const engine::StoreError& e) {
+        std::cerr << "smashway: " << e.what() << "\n";
+        return app::kStoreFailureExit;
     }
     return 0;
 }

@@ -1,14 +1,19 @@
 #include "engine/FilePrefsStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "engine/AtomicFile.h"
 #include "engine/Json.h"
+#include "engine/StoreError.h"
 
 namespace engine {
 
@@ -20,18 +25,44 @@ fs::path FilePrefsStore::DefaultFolder() {
     return fs::path(".smashway");
 }
 
-FilePrefsStore::FilePrefsStore(fs::path path) : path_(std::move(path)) {
+namespace {
+// The whole file, or nullopt when there is none. Anything else that stops the read is the
+// file system's failure, not the content's: it is thrown, and nothing is touched.
+std::optional<std::string> ReadWhole(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw StoreError("cannot open the preference store " + path.string() + ": " + std::strerror(errno));
+    }
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        const int why = errno;
+        ::close(fd);
+        throw StoreError("cannot read the preference store " + path.string() + ": " + std::strerror(why));
+    }
+    ::close(fd);
+    return text;
+}
+}  // namespace
+
+FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(path)), access_(access) {
     std::error_code ec;
     // A temp file left by a write that never reached its rename is never read; it goes so the
-    // browser's mirror does not carry it along.
-    fs::remove(AtomicTempPath(path_), ec);
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // browser's mirror does not carry it along. A reader leaves it: it may be a live write.
+    if (access_ == Access::ReadWrite) RemoveAtomicLeftovers(path_);
+    const std::optional<std::string> text = ReadWhole(path_);
+    if (!text) return;
     std::string problem;
     try {
-        const json j = json::parse(ss.str());
+        const json j = json::parse(*text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (!it.value().is_string()) throw std::runtime_error("value of \"" + it.key() + "\" is not a string");
@@ -72,16 +103,23 @@ void FilePrefsStore::DeleteAll() {
 }
 
 void FilePrefsStore::Write() {
-    json j = json::object();
-    for (const auto& [k, v] : values_) j[k] = v;
-    if (WriteFileAtomically(path_, j.dump())) {
-        reportedWriteError_ = false;
+    if (access_ == Access::ReadOnly) {
+        lastWriteError_ = "the preference store " + path_.string() + " is open only for reading";
         return;
     }
-    if (!reportedWriteError_) {
-        std::cerr << "smashway: could not write the preference store " << path_ << "; the old file is kept\n";
-        reportedWriteError_ = true;
+    json j = json::object();
+    for (const auto& [k, v] : values_) j[k] = v;
+    std::string error;
+    if (WriteFileAtomically(path_, j.dump(), &error)) {
+        if (!lastWriteError_.empty())
+            std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
+        lastWriteError_.clear();
+        return;
     }
+    // Every write replaces the whole store, so the next one retries all that this one lost.
+    if (lastWriteError_ != error)
+        std::cerr << "smashway: could not save the preference store (" << error << "); the old file is kept\n";
+    lastWriteError_ = error;
 }
 
 }  // namespace engine

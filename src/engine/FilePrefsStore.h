@@ -13,16 +13,25 @@ namespace engine {
 
 class FilePrefsStore : public PrefsStore {
 public:
+    enum class Access {
+        ReadWrite,  // the folder's one writer (the caller holds its FolderLock)
+        ReadOnly,   // a look from outside: removes no leftover, refuses every write
+    };
+
     /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
     /// one is reported on stderr and moved aside (path + ".unreadable-<time>") before the
-    /// store starts empty, so nothing is overwritten. A leftover path + ".tmp" is removed.
-    explicit FilePrefsStore(std::filesystem::path path);
+    /// store starts empty, so nothing is overwritten. A file that cannot be opened or read
+    /// (permissions, I/O) throws StoreError and changes nothing. A writer removes the temp
+    /// files of writes cut short.
+    explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     std::string GetString(const std::string& key, const std::string& fallback = "") const override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+
+    std::string lastWriteError() const override { return lastWriteError_; }
 
     const std::filesystem::path& path() const { return path_; }
     /// Where an unreadable file was moved at open, or empty.
@@ -34,9 +43,10 @@ private:
     void Write();
 
     std::filesystem::path path_;
+    Access access_;
     std::filesystem::path setAside_;
     std::map<std::string, std::string> values_;
-    bool reportedWriteError_ = false;
+    std::string lastWriteError_;
 };
 
 }  // namespace engine

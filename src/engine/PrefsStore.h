@@ -15,6 +15,9 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    /// Why the last write did not reach the backend (what failed, where, why); empty once a
+    /// write succeeds. Every write carries the whole store, so the next one retries.
+    virtual std::string lastWriteError() const { return {}; }
 };
 
 /// In-memory store for tests and for the web build's fallback.

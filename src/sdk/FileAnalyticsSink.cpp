@@ -6,6 +6,10 @@
 #include <sstream>
 #include <system_error>
 
+#if !defined(__EMSCRIPTEN__)
+#include <sys/statvfs.h>
+#endif
+
 #include "engine/AtomicFile.h"
 #include "engine/WebStorage.h"
 
@@ -19,8 +23,7 @@ constexpr std::size_t kMaxHeldLines = 1024;
 FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, std::size_t bufferLines, std::size_t maxFileBytes)
     : path_(std::move(path)), bufferLines_(bufferLines == 0 ? 1 : bufferLines), maxFileBytes_(maxFileBytes) {
     // A rewrite cut short leaves its temp file; it is never read.
-    std::error_code ec;
-    std::filesystem::remove(engine::AtomicTempPath(path_), ec);
+    engine::RemoveAtomicLeftovers(path_);
 }
 
 FileAnalyticsSink::~FileAnalyticsSink() { Flush(); }
@@ -76,6 +79,11 @@ bool FileAnalyticsSink::Flush() noexcept {
         if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
         const auto size = std::filesystem::file_size(path_, ec);
         const std::size_t held = ec ? 0 : static_cast<std::size_t>(size);
+        if (!LeavesRoom(text.size())) {
+            dropped_ += lines_.size();
+            lines_.clear();
+            return false;
+        }
         const bool fits = maxFileBytes_ == kNoCap || (held <= maxFileBytes_ && text.size() <= maxFileBytes_ - held);
         if (!(fits ? Append(text) : RewriteWithin(text))) return false;
         lines_.clear();
@@ -83,6 +91,22 @@ bool FileAnalyticsSink::Flush() noexcept {
     } catch (...) {
         return false;
     }
+}
+
+bool FileAnalyticsSink::LeavesRoom(std::size_t bytes) const {
+#if defined(__EMSCRIPTEN__)
+    // The browser's quota is not what statvfs reports; its small cap keeps the file in bounds.
+    (void)bytes;
+    return true;
+#else
+    struct statvfs fsInfo {};
+    const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
+    if (::statvfs(folder.c_str(), &fsInfo) != 0) return true;  // the write itself will tell
+    const unsigned long long room = static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize;
+    // A rewrite within the cap needs a second copy while its temp file exists.
+    const unsigned long long need = (maxFileBytes_ == kNoCap ? bytes : 2ull * maxFileBytes_) + kRoomKeptFree;
+    return room >= need;
+#endif
 }
 
 bool FileAnalyticsSink::Append(const std::string& text) {

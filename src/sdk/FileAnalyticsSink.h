@@ -2,8 +2,9 @@
 // Local analytics: events become JSON lines appended to a file in the user's data folder.
 // Lines are buffered and written when the buffer fills, on SendEventsBuffer and at
 // destruction. A file that cannot be written costs the events, never the game. With a size
-// cap (the browser's, whose storage is small and never cleaned up) the file keeps the newest
-// lines that fit: an append that would pass the cap rewrites it atomically without the oldest.
+// cap the file keeps the newest lines that fit: an append that would pass the cap rewrites it
+// atomically without the oldest. The events are also dropped rather than written when the
+// disk would be left with less than kRoomKeptFree: that room is the profile's.
 #include <cstddef>
 #include <filesystem>
 #include <limits>
@@ -17,6 +18,9 @@ namespace sdk {
 class FileAnalyticsSink : public IAnalyticsSink {
 public:
     static constexpr std::size_t kNoCap = std::numeric_limits<std::size_t>::max();
+    /// Free space the events never take: the profile's next saves (a few KB, written through
+    /// a temp copy) with a wide margin.
+    static constexpr std::size_t kRoomKeptFree = 1024 * 1024;
 
     /// Appends to path (its folder is made on the first write); the file never grows past
     /// maxFileBytes.
@@ -40,6 +44,7 @@ public:
 
 private:
     bool Flush() noexcept;
+    bool LeavesRoom(std::size_t bytes) const;
     bool Append(const std::string& text);
     bool RewriteWithin(const std::string& text);
     std::filesystem::path path_;

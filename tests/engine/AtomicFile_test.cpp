@@ -31,7 +31,7 @@ TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTempBehind) {
     ASSERT_TRUE(engine::WriteFileAtomically(file, "a much longer first text\n"));
     ASSERT_TRUE(engine::WriteFileAtomically(file, "short"));
     EXPECT_EQ(Read(file), "short");
-    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
 }
 
 TEST_F(AtomicFileTest, AFailedReplaceKeepsWhatWasThere) {
@@ -42,7 +42,7 @@ TEST_F(AtomicFileTest, AFailedReplaceKeepsWhatWasThere) {
     EXPECT_FALSE(engine::WriteFileAtomically(target, "new"));
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(Read(target / "inside"), "kept");
-    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(target)));
+    EXPECT_TRUE(engine::AtomicLeftovers(target).empty());
 }
 
 TEST_F(AtomicFileTest, TheStoreIgnoresAndRemovesATempFileCutShort) {
@@ -52,11 +52,11 @@ TEST_F(AtomicFileTest, TheStoreIgnoresAndRemovesATempFileCutShort) {
         s.SetString("_playerSave", "old profile");
     }
     // A write caught between its temp file and its rename.
-    std::ofstream(engine::AtomicTempPath(file)) << R"({"_playerSave":"new pro)";
+    std::ofstream(file.string() + ".tmp-999999-1") << R"({"_playerSave":"new pro)";
     engine::FilePrefsStore again(file);
     EXPECT_EQ(again.GetString("_playerSave"), "old profile");
     EXPECT_TRUE(again.setAside().empty());
-    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
 }
 
 }  // namespace

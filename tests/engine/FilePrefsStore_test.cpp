@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
+
+#include "engine/AtomicFile.h"
+#include "engine/StoreError.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +61,72 @@ TEST_F(FilePrefsStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
         s.SetString("k", "new");
         EXPECT_TRUE(fs::exists(s.setAside()));
     }
+}
+
+TEST_F(FilePrefsStoreTest, AFileThatCannotBeReadIsAnErrorNotBrokenContent) {
+    // A folder where the file should be: open works, read fails (EISDIR), as an I/O error would.
+    fs::create_directories(file / "inside");
+    try {
+        engine::FilePrefsStore s(file);
+        FAIL() << "opened a store it cannot read";
+    } catch (const engine::StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot read the preference store " + file.string()), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "something was set aside";
+}
+
+TEST_F(FilePrefsStoreTest, AFailedSaveIsReportedAndTheNextOneCarriesItsChanges) {
+    engine::FilePrefsStore s(file);
+    s.SetString("level", "1");
+    EXPECT_EQ(s.lastWriteError(), "");
+    // The folder turns into a file: every step of a save fails from here on.
+    const fs::path aside = dir.string() + "-aside";
+    fs::rename(dir, aside);
+    std::ofstream(dir) << "not a folder";
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    s.SetString("level", "2");
+    const std::string error = s.lastWriteError();
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    s.SetString("coins", "5");
+    EXPECT_FALSE(s.lastWriteError().empty());
+    fs::remove(dir);
+    fs::rename(aside, dir);
+    s.SetString("keys", "1");
+#if !defined(__EMSCRIPTEN__)
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Said once while it lasts, and once when it is over.
+    EXPECT_EQ(err.find("could not save"), err.rfind("could not save")) << err;
+    EXPECT_NE(err.find("saved again"), std::string::npos) << err;
+#endif
+    EXPECT_EQ(s.lastWriteError(), "");
+    engine::FilePrefsStore again(file);
+    EXPECT_EQ(again.GetString("level"), "2");
+    EXPECT_EQ(again.GetString("coins"), "5");
+    EXPECT_EQ(again.GetString("keys"), "1");
+}
+
+TEST_F(FilePrefsStoreTest, AReaderChangesNothingInTheFolder) {
+    {
+        engine::FilePrefsStore s(file);
+        s.SetString("k", "v");
+    }
+    // Another process's write in flight, as the reader sees it.
+    const fs::path live = file.string() + ".tmp-424242-1";
+    std::ofstream(live) << "{\"k\":\"ne";
+    std::stringstream before;
+    before << std::ifstream(file).rdbuf();
+    engine::FilePrefsStore reader(file, engine::FilePrefsStore::Access::ReadOnly);
+    EXPECT_EQ(reader.GetString("k"), "v");
+    reader.SetString("k", "changed");
+    EXPECT_NE(reader.lastWriteError().find("only for reading"), std::string::npos);
+    std::stringstream after;
+    after << std::ifstream(file).rdbuf();
+    EXPECT_EQ(after.str(), before.str());
+    EXPECT_EQ(engine::AtomicLeftovers(file), std::vector<fs::path>{live});
 }
 
 TEST_F(FilePrefsStoreTest, MemoryStoreBehavesLikeTheFileStore) {

@@ -161,7 +161,7 @@ TEST_F(CappedSink, ABatchLargerThanTheCapAndAnOldUncappedFileAreCutToTheNewest) 
     for (int i = 30; i < 60; ++i) sink.ReportEvent("level_start", {{"i", std::to_string(i)}});
     sink.SendEventsBuffer();
     EXPECT_EQ(Numbers(), NewestFitting(0, 59));
-    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
 }
 
 TEST_F(CappedSink, ALineLongerThanTheCapIsCountedAsLostAndTheFileKept) {
@@ -176,9 +176,9 @@ TEST_F(CappedSink, ALineLongerThanTheCapIsCountedAsLostAndTheFileKept) {
 TEST_F(CappedSink, ARewriteCutShortIsNeverRead) {
     fs::create_directories(dir.path);
     std::ofstream(file) << sdk::FileAnalyticsSink::FormatLine("level_start", {{"i", "7"}}, 1) << "\n";
-    std::ofstream(engine::AtomicTempPath(file)) << "{\"event\":\"lev";
+    std::ofstream(file.string() + ".tmp-999999-1") << "{\"event\":\"lev";
     sdk::FileAnalyticsSink sink(file, 1, kCap);
-    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
     sink.ReportEvent("level_start", {{"i", "8"}});
     EXPECT_EQ(Numbers(), (std::vector<int>{7, 8}));
 }
