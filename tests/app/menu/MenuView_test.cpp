@@ -1,6 +1,6 @@
-// Back on the menu after any run the game camera frames the hero as it does at the first
-// start, and the game manager's handlers still lead the hub's lists. The whole game is
-// composed headless and played by the bot; the test presses the result's buttons.
+// Back on the menu after any run, or after the shop's reveal, the game camera frames the hero
+// as it does at the first start, and the game manager's handlers still lead the hub's lists.
+// The whole game is composed headless and played by the bot; the tests press the buttons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
