@@ -39,17 +39,14 @@ constexpr float kTopBar = 240.f;
 std::string HeroPicture(game::HeroType h, game::SkinType s) {
     return "hero:" + std::to_string(static_cast<int>(h)) + ":" + std::to_string(static_cast<int>(s));
 }
-std::string SkinPicture(game::HeroType h, game::SkinType s) {
-    return "skin:" + std::to_string(static_cast<int>(h)) + ":" + std::to_string(static_cast<int>(s));
-}
-
 // The catalogue names pictures the renderer draws; an entry without one gets the
-// renderer's own card and icon for its hero and skin.
+// renderer's portrait of its hero, dressed in the skin, so a skin's icon (on the chosen
+// hero's shop card, in a box) looks like the hero cards beside it.
 void FillCataloguePictures(game::SkinStorage& skins) {
     for (game::Hero& hero : skins.heroes) {
         if (hero.heroIcon.empty()) hero.heroIcon = HeroPicture(hero.heroType, game::SkinType::Alpha);
         for (game::Skin& skin : hero.heroSkins)
-            if (skin.skinIcon.empty()) skin.skinIcon = SkinPicture(hero.heroType, skin.skinType);
+            if (skin.skinIcon.empty()) skin.skinIcon = HeroPicture(hero.heroType, skin.skinType);
     }
 }
 
@@ -70,13 +67,14 @@ void RegisterTemplates(GameContext& ctx) {
         auto card = ui::MakeButton(parent, "ShopItem", Layout::Center({0, 0}, {300, 400}),
                                    ui::Style("panel", ui::colors::PanelLight, "", 56.f));
         engine::GameObject* go = card.go;
-        auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -20}, {240, 240}), "circle");
-        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 110}, {280, 60}), "Hero",
+        // Top to bottom, apart: the picture, the name, the price (shop cards only).
+        auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -16}, {220, 220}), "circle");
+        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 98}, {280, 60}), "Hero",
                                {.fontSize = 40.f});
         auto* select = ui::Image(go, "Selected", Layout::At({1.f, 1.f}, {-10, -10}, {70, 70}), "check",
                                  ui::colors::Green);
-        auto* coin = ui::Image(go, "CoinImage", Layout::At({0.5f, 0.f}, {-60, 45}, {56, 56}), "hard_coin");
-        auto* price = ui::Label(go, "Price", Layout::At({0.5f, 0.f}, {40, 45}, {160, 60}), "0", {.fontSize = 44.f});
+        auto* coin = ui::Image(go, "CoinImage", Layout::At({0.5f, 0.f}, {-60, 28}, {56, 56}), "hard_coin");
+        auto* price = ui::Label(go, "Price", Layout::At({0.5f, 0.f}, {40, 26}, {160, 60}), "0", {.fontSize = 44.f});
         auto* achtung = ui::Image(go, "Attention", Layout::At({0.f, 1.f}, {10, -10}, {64, 64}), "attention",
                                   ui::colors::Red);
         go->SetActive(false);
@@ -124,7 +122,10 @@ void RegisterTemplates(GameContext& ctx) {
         ui::Image(coins, "Coin", Layout::Center({0, 40}, {120, 120}), "coin");
         auto* counter = ui::Label(coins, "Counter", Layout::Center({0, -80}, {260, 70}), "0", {.fontSize = 52.f});
         engine::GameObject* skin = ui::Group(go, "SkinContainer", Layout::Fill());
-        auto* skinIcon = ui::Image(skin, "SkinIcon", Layout::Center({0, 0}, {220, 220}), "circle");
+        auto* skinIcon = ui::Image(skin, "SkinIcon", Layout::At({0.5f, 1.f}, {0, -12}, {160, 160}), "circle");
+        auto* skinName = ui::Label(skin, "SkinName", Layout::At({0.5f, 0.f}, {0, 52}, {260, 56}), "", {.fontSize = 34.f});
+        ui::Label(skin, "Worn", Layout::At({0.5f, 0.f}, {0, 12}, {260, 40}), "NOW WORN",
+                  {.fontSize = 28.f, .color = ui::colors::Green});
         coins->SetActive(false);
         skin->SetActive(false);
         go->SetActive(false);
@@ -139,6 +140,7 @@ void RegisterTemplates(GameContext& ctx) {
         c->coinRewardCounter = counter;
         c->skinContainer = skin;
         c->skinIcon = skinIcon;
+        c->skinNameText = skinName;
         go->SetActive(true);
         return go;
     });

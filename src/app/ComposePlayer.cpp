@@ -35,11 +35,11 @@ void ComposePlayer(GameContext& ctx) {
     // The hero: the follower carries it along the road; the model is loaded under it.
     engine::GameObject* hero = scene.CreateGameObject("Hero");
     hero->SetActive(false);
-    // Anchor points of the camera: behind and above in a run; in the menu in front of the
-    // hero, a little to its right, turned back towards it (that local rotation is the
-    // camera's rotation there; the road starts along +z).
+    // Anchor points of the camera: behind and above in a run; in the menu where the model's
+    // menu pose faces (a quarter turn to the follower's right), a little to its side, turned
+    // back towards it.
     engine::GameObject* cameraTarget = Point(scene, hero, "CameraTarget", {0.f, 2.6f, -4.2f}, {18.f, 0.f, 0.f});
-    engine::GameObject* previewPos = Point(scene, hero, "PreviewPos", {1.5f, 1.8f, 5.2f}, {9.4f, 196.1f, 0.f});
+    engine::GameObject* previewPos = Point(scene, hero, "PreviewPos", {5.2f, 1.8f, -1.5f}, {9.4f, 286.1f, 0.f});
     engine::GameObject* lookAt = Point(scene, hero, "CameraLookDirection", {0.f, 0.8f, 0.f}, {0.f, 0.f, 0.f});
 
     auto* follower = hero->AddComponent<game::PathFollower>();

@@ -181,8 +181,10 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto play = ui::MakeButton(safe, "TapToPlayButton", Layout::At({0.5f, 0.f}, {0, 200}, {680, 190}),
                                ui::Style("button", colors::Green, "TAP TO PLAY", 72.f));
 
-    auto* highlight = ui::Image(safe, "ShopHighlight", Layout::At({1.f, 0.5f}, {-10, 450}, {240, 240}), "circle",
+    // Behind the shop button, centred on it (it turns and grows about its centre).
+    auto* highlight = ui::Image(safe, "ShopHighlight", Layout::At({1.f, 0.5f}, {-130, 420}, {250, 250}), "rays",
                                 glm::vec4(1.f, 0.9f, 0.4f, 0.6f));
+    ui::RectOf(highlight->gameObject())->pivot = {0.5f, 0.5f};
     highlight->gameObject()->SetActive(false);
     auto shop = ui::MakeButton(safe, "ShopButton", Layout::At({1.f, 0.5f}, {-40, 420}, {180, 180}),
                                ui::Style("shop", colors::Blue, "", 56.f));

@@ -88,6 +88,10 @@ void InputBridge::Handle(const WindowEvent& e) {
             down_.erase(std::find(down_.begin(), down_.end(), e.pointer));
             input_.PointerUp(ToCanvas(e.position), e.pointer);
             break;
+        case K::Scroll:
+            // Not while a finger or the button holds a press: the list is already in hand.
+            if (down_.empty()) input_.Scroll(ToCanvas(e.position), e.scroll);
+            break;
         case K::KeyDown:
             if (e.key == WindowEvent::Key::Jump && !keyDown_ && down_.empty()) {
                 keyDown_ = true;

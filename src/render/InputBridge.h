@@ -1,7 +1,8 @@
 #pragma once
-// Turns window events into game input: pointer presses and drags into the canvas dispatch,
-// Space/Up into a press of the jump area, Escape into the close/back, pause or resume button
-// (else the settings), and window close, iconify and focus loss into application pause/quit.
+// Turns window events into game input: pointer presses, drags and the wheel into the canvas
+// dispatch, Space/Up into a press of the jump area, Escape into the close/back, pause or resume
+// button (else the settings), and window close, iconify and focus loss into application
+// pause/quit.
 #include <algorithm>
 #include <glm/glm.hpp>
 #include <string>

@@ -155,6 +155,17 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
              g.Circle({64, 94}, 9, kWhite);
          }},
         {"circle", [](Painter& g) { g.Circle({64, 64}, 60, kWhite); }},
+        {"rays",
+         [](Painter& g) {
+             // A sunburst round a disc: a glow whose turning shows.
+             constexpr int kRays = 12;
+             for (int i = 0; i < kRays; ++i) {
+                 const float a = static_cast<float>(i) * 6.2831853f / kRays;
+                 const vec2 l(std::sin(a - 0.14f), std::cos(a - 0.14f)), r(std::sin(a + 0.14f), std::cos(a + 0.14f));
+                 g.Poly({{64, 64}, vec2(64) + l * 62.f, vec2(64) + r * 62.f}, vec4(1.f, 1.f, 1.f, 0.75f));
+             }
+             g.Circle({64, 64}, 36, kWhite);
+         }},
         {"hand",
          [](Painter& g) {
              // A pointing hand for the tutorial.

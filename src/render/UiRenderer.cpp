@@ -102,6 +102,10 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             GLuint fbo = 0, depth = 0;
             GLint previous = 0;  // the frame being drawn may be off-screen too
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+            // A card first met inside a scrolled list is drawn while the list's clip is on;
+            // the clip is in screen pixels and would crop the card's own picture.
+            const GLboolean clipped = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -136,6 +140,7 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             env.lightDir = glm::normalize(glm::vec3(0.3f, -0.7f, -0.6f));
             DrawObjects(tree, env, false);
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            if (clipped) glEnable(GL_SCISSOR_TEST);
             glDeleteFramebuffers(1, &fbo);
             glDeleteRenderbuffers(1, &depth);
             worldCache_.clear();

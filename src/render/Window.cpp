@@ -128,6 +128,19 @@ void Window::ListenToPage() {
     emscripten_set_mouseup_callback("#canvas", this, EM_TRUE, mouse);
     emscripten_set_mousemove_callback("#canvas", this, EM_TRUE, mouse);
 
+    // The wheel reports pixels, lines or pages, down and right positive; the game takes
+    // notches up and left, about 100 pixels or 3 lines each.
+    auto wheel = [](int, const EmscriptenWheelEvent* e, void* user) -> EM_BOOL {
+        auto* self = static_cast<Window*>(user);
+        self->cursor_ = self->CssToFramebuffer(e->mouse.targetX, e->mouse.targetY);
+        double perNotch = 100.0;
+        if (e->deltaMode == DOM_DELTA_LINE) perNotch = 3.0;
+        if (e->deltaMode == DOM_DELTA_PAGE) perNotch = 0.25;
+        self->OnScroll(-e->deltaX / perNotch, -e->deltaY / perNotch);
+        return EM_TRUE;  // the page itself does not scroll
+    };
+    emscripten_set_wheel_callback("#canvas", this, EM_TRUE, wheel);
+
     auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Window*>(user);
         const std::string code = e->code;
@@ -231,6 +244,7 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
         if (button == GLFW_MOUSE_BUTTON_LEFT) Self(win)->OnButton(action == GLFW_PRESS);
     });
+    glfwSetScrollCallback(w, [](GLFWwindow* win, double x, double y) { Self(win)->OnScroll(x, y); });
     glfwSetWindowCloseCallback(w, [](GLFWwindow* win) { Self(win)->events_.push_back({WindowEvent::Kind::Close}); });
     glfwSetWindowIconifyCallback(w, [](GLFWwindow* win, int iconified) {
         Self(win)->events_.push_back({iconified ? WindowEvent::Kind::Iconify : WindowEvent::Kind::Restore});
@@ -263,6 +277,13 @@ void Window::OnCursor(double x, double y) {
 void Window::OnButton(bool down) {
     buttonDown_ = down;
     events_.push_back({down ? WindowEvent::Kind::PointerDown : WindowEvent::Kind::PointerUp, cursor_});
+}
+
+void Window::OnScroll(double x, double y) {
+    if (x == 0.0 && y == 0.0) return;
+    WindowEvent e{WindowEvent::Kind::Scroll, cursor_};
+    e.scroll = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    events_.push_back(e);
 }
 
 bool Window::shouldClose() const { return handle_ && glfwWindowShouldClose(static_cast<GLFWwindow*>(handle_)); }

@@ -10,12 +10,13 @@
 namespace render {
 
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Close, Iconify, Restore, FocusLost, FocusGained };
+    enum class Kind { PointerDown, PointerUp, PointerMove, Scroll, KeyDown, KeyUp, Close, Iconify, Restore, FocusLost, FocusGained };
     enum class Key { None, Jump, Back };
     Kind kind;
     glm::vec2 position{0.f};  // framebuffer pixels, y down
     Key key = Key::None;
     int pointer = 0;  // 0 for the mouse; a number of its own for each finger that is down
+    glm::vec2 scroll{0.f};  // Scroll: wheel notches, positive up and left
 };
 
 class Window {
@@ -58,6 +59,8 @@ public:
     void OnKey(int glfwKey, bool down);
     void OnCursor(double x, double y);
     void OnButton(bool down);
+    /// The wheel turned under the cursor, in notches (positive up and left).
+    void OnScroll(double x, double y);
 
 private:
 #if defined(__EMSCRIPTEN__)

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIInput.h"
 #include "render/InputBridge.h"
 
@@ -75,6 +76,38 @@ TEST_F(InputBridgeTest, PointerEventsAreConvertedToCanvasUnits) {
     bridge.Handle({K::PointerDown, {150.f, 50.f}});  // x 300: outside
     bridge.Handle({K::PointerUp, {150.f, 50.f}});
     EXPECT_EQ(clicks, (std::vector<std::string>{"Corner"}));
+}
+
+// The wheel goes from the window's callback to the list under the cursor; not while a press
+// holds the list.
+TEST_F(InputBridgeTest, TheWheelScrollsTheListUnderTheCursor) {
+    auto* view = scene.CreateGameObject("List", &canvas->transform());
+    view->AddComponent<engine::RectTransform>()->Place({0.f, 1.f}, {0.f, 0.f}, {400.f, 400.f});
+    view->AddComponent<engine::Image>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    auto* content = scene.CreateGameObject("Content", &view->transform())->AddComponent<engine::RectTransform>();
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, 2000};
+    scroll->content = content;
+    render::InputBridge bridge(scene, input, canvas);
+    render::Window window;  // never opened: only its event queue is used
+    auto feed = [&] {
+        for (const auto& e : window.events()) bridge.Handle(e);
+        window.events().clear();
+    };
+    window.OnCursor(50.0, 50.0);  // over the list
+    window.OnScroll(0.0, -2.0);   // two notches down
+    feed();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 2 * scroll->scrollSensitivity);
+    window.OnButton(true);
+    window.OnScroll(0.0, -1.0);
+    window.OnButton(false);
+    window.OnCursor(400.0, 800.0);  // off the list
+    window.OnScroll(0.0, -1.0);
+    feed();
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 2 * scroll->scrollSensitivity);
 }
 
 TEST_F(InputBridgeTest, EscapePrefersCloseOrBackOverTheSettings) {

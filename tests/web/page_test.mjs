@@ -1,7 +1,7 @@
 // Drives the browser page in headless Chromium at a phone's size, with touch.
 //
 // usage: node page_test.mjs touch|autoplay|offline --web DIR --serve SCRIPT --out DIR
-//   touch:    the page loads cleanly, taps start a run and jump, the hidden page pauses and
+//   touch:    the page loads cleanly, the wheel scrolls a list, taps start a run and jump, the hidden page pauses and
 //             saves, menu and run shots have real content
 //   autoplay: the page's figures at the phone's density (printed as one JSON line), then the
 //             bot wins 3 levels and a reload still holds them
@@ -220,6 +220,27 @@ async function touchSession(opts, server) {
       }
       log.check();
       return 'accepted';
+    });
+
+    await step('the mouse wheel scrolls the shop\'s list', async () => {
+      await tap(page, cdp, await rectOf(page, 'ShopButton', 5));
+      const before = await rectOf(page, 'AvailableTitle', 5);
+      const view = await rectOf(page, 'ShopScroll', 5);
+      const scroll = await page.evaluate(() => [window.scrollX, window.scrollY]);
+      await cdp.send('Input.dispatchMouseEvent', {
+        type: 'mouseWheel', x: view.x + view.w / 2 - scroll[0], y: view.y + view.h / 2 - scroll[1], deltaX: 0, deltaY: 200,
+      });
+      const end = Date.now() + 5000;
+      let after = await rectNow(page, 'AvailableTitle');
+      while (!(after && after.y < before.y - 1)) {
+        if (Date.now() > end) throw new Error(`the list did not move up after a wheel turn down (title at ${before.y}, then ${after?.y})`);
+        await sleep(100);
+        after = await rectNow(page, 'AvailableTitle');
+      }
+      await tap(page, cdp, await rectOf(page, 'CloseShopButton', 5));
+      await until(page, 'the menu after the shop', 10, (x) => x.screen === 'menu');
+      log.check();
+      return `title from y ${before.y.toFixed(0)} to ${after.y.toFixed(0)}`;
     });
 
     await step('f) menu shot has real content', async () => {

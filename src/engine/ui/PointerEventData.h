@@ -8,6 +8,7 @@ struct PointerEventData {
     glm::vec2 delta{0.f};          // since the previous pointer event
     glm::vec2 pressPosition{0.f};
     int pointerId = 0;
+    glm::vec2 scrollDelta{0.f};  // wheel notches, positive up and left (as GLFW reports them)
 };
 
 /// Implemented by components that want pointer events on their object.
@@ -21,9 +22,11 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    virtual void OnScroll(const PointerEventData&) {}
     /// Whether this handler takes the given kind; dispatch bubbles past ones that do not.
     virtual bool HandlesPress() const { return true; }
     virtual bool HandlesDrag() const { return false; }
+    virtual bool HandlesScroll() const { return false; }
 };
 
 }  // namespace engine

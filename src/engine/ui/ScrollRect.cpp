@@ -4,9 +4,18 @@
 
 namespace engine {
 
-void ScrollRect::OnDrag(const PointerEventData& e) {
+void ScrollRect::OnDrag(const PointerEventData& e) { MoveBy(e.delta); }
+
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    // A notch up or left shows what is above or to the left: the content moves down or right.
+    glm::vec2 d = glm::vec2(e.scrollDelta.x, -e.scrollDelta.y) * scrollSensitivity;
+    // A wheel without a sideways axis still scrolls a sideways list.
+    if (!vertical && horizontal && d.x == 0.f) d.x = -d.y;
+    MoveBy(d);
+}
+
+void ScrollRect::MoveBy(glm::vec2 d) {
     if (!content) return;
-    glm::vec2 d = e.delta;
     const glm::vec2 s = content->worldScale();
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;

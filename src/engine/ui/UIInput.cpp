@@ -16,14 +16,25 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* ch : go->transform().children()) Collect(ch->gameObject(), out);
 }
 
-// Nearest handler from go upwards that takes presses (drag = false) or drags.
-IPointerHandler* FindHandler(GameObject* go, bool drag, GameObject** where) {
+enum class Kind { Press, Drag, Scroll };
+
+bool Takes(const IPointerHandler& h, Kind kind) {
+    switch (kind) {
+        case Kind::Press: return h.HandlesPress();
+        case Kind::Drag: return h.HandlesDrag();
+        case Kind::Scroll: return h.HandlesScroll();
+    }
+    return false;
+}
+
+// Nearest handler from go upwards that takes this kind of event.
+IPointerHandler* FindHandler(GameObject* go, Kind kind, GameObject** where) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
             if (!c->isActiveAndEnabled()) continue;
             auto* h = dynamic_cast<IPointerHandler*>(c.get());
             if (!h) continue;
-            if (drag ? h->HandlesDrag() : h->HandlesPress()) {
+            if (Takes(*h, kind)) {
                 *where = t->gameObject();
                 return h;
             }
@@ -80,14 +91,14 @@ void UIInput::PointerDown(glm::vec2 pos, int pointerId) {
     GameObject* hit = Raycast(pos);
     if (!hit) return;
     GameObject* where = nullptr;
-    if (IPointerHandler* h = FindHandler(hit, false, &where)) {
+    if (IPointerHandler* h = FindHandler(hit, Kind::Press, &where)) {
         p->pressed = where;
         h->OnPointerDown(p->data);
     }
     GameObject* dragWhere = nullptr;
     // The handler may have pressed another pointer meanwhile; find this one again.
     p = FindPress(pointerId);
-    if (p && FindHandler(hit, true, &dragWhere)) p->dragTarget = dragWhere;
+    if (p && FindHandler(hit, Kind::Drag, &dragWhere)) p->dragTarget = dragWhere;
 }
 
 void UIInput::PointerMove(glm::vec2 pos, int pointerId) {
@@ -98,11 +109,20 @@ void UIInput::PointerMove(glm::vec2 pos, int pointerId) {
     GameObject* target = p->dragTarget.Get();
     if (!target) return;
     GameObject* where = nullptr;
-    IPointerHandler* h = FindHandler(target, true, &where);
+    IPointerHandler* h = FindHandler(target, Kind::Drag, &where);
     if (!h) return;
     if (!p->dragging) {
         if (glm::length(pos - p->data.pressPosition) < dragThreshold) return;
         p->dragging = true;
+        // The finger moved on: a card it started on (in a scrolled list) lets go of its press
+        // now, so it neither looks held nor clicks at the release.
+        if (GameObject* pressed = p->pressed.Get(); pressed && pressed != target) {
+            GameObject* pressWhere = nullptr;
+            if (IPointerHandler* ph = FindHandler(pressed, Kind::Press, &pressWhere)) ph->OnPointerUp(p->data);
+            p = FindPress(pointerId);
+            if (!p) return;
+            p->pressed.Reset();
+        }
         h->OnBeginDrag(p->data);
     }
     h->OnDrag(p->data);
@@ -119,19 +139,27 @@ void UIInput::PointerUp(glm::vec2 pos, int pointerId) {
     if (p.dragging) {
         GameObject* where = nullptr;
         if (GameObject* t = p.dragTarget.Get())
-            if (IPointerHandler* h = FindHandler(t, true, &where)) h->OnEndDrag(p.data);
+            if (IPointerHandler* h = FindHandler(t, Kind::Drag, &where)) h->OnEndDrag(p.data);
     }
     if (GameObject* pressed = p.pressed.Get()) {
         GameObject* where = nullptr;
-        if (IPointerHandler* h = FindHandler(pressed, false, &where)) {
+        if (IPointerHandler* h = FindHandler(pressed, Kind::Press, &where)) {
             h->OnPointerUp(p.data);
-            // A click needs the release over the same element (and no drag that scrolled away).
+            // A click needs the release over the same element and no drag on the way.
             GameObject* hit = Raycast(pos);
             GameObject* hitWhere = nullptr;
-            if (hit && FindHandler(hit, false, &hitWhere) == h && (!p.dragging || p.dragTarget.Get() != pressed))
-                h->OnPointerClick(p.data);
+            if (!p.dragging && hit && FindHandler(hit, Kind::Press, &hitWhere) == h) h->OnPointerClick(p.data);
         }
     }
+}
+
+void UIInput::Scroll(glm::vec2 pos, glm::vec2 notches) {
+    GameObject* where = nullptr;
+    IPointerHandler* h = FindHandler(Raycast(pos), Kind::Scroll, &where);
+    if (!h) return;
+    PointerEventData e{pos, glm::vec2(0.f), pos, 0};
+    e.scrollDelta = notches;
+    h->OnScroll(e);
 }
 
 void UIInput::TapElement(const RectTransform& rt) { Tap(rt.worldRect().center()); }

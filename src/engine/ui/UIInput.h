@@ -30,6 +30,8 @@ public:
         PointerDown(pos);
         PointerUp(pos);
     }
+    /// A mouse wheel turned by notches (positive up and left) over pos; the list under it scrolls.
+    void Scroll(glm::vec2 pos, glm::vec2 notches);
     /// Taps the centre of an element, as a finger would (fails silently if covered).
     void TapElement(const RectTransform& rt);
 
@@ -37,7 +39,7 @@ public:
     GameObject* Raycast(glm::vec2 pos) const;
     /// Every drawn element in draw order (bottom first); the renderer uses the same order.
     static std::vector<GameObject*> DrawOrder(Scene& scene);
-    /// Pixels moved before a press becomes a drag.
+    /// Canvas units moved before a press becomes a drag; a press that became one never clicks.
     float dragThreshold = 12.f;
 
 private:

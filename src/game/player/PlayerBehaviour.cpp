@@ -93,8 +93,10 @@ void PlayerBehaviour::InstantiateModel(const Hero* h) {
     if (!h) return;
     engine::GameObject* go = scene().prefabs().Instantiate(h->HeroPrefab(), &transform());
     if (!go) return;
+    // Unturned against this object, whichever way it faces now (the menu turns it): the
+    // model runs along the road and takes the menu pose the same after every load.
     go->transform().SetPosition(transform().position());
-    go->transform().SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    go->transform().localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
     heroPrefabData = go->GetComponent<game::HeroPrefabData>();
 }
 

@@ -1,10 +1,11 @@
-// Back on the menu after any run the game camera frames the hero as it does at the first
-// start, and the game manager's handlers still lead the hub's lists. The whole game is
-// composed headless and played by the bot; the test presses the result's buttons.
+// Back on the menu after any run, or after the shop's reveal, the game camera frames the hero
+// as it does at the first start, and the game manager's handlers still lead the hub's lists.
+// The whole game is composed headless and played by the bot; the tests press the buttons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,10 +48,11 @@ struct Seen {
     glm::vec3 feet, body;
 };
 
-class MenuView : public ::testing::TestWithParam<Case> {
+// The whole game composed on a profile of its own.
+class ComposedGame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("smashway-menuview-" + std::to_string(::getpid()) + "-" + GetParam().name);
+    void Compose(const std::string& tag) {
+        dir = fs::temp_directory_path() / ("smashway-menuview-" + std::to_string(::getpid()) + "-" + tag);
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Level 3 of the first world has traps to lose on; no rate-us prompt over the result.
@@ -140,6 +142,11 @@ protected:
     testing_support::EventRecorder rec;
 };
 
+class MenuView : public ComposedGame, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override { Compose(GetParam().name); }
+};
+
 void ExpectInView(const glm::vec3& v, const char* what) {
     EXPECT_GT(v.z, 0.f) << what << " behind the camera";
     EXPECT_GT(v.x, 0.f) << what;
@@ -181,6 +188,62 @@ TEST_P(MenuView, TheHeroIsFramedBackOnTheMenu) {
     EXPECT_NEAR(glm::distance(now.feet, first.feet), 0.f, 1e-3f);
     EXPECT_NEAR(glm::distance(now.body, first.body), 0.f, 1e-3f);
     EXPECT_TRUE(ctx->dependencyContainer->CameraGuide->InMenuView());
+}
+
+// How far the hero's model turns from facing the camera, in degrees about the vertical.
+float TurnFromCamera(const app::GameContext& ctx) {
+    const game::DependencyContainer& c = *ctx.dependencyContainer;
+    const engine::Transform* model = c.PathFollower->SkinContainer();
+    const glm::vec3 forward = model->rotation() * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 toCamera = c.CameraGuide->MyCamera()->transform().position() - model->position();
+    const float a = std::atan2(forward.x, forward.z) - std::atan2(toCamera.x, toCamera.z);
+    return std::fabs(std::remainder(glm::degrees(a), 360.f));
+}
+
+class MenuAfterShop : public ComposedGame {
+protected:
+    void SetUp() override { Compose("shop"); }
+};
+
+// The reveal puts other heroes on stage and turns them; back on the menu the chosen hero
+// faces the camera as it did before, and the next run it runs along the road.
+TEST_F(MenuAfterShop, TheHeroFacesTheCameraAgainAfterTheRevealAndRunsAlongTheRoad) {
+    bot = std::make_unique<app::bot::Autoplay>(*ctx, app::bot::Autoplay::Settings{5, 0.f, false});
+    bot->driver().onMenu = [] { return true; };  // the bot clears the overlays, never plays
+    ASSERT_TRUE(MenuUp());
+    Frames(30);
+    bot->Stop();
+    const float before = TurnFromCamera(*ctx);
+    EXPECT_LT(before, 20.f) << "the hero should face the menu camera";
+    const Seen first = HeroSeen();
+
+    ASSERT_TRUE(TapWhenShown("MainPanel", "ShopButton"));
+    engine::GameObject* card = nullptr;
+    for (const auto& o : ctx->scene.objects())
+        if (o->name == "ShopItem" && o->activeInHierarchy()) card = o.get();  // the last for sale
+    ASSERT_NE(card, nullptr);
+    ctx->input.TapElement(*card->GetComponent<engine::RectTransform>());
+    Frames(2);
+    ASSERT_TRUE(Shown("ShopPanel", "SkinPreview"));
+    const glm::vec2 at = Find("ShopPanel", "DragArea")->GetComponent<engine::RectTransform>()->worldRect().center();
+    ctx->input.PointerDown(at);
+    for (int i = 1; i <= 40; ++i) ctx->input.PointerMove(at + glm::vec2(20.f * static_cast<float>(i), 0.f));
+    ctx->input.PointerUp(at + glm::vec2(800.f, 0.f));
+    EXPECT_GT(std::fabs(TurnFromCamera(*ctx) - before), 20.f) << "the drag should turn the hero on stage";
+    ASSERT_TRUE(TapWhenShown("ShopPanel", "CloseShopButton"));
+    ASSERT_TRUE(TapWhenShown("ShopPanel", "CloseShopButton"));
+    ASSERT_TRUE(MenuUp());
+    Frames(2);
+    EXPECT_NEAR(TurnFromCamera(*ctx), before, 0.5f);
+    EXPECT_NEAR(glm::distance(HeroSeen().body, first.body), 0.f, 1e-3f);
+
+    ASSERT_TRUE(TapWhenShown("MainPanel", "TapToPlayButton"));
+    Frames(60);
+    const game::PathFollower& hero = *ctx->dependencyContainer->PathFollower;
+    ASSERT_GT(hero.DistanceTravelled(), 0.f);
+    const glm::vec3 road = hero.transform().rotation() * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 facing = hero.SkinContainer()->rotation() * glm::vec3(0.f, 0.f, 1.f);
+    EXPECT_GT(glm::dot(road, facing), 0.999f) << "the hero runs turned away from the road";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuView,

@@ -134,6 +134,68 @@ TEST_F(InputFixture, ToggleFlipsAndNotifies) {
     EXPECT_FALSE(check->activeSelf());
 }
 
+// A list of buttons in a 400 x 600 view whose content is 1000 tall.
+struct ListFixture : InputFixture {
+    engine::ScrollRect* scroll = nullptr;
+    engine::RectTransform* content = nullptr;
+    engine::Button* card = nullptr;
+    int clicks = 0;
+    void SetUp() override {
+        auto* viewGo = scene.CreateGameObject("view", &canvasGo->transform());
+        viewGo->AddComponent<engine::RectTransform>()->Place({0, 0}, {200, 300}, {400, 600});
+        viewGo->AddComponent<engine::Image>();
+        scroll = viewGo->AddComponent<engine::ScrollRect>();
+        content = scene.CreateGameObject("content", &viewGo->transform())->AddComponent<engine::RectTransform>();
+        content->anchorMin = {0, 1};
+        content->anchorMax = {1, 1};
+        content->pivot = {0.5f, 1};
+        content->sizeDelta = {0, 1000};
+        scroll->content = content;
+        card = Widget<engine::Button>("card", {0, -300}, {300, 200}, &content->transform());
+        card->gameObject()->GetComponent<engine::RectTransform>()->Place({0.5f, 1.f}, {0, -100}, {300, 200});
+        card->onClick.AddListener([this] { ++clicks; });
+    }
+};
+
+TEST_F(ListFixture, ADragPastTheThresholdIsNoClickOnTheCardItStartedOn) {
+    const glm::vec2 at = card->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
+    // Under the threshold the press stays a click.
+    input.PointerDown(at);
+    input.PointerMove(at + glm::vec2(0, input.dragThreshold - 1));
+    input.PointerUp(at + glm::vec2(0, input.dragThreshold - 1));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    // Past it the list scrolls and the card lets go at once, even when the release comes
+    // back over it.
+    input.PointerDown(at);
+    EXPECT_TRUE(card->pressed());
+    input.PointerMove(at + glm::vec2(0, 60));
+    EXPECT_FALSE(card->pressed());
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 60);
+    input.PointerMove(at);
+    input.PointerUp(at);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    // The next tap clicks again.
+    input.Tap(at);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ListFixture, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    const glm::vec2 onCard = card->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
+    input.Scroll(onCard, {0, -1});  // a notch down, over a card: the list under it scrolls
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, scroll->scrollSensitivity);
+    input.Scroll({300, 400}, {0, -10});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400);  // stops at the end
+    input.Scroll({300, 400}, {0, 1});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400 - scroll->scrollSensitivity);
+    input.Scroll({900, 1500}, {0, 5});  // outside the view
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 400 - scroll->scrollSensitivity);
+    input.Scroll({300, 400}, {0, 10});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(InputFixture, ScrollViewAwayFromTheOriginClampsItsContent) {
     auto* viewGo = scene.CreateGameObject("view", &canvasGo->transform());
     viewGo->AddComponent<engine::RectTransform>()->Place({0, 0}, {200, 300}, {400, 600});

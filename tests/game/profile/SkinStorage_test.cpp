@@ -127,7 +127,12 @@ TEST(SkinStorage, ShippedCatalogueHasEveryHeroWithOurOwnNames) {
         EXPECT_GE(h->heroSkins.size(), 2u) << h->heroName;
         EXPECT_FALSE(h->heroPrefab.empty());
         EXPECT_EQ(h->heroCosthard > 0, type != HeroType::Puppet) << h->heroName;
+        // The shop lists heroes and the reveal shows skin names: the first skin is the hero
+        // itself, the others read as its skins.
+        EXPECT_EQ(h->heroSkins.front().skinName, h->heroName);
         for (std::size_t i = 1; i < h->heroSkins.size(); ++i) {
+            EXPECT_EQ(h->heroSkins[i].skinName.rfind(h->heroName + " ", 0), 0u) << h->heroSkins[i].skinName;
+            EXPECT_TRUE(names.insert(h->heroSkins[i].skinName).second) << h->heroSkins[i].skinName << " twice";
             soft |= h->heroSkins[i].currencyType == CurrencyType::SoftCoin && h->heroSkins[i].skinCost > 0;
             hard |= h->heroSkins[i].currencyType == CurrencyType::HardCoin && h->heroSkins[i].skinCost > 0;
         }

@@ -117,9 +117,12 @@ void BoxCellController::ChangeBoxAfterTween() {
     if (boxType == BoxType::Hero) {
         metaui::SetActive(skinContainer, true);
         metaui::SetActive(coinContainer, false);
-        if (skinStorageSO && skinIcon)
+        if (skinStorageSO)
             if (const Hero* hero = skinStorageSO->GetHeroByType(heroType))
-                if (const Skin* skin = hero->GetSkin(skinType)) skinIcon->sprite = skin->skinIcon;
+                if (const Skin* skin = hero->GetSkin(skinType)) {
+                    metaui::SetSprite(skinIcon, skin->skinIcon);
+                    metaui::SetText(skinNameText, skin->skinName);
+                }
     } else {
         metaui::SetActive(coinContainer, true);
         metaui::SetActive(skinContainer, false);

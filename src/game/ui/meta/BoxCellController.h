@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::Text> coinRewardCounter;
     engine::Ref<engine::GameObject> skinContainer;
     engine::Ref<engine::Image> skinIcon;
+    /// The won skin's name, under its picture (the container also says it is now worn).
+    engine::Ref<engine::Text> skinNameText;
 
     bool IsAvailable() const { return isAvailable_; }
     void SetIsAvailable(bool v) { isAvailable_ = v; }

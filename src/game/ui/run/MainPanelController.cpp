@@ -17,6 +17,7 @@
 #include "game/ui/framework/UIInfoPanelController.h"
 #include "game/ui/framework/UiMotion.h"
 #include "game/ui/run/UiGDRP.h"
+#include "tween/Tweens.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ void MainPanelController::Awake() {
         dragArea->onDrag.RemoveAllListeners();
         dragArea->onDrag.AddListener([this](const engine::PointerEventData& e) { OnDrag(e); });
     }
+    if (hightLight)
+        if (auto* image = hightLight->gameObject()->GetComponent<engine::Image>()) highlightAlpha_ = image->color.a;
 }
 
 void MainPanelController::Wire(const engine::Ref<engine::Button>& button, game::UIPanelType target) {
@@ -95,6 +98,7 @@ void MainPanelController::Show() {
     SetBoostsPanelAction.Raise();
     PrepareTasksContainer();
     ShowBox();
+    if (CanHighlightShop()) HighLightShop(hightLight);
     ShowWorldProgress();
     ShowMotion();
     cancellationToken.Cancel();
@@ -111,6 +115,7 @@ void MainPanelController::Hide() {
     CompleteShakes(shopSequence);
     CompleteShakes(taskSequence);
     cancellationToken.Cancel();
+    StopHighlight();
     if (panelContainer) panelContainer->SetActive(false);
 }
 
@@ -249,6 +254,40 @@ bool MainPanelController::CanHighlightShop() {
     if (shopAhtungIcon && shopAhtungIcon->activeSelf()) return true;
     if (hightLight) hightLight->gameObject()->SetActive(false);
     return false;
+}
+
+void MainPanelController::HighLightShop(const engine::Ref<engine::RectTransform>& rect) {
+    if (!rect) return;
+    // Each showing of the menu starts afresh rather than piling tweens on the last ones.
+    auto* image = rect->gameObject()->GetComponent<engine::Image>();
+    if (rect == hightLight) {
+        StopHighlight();
+    } else {
+        tween::KillTweensOf(rect->transform());
+        if (image) tween::KillTweensOf(*image);
+    }
+    rect->gameObject()->SetActive(true);
+    const float turn = scene().random().Range(6.f, 10.f);
+    tween::LocalRotate(rect->transform(), glm::vec3(0.f, 0.f, 360.f), turn, tween::RotateMode::FastBeyond360)
+        .SetEase(tween::Ease::Linear)
+        .SetLoops(-1, tween::LoopType::Restart);
+    const float breathe = scene().random().Range(3.f, 10.f);
+    tween::Scale(rect->transform(), glm::vec3(1.1f, 1.1f, 1.f), breathe)
+        .SetEase(tween::Ease::Linear)
+        .SetLoops(-1, tween::LoopType::Yoyo);
+    if (image) tween::Fade(*image, 0.9f, 4.f).SetEase(tween::Ease::Linear).SetLoops(-1, tween::LoopType::Yoyo);
+}
+
+void MainPanelController::StopHighlight() {
+    if (!hightLight) return;
+    engine::Transform& t = hightLight->transform();
+    tween::KillTweensOf(t);
+    t.localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    t.localScale = glm::vec3(1.f);
+    if (auto* image = hightLight->gameObject()->GetComponent<engine::Image>()) {
+        tween::KillTweensOf(*image);
+        image->color.a = highlightAlpha_;
+    }
 }
 
 }  // namespace game

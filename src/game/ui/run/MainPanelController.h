@@ -87,6 +87,9 @@ public:
     void OnDrag(const engine::PointerEventData& e);
     engine::Routine IconAnimation(engine::CancellationToken token);
     bool CanHighlightShop();
+    /// Shows the rectangle and keeps it turning, breathing and flickering until the menu
+    /// hides (started by Show while the shop's attention icon is up).
+    void HighLightShop(const engine::Ref<engine::RectTransform>& rect);
 
 private:
     struct IconShakes {
@@ -102,11 +105,13 @@ private:
     void CompleteShakes(IconShakes& s);
     float TimeToInteractUI() const;
     void OnTaskProgress();
+    void StopHighlight();
 
     IconShakes shopSequence;
     IconShakes keySequence;
     IconShakes taskSequence;
     bool shakesRunning_ = false;
+    float highlightAlpha_ = 1.f;  // the decoration's authored alpha, its look at rest
     engine::RoutineId iconRoutine_ = 0;
     engine::RoutineId playMotion_ = 0;
 };

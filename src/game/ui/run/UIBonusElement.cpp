@@ -82,8 +82,13 @@ void UIBonusElement::SetUserInfoPanel() {
     MainPanelController::SetButtonsStatusAction.Raise();
 }
 
+void UIBonusElement::LateUpdate() {
+    if (GetPriceStatus() != shownAffordable_) SetButtonsStatus();
+}
+
 void UIBonusElement::SetButtonsStatus() {
     const bool affordable = GetPriceStatus();
+    shownAffordable_ = affordable;
     if (costContainer) costContainer->SetActive(affordable);
     if (revardContainer) revardContainer->SetActive(!affordable);
 }

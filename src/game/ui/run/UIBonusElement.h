@@ -36,6 +36,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Coins arrive and leave while the menu is up (offline earnings, boxes, tasks, videos):
+    /// the badge follows before the frame is drawn, so it always says what a press does.
+    void LateUpdate() override;
 
     int GetPrice() const;
     bool GetPriceStatus() const;
@@ -47,6 +50,7 @@ public:
 private:
     // After a level is applied: save, refresh the top bar and this card.
     void Refresh();
+    bool shownAffordable_ = false;
 };
 
 }  // namespace game

@@ -85,7 +85,7 @@ TEST_F(Boxes, TheHeroBoxMakesTheMissingSkinOwnedChosenAndOnStage) {
     ASSERT_TRUE(won == SkinType::Beta || won == SkinType::Gamma);
     EXPECT_EQ(hero[0]->heroType, HeroType::Puppet);
     EXPECT_EQ(hero[0]->coinReward, 0);
-    const std::string icon = "skin:1:" + std::to_string(static_cast<int>(won));
+    const std::string icon = "hero:1:" + std::to_string(static_cast<int>(won));
     EXPECT_EQ(Find("SkinIcon")->GetComponent<engine::Image>()->sprite, icon);
 
     Tap(hero[0]->gameObject());
@@ -99,6 +99,8 @@ TEST_F(Boxes, TheHeroBoxMakesTheMissingSkinOwnedChosenAndOnStage) {
     Frames(10);
     EXPECT_TRUE(hero[0]->skinContainer->activeSelf());
     EXPECT_EQ(hero[0]->skinIcon->sprite, icon);
+    EXPECT_EQ(hero[0]->skinNameText->text, won == SkinType::Beta ? "Pal Blue" : "Pal Gold");
+    EXPECT_TRUE(app::ui::FindChild(hero[0]->skinContainer.Get(), "Worn")->activeInHierarchy());
 }
 
 TEST_F(Boxes, WithNoSkinMissingTheBestPrizeIsAnImprovedCoinBox) {

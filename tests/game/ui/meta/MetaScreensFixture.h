@@ -70,7 +70,7 @@ protected:
         ctx->prefs = std::make_unique<engine::MemoryPrefsStore>();
         ctx->dependencyContainer = std::make_shared<game::DependencyContainer>();
         ctx->gameStorage = std::make_shared<game::GameStorage>();
-        ctx->skinStorage = SmallCatalogue();
+        ctx->skinStorage = Catalogue();
         ctx->soundEvent = std::make_shared<game::SoundEvent>();
         ctx->playerStorage = std::make_shared<game::PlayerStorage>();
         ConfigureStorage();
@@ -97,6 +97,9 @@ protected:
         game::ADS::ShowRewardedAction.Unsubscribe(this, 1);
         ctx.reset();
     }
+
+    /// The hero catalogue the screens are made with.
+    virtual std::shared_ptr<game::SkinStorage> Catalogue() const { return SmallCatalogue(); }
 
     void ConfigureStorage() {
         game::PlayerStorage& s = *ctx->playerStorage;

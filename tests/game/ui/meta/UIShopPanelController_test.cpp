@@ -1,5 +1,7 @@
 #include "game/ui/meta/UIShopPanelController.h"
 
+#include <filesystem>
+
 #include "MetaScreensFixture.h"
 #include "engine/Json.h"
 #include "game/player/PlayerBehaviour.h"
@@ -36,6 +38,42 @@ protected:
     bool Interactable(const std::string& name) const { return Find(name)->GetComponent<engine::Button>()->interactable; }
 };
 
+// The shop with the shipped catalogue: its nine heroes overflow the view.
+class ShippedShop : public Shop {
+protected:
+    std::shared_ptr<game::SkinStorage> Catalogue() const override {
+        return std::make_shared<game::SkinStorage>(
+            game::SkinStorage::Load(std::filesystem::path(SMASHWAY_ASSETS_DIR) / "heroes.json"));
+    }
+};
+
+// A finger that drags the list from a card scrolls it and opens nothing; a still tap on the
+// card opens it; the wheel scrolls the same list.
+TEST_F(ShippedShop, ADragThatScrollsTheCardsOpensNoCardAndTheWheelScrollsThem) {
+    Open(game::UIPanelType::Shop);
+    Frames(2);
+    engine::RectTransform* content = app::ui::RectOf(Find("ShopContent"));
+    const engine::Rect view = app::ui::RectOf(Find("ShopScroll"))->worldRect();
+    ASSERT_GT(content->rect().size().y, view.size().y) << "the fixture's list must overflow";
+    game::ShopItemDisplayer* card = ShownCards(true)[0];
+    const glm::vec2 at = app::ui::RectOf(card->gameObject())->worldRect().center();
+    ctx->input.PointerDown(at);
+    for (int i = 1; i <= 5; ++i) ctx->input.PointerMove(at + glm::vec2(0.f, 30.f * static_cast<float>(i)));
+    ctx->input.PointerUp(at + glm::vec2(0.f, 150.f));
+    Frames();
+    EXPECT_FALSE(Shown("SkinPreview"));
+    EXPECT_GT(content->anchoredPosition.y, 0.f);
+
+    ctx->input.Scroll(view.center(), {0.f, 5.f});  // back up to the top
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0.f);
+    ctx->input.Scroll(view.center(), {0.f, -1.f});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, shop()->shopScrollRect->scrollSensitivity);
+    ctx->input.Scroll(view.center(), {0.f, 1.f});
+    Frames();
+    Tap(card->gameObject());
+    EXPECT_TRUE(Shown("SkinPreview"));
+}
+
 TEST_F(Shop, FirstRunShowsTheStartingHeroSelectedAndEveryOtherHeroForSale) {
     Open(game::UIPanelType::Shop);
     auto available = ShownCards(true);
@@ -44,8 +82,16 @@ TEST_F(Shop, FirstRunShowsTheStartingHeroSelectedAndEveryOtherHeroForSale) {
     EXPECT_EQ(available[0]->ItenPanelType(), ItenPanelType::Available);
     EXPECT_TRUE(available[0]->selectContainer->activeSelf());
     EXPECT_FALSE(available[0]->moneyText->gameObject()->activeSelf());
-    // The chosen hero's card shows its chosen skin's icon.
-    EXPECT_EQ(available[0]->itemImage->sprite, "skin:1:1");
+    // The chosen hero's card shows its portrait in the chosen skin, its name clear of it.
+    EXPECT_EQ(available[0]->itemImage->sprite, "hero:1:1");
+    for (auto* card : {available[0], ShownCards(false)[0]}) {
+        const engine::Rect picture = app::ui::RectOf(card->itemImage->gameObject())->worldRect();
+        const engine::Rect name = app::ui::RectOf(card->heroName->gameObject())->worldRect();
+        EXPECT_LE(name.max.y, picture.min.y) << card->heroName->text;
+        if (card->moneyText->gameObject()->activeSelf()) {
+            EXPECT_LE(app::ui::RectOf(card->moneyText->gameObject())->worldRect().max.y, name.min.y);
+        }
+    }
 
     auto forSale = ShownCards(false);
     ASSERT_EQ(forSale.size(), 2u);

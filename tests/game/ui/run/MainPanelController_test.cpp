@@ -166,6 +166,71 @@ TEST_F(MainMenu, UpgradeOffersAVideoWhenUnaffordableAndBuysAtExactlyThePrice) {
     EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"speedFuryLv\":2"), std::string::npos);
 }
 
+// Coins that arrive or go while the menu is up (offline earnings, a box, a task) change the
+// badge before the next frame is drawn, so the badge always tells what a press does.
+TEST_F(MainMenu, UpgradeBadgesFollowCoinsThatChangeWhileTheMenuIsUp) {
+    player().isGDRPUsed = true;
+    ShowMenu();
+    auto* card = Find("MainPanel", "OfflineMoneyElement");
+    auto videoBadge = [&] { return app::ui::FindChild(card, "RevardContainer")->activeInHierarchy(); };
+    auto priceBadge = [&] { return app::ui::FindChild(card, "CostContainer")->activeInHierarchy(); };
+    EXPECT_TRUE(videoBadge());
+    player().currency.AddCurrency(2366, game::CurrencyType::SoftCoin);
+    Frames(1);
+    EXPECT_TRUE(priceBadge());
+    EXPECT_FALSE(videoBadge());
+    Tap("MainPanel", "OfflineMoneyElementButton");
+    EXPECT_EQ(player().offlineMoneyLv, 1);
+    EXPECT_EQ(player().currency.Soft(), 1366);
+    EXPECT_TRUE(ads->shows.empty());
+    // 1366 still pays the next level (1100); 1000 does not, and the press asks for a video.
+    EXPECT_TRUE(priceBadge());
+    player().currency.MinusCurrency(366, game::CurrencyType::SoftCoin);
+    Frames(1);
+    EXPECT_TRUE(videoBadge());
+    EXPECT_FALSE(priceBadge());
+    Tap("MainPanel", "OfflineMoneyElementButton");
+    EXPECT_EQ(player().currency.Soft(), 1000);
+    EXPECT_EQ(ads->shows.size(), 1u);
+}
+
+// While the shop's attention icon is up the menu keeps the shop's highlight turning,
+// breathing and flickering; without it the highlight is hidden, and hiding the menu rests it.
+TEST_F(MainMenu, TheShopHighlightRunsWhileTheShopCallsForAttention) {
+    player().isGDRPUsed = true;
+    auto* menu = ctx->scene.Find("MainPanel")->GetComponent<game::MainPanelController>();
+    ASSERT_NE(menu, nullptr);
+    ShowMenu();
+    EXPECT_FALSE(menu->CanHighlightShop());
+    EXPECT_FALSE(Shown("MainPanel", "ShopHighlight"));
+
+    engine::Transform& t = Find("MainPanel", "ShopHighlight")->transform();
+    auto* image = t.gameObject()->GetComponent<engine::Image>();
+    const float rest = image->color.a;
+    player().currency.AddCurrency(500, game::CurrencyType::HardCoin);  // a hero to buy
+    ShowAlone(game::UIPanelType::Main);
+    ASSERT_TRUE(Shown("MainPanel", "ShopHighlight"));
+    Seconds(1.5f);
+    const float angle = t.localEulerAngles().z, scale = t.localScale.x, alpha = image->color.a;
+    EXPECT_GT(angle, 360.f * 1.5f / 10.f - 1.f);  // one turn takes 6 to 10 s, at an even pace
+    EXPECT_LT(angle, 360.f * 1.5f / 6.f + 1.f);
+    EXPECT_GT(scale, 1.f);
+    EXPECT_LE(scale, 1.1f);
+    EXPECT_GT(alpha, rest);
+    EXPECT_LE(alpha, 0.9f);
+    Seconds(30.f);  // endless: still moving long after the first loops
+    EXPECT_NE(t.localEulerAngles().z, angle);
+    EXPECT_LE(t.localScale.x, 1.1f + 1e-4f);
+    EXPECT_GE(t.localScale.x, 1.f - 1e-4f);
+
+    ShowAlone(game::UIPanelType::Shop);
+    EXPECT_FLOAT_EQ(t.localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(image->color.a, rest);
+    const float frozen = t.localEulerAngles().z;
+    Seconds(1.f);
+    EXPECT_FLOAT_EQ(t.localEulerAngles().z, frozen);
+}
+
 TEST_F(MainMenu, OfflineElementShowsTheHourlyRateAndNoLevel) {
     ctx->gameStorage->gameBaseParameters.moneyForMin = 10;
     player().offlineMoneyLv = 2;
