@@ -15,6 +15,10 @@ public:
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+
+    /// base, or else base + "-2", "-3"...: the first key that is absent or already holds text,
+    /// so a copy kept aside never replaces another one.
+    std::string FreeKey(const std::string& base, const std::string& text) const;
 };
 
 /// In-memory store for tests and for the web build's fallback.
