@@ -66,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storage.SavePlayer();
     const std::string saved = prefs.GetString(storage.saveKeyString);
     const auto again = game::PlayerSave::Read(saved);
-    if (!again || game::PlayerSave::Write(*again) != saved) __builtin_trap();
+    if (!again.Complete() || game::PlayerSave::Write(*again.player) != saved) __builtin_trap();
     return 0;
 }
