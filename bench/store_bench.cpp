@@ -20,7 +20,8 @@ struct StoreFile {
     explicit StoreFile(int keys) {
         fs::create_directories(dir);
         engine::sorted_json j = engine::sorted_json::object();
-        for (int i = 0; i < keys; ++i) j["key" + std::to_string(i * 7919 % keys)] = "value of the key " + std::to_string(i);
+        for (int i = 0; i < keys; ++i)
+            j["key" + std::to_string(i * 7919 % keys)] = "value of the key " + std::to_string(i);
         std::ofstream(file) << j.dump();
     }
     ~StoreFile() {

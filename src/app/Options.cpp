@@ -36,7 +36,9 @@ std::string Usage() {
            "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
            "  --help, --version\n"
-           "data folder: " + data + " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
+           "data folder: " +
+           data +
+           " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
            "  holds the profile (prefs.json) of the window and of `smashway profile`, and the\n"
            "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead\n";
 }

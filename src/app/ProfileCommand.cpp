@@ -135,8 +135,8 @@ std::string Summary(const Kept& k) {
     const game::PlayerSave::Reading read = game::PlayerSave::Read(*k.text);
     if (!read.player) return "unreadable: " + read.problem;
     const game::Player& p = *read.player;
-    std::string s = "world " + std::to_string(static_cast<int>(p.worldType)) + " level " +
-                    std::to_string(p.playerCurrentLevel);
+    std::string s =
+        "world " + std::to_string(static_cast<int>(p.worldType)) + " level " + std::to_string(p.playerCurrentLevel);
     if (!read.unread.empty()) s += ", " + std::to_string(read.unread.size()) + " value(s) not read";
     return s;
 }

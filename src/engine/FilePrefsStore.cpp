@@ -38,9 +38,9 @@ FilePrefsStore::FilePrefsStore(fs::path path) : path_(std::move(path)) {
         problem = e.what();
     }
     values_.clear();
-    setAside_ = FreeAsidePath(path_, std::chrono::duration_cast<std::chrono::seconds>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count());
+    setAside_ = FreeAsidePath(
+        path_,
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     fs::rename(path_, setAside_, ec);
     std::cerr << "smashway: the preference store " << path_ << " is unreadable (" << problem << "); kept it as "
               << setAside_ << " and started an empty store\n";

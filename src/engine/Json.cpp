@@ -13,8 +13,10 @@ bool DeeperThan(std::string_view text, int maxDepth) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -28,7 +30,8 @@ bool DeeperThan(std::string_view text, int maxDepth) {
 }  // namespace
 
 sorted_json ParseStoredJson(std::string_view text, int maxDepth) {
-    if (DeeperThan(text, maxDepth)) throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");
+    if (DeeperThan(text, maxDepth))
+        throw std::runtime_error("nested deeper than " + std::to_string(maxDepth) + " levels");
     try {
         return sorted_json::parse(text);
     } catch (const sorted_json::parse_error& e) {

@@ -38,8 +38,8 @@ TEST_F(FilePrefsStoreTest, MissingFileIsAnEmptyStoreAndWritesPersist) {
 TEST_F(FilePrefsStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
     fs::create_directories(dir);
     const std::string deep = "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
-    for (const std::string& bad : {std::string("{not json"), std::string("[1,2]"), std::string("{\"k\": 3}"), deep,
-                                   std::string()}) {
+    for (const std::string& bad :
+         {std::string("{not json"), std::string("[1,2]"), std::string("{\"k\": 3}"), deep, std::string()}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << bad;

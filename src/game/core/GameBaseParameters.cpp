@@ -25,11 +25,10 @@ void Set(T& field, const engine::json& v, double lo, double hi, const std::strin
     } else {
         if (!v.is_number_integer()) throw engine::AssetError(where + ": expected an integer");
         // A huge unsigned number must not wrap into the range.
-        const bool inside = v.is_number_unsigned()
-                                ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
-                                      static_cast<double>(v.get<std::uint64_t>()) >= lo
-                                : static_cast<double>(v.get<std::int64_t>()) >= lo &&
-                                      static_cast<double>(v.get<std::int64_t>()) <= hi;
+        const bool inside = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                                         static_cast<double>(v.get<std::uint64_t>()) >= lo
+                                                   : static_cast<double>(v.get<std::int64_t>()) >= lo &&
+                                                         static_cast<double>(v.get<std::int64_t>()) <= hi;
         if (!inside) throw engine::AssetError(where + ": " + v.dump() + range);
         field = static_cast<T>(v.get<std::int64_t>());
     }
@@ -44,8 +43,10 @@ void GameBaseParameters::ApplyOverrides(const engine::json& j, const std::string
     // reached at once, over and over); key counts within the key slots the screens show.
     constexpr double kAmount = 1'000'000;
     constexpr double kFactor = 100;
+// clang-format off
 #define SMASHWAY_FIELD(f, lo, hi) \
     {#f, [](GameBaseParameters& p, const engine::json& v, const std::string& w) { Set(p.f, v, lo, hi, w); }}
+    // clang-format on
     using Setter = void (*)(GameBaseParameters&, const engine::json&, const std::string&);
     static const std::pair<const char*, Setter> fields[] = {
         SMASHWAY_FIELD(timeToInteractUI, 0.01, 10),

@@ -72,7 +72,8 @@ void PlayerStorage::CountingOfflineMoney() {
     Player& p = concretePlayer;
     const std::int64_t now = Now();
     if (p.timeLastSession.value == 0) p.timeLastSession.value = now;
-    const double minutes = static_cast<double>(JsonDateTime::TicksBetween(p.timeLastSession.value, now)) / kTicksPerMinute;
+    const double minutes =
+        static_cast<double>(JsonDateTime::TicksBetween(p.timeLastSession.value, now)) / kTicksPerMinute;
     if (minutes > 0) {
         const std::int32_t counted =
             minutes > static_cast<double>(params.maxTimeCount) ? params.maxTimeCount : TruncateToInt32(minutes);
@@ -90,7 +91,8 @@ bool PlayerStorage::PlayerCanRate() const {
     if (p.isRateUs) return false;
     if (p.playerCurrentLevel < params.playerLevelToRateUs) return false;
     if (p.dateLastRateTry.value == 0) return true;
-    const double seconds = static_cast<double>(JsonDateTime::TicksBetween(p.dateLastRateTry.value, Now())) / JsonDateTime::TicksPerSecond;
+    const double seconds =
+        static_cast<double>(JsonDateTime::TicksBetween(p.dateLastRateTry.value, Now())) / JsonDateTime::TicksPerSecond;
     return seconds >= static_cast<double>(params.reRateUsDelta);
 }
 

@@ -196,7 +196,8 @@ TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
 }
 
 TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
-    const auto p = PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})").player;
+    const auto p =
+        PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})").player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerCurrentLevel, 9);
     EXPECT_EQ(p->currency._soft, 5);
@@ -260,8 +261,7 @@ TEST(PlayerSave, ReadsWhatItCanAndNamesWhatItLeavesOut) {
         {R"({"worldType":5})", {"worldType (out of range 0..2)"}},
         {R"({"isMusicOn":"yes"})", {"isMusicOn (not true or false but string)"}},
         {R"({"playerRefusedHeroes":[2,42,3]})", {"playerRefusedHeroes[1] (out of range 0..9)"}},
-        {R"({"playerTasks":[{"taskType":77},{"taskType":2,"taskLevel":4}]})",
-         {"playerTasks[0] (out of range 0..4)"}},
+        {R"({"playerTasks":[{"taskType":77},{"taskType":2,"taskLevel":4}]})", {"playerTasks[0] (out of range 0..4)"}},
         {R"({"playerAvailableHeroes":[1,{"heroType":99},{"heroType":2,"heroSkins":[{"skinType":1}]}]})",
          {"playerAvailableHeroes[0] (not an object but number)", "playerAvailableHeroes[1] (out of range 0..9)"}},
         {R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true},{"skinType":2}]}]})",
@@ -301,10 +301,12 @@ TEST(PlayerSave, ReadsWhatItCanAndNamesWhatItLeavesOut) {
 }
 
 TEST(PlayerSave, AcceptsTheLimitsOfEachRange) {
-    const auto p = PlayerSave::Read(
-        R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
-        R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
-        R"("currentHero":9,"currentSkin":10,"worldType":2})").player;
+    const auto p =
+        PlayerSave::Read(
+            R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
+            R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
+            R"("currentHero":9,"currentSkin":10,"worldType":2})")
+            .player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerCurrentLevel, 2147483647);
     EXPECT_EQ(p->numberOfAllAttempt, -2147483647 - 1);

@@ -100,9 +100,8 @@ TEST(PlayerStorage, UnreadableTextGivesFirstRunAndIsKeptUnderASecondKey) {
 
 TEST(PlayerStorage, ANewerSaveKeepsItsProgressAndIsKeptWholeBeforeTheNextSave) {
     Rig rig;
-    const std::string text =
-        R"({"worldType":5,"playerCurrentLevel":9,"isMusicOn":1,"currency":{"_soft":70},)"
-        R"("playerTasks":[{"taskType":77},{"taskType":1,"taskLevel":3}]})";
+    const std::string text = R"({"worldType":5,"playerCurrentLevel":9,"isMusicOn":1,"currency":{"_soft":70},)"
+                             R"("playerTasks":[{"taskType":77},{"taskType":1,"taskLevel":3}]})";
     rig.prefs.SetString("_playerSave", text);
     rig.storage.LoadingPlayer();
     EXPECT_EQ(rig.player().playerCurrentLevel, 9);

@@ -51,13 +51,15 @@ void BoxCellController::CalculateCoinsReward() {
     const GameBaseParameters& p = gameStorageSO->GameBaseParameters();
     switch (boxType) {
         case BoxType::Normal:
-            coinReward = SaturatingAdd(p.NormaBoxReward(),
-                                       SaturatingMul(p.NormalRewardStep(), scene().random().Range(0, p.NormalRewardRand())));
+            coinReward =
+                SaturatingAdd(p.NormaBoxReward(),
+                              SaturatingMul(p.NormalRewardStep(), scene().random().Range(0, p.NormalRewardRand())));
             break;
         case BoxType::Improved:
             coinReward = SaturatingMul(
-                p.XMultiplayer(), SaturatingAdd(p.NormaBoxReward(), SaturatingMul(p.NormalRewardStep(),
-                                                                                  scene().random().Range(0, p.NormalRewardRand()))));
+                p.XMultiplayer(),
+                SaturatingAdd(p.NormaBoxReward(),
+                              SaturatingMul(p.NormalRewardStep(), scene().random().Range(0, p.NormalRewardRand()))));
             break;
         case BoxType::Hero:
             coinReward = 0;

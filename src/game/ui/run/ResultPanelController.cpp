@@ -314,7 +314,8 @@ void ResultPanelController::IncreaseReward() {
         const std::int32_t base = p.currency.HardTemp();
         p.currency.HardTemp(SaturateToInt32(static_cast<std::int64_t>(base) * params.BonusLevelADSbonus()));
         p.currency.AddCurrency(SaturatingSub(p.currency.HardTemp(), base), CurrencyType::HardCoin);
-        SetText(hardCoins, coinPrefix + std::to_string(SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel())));
+        SetText(hardCoins,
+                coinPrefix + std::to_string(SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel())));
     } else {
         const std::int32_t base = runSoft_;
         runSoft_ = SaturateToInt32(static_cast<std::int64_t>(base) * params.BaseLevelADSbonus());

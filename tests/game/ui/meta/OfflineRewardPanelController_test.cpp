@@ -1,10 +1,10 @@
 #include "game/ui/meta/OfflineRewardPanelController.h"
 
-#include "MetaScreensFixture.h"
-#include "engine/Json.h"
-
 #include <limits>
 #include <utility>
+
+#include "MetaScreensFixture.h"
+#include "engine/Json.h"
 
 namespace metatest {
 namespace {
