@@ -1,5 +1,5 @@
-// Any stored text must load without a crash: as the profile it holds, or as a first-run
-// profile with the text kept under the second key. A profile that loads must save to a
+// Any stored text must load without a crash: as what can be read of the profile it holds,
+// with the text kept under the second key unless it was read whole. A profile that loads must save to a
 // text that loads back to the same save.
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::MemoryPrefsStore prefs;
     game::PlayerStorage storage;
+    storage.log = nullptr;
     storage.prefs = &prefs;
     storage.gameStorageSO = &balance;
     storage.skinStorageSO = &skins;
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prefs.SetString(storage.saveKeyString, text);
 
     storage.LoadingPlayer();
-    const bool readable = game::PlayerSave::Read(text).has_value();
+    const bool readable = game::PlayerSave::Read(text).Complete();
     if (!text.empty() && readable == prefs.HasKey(storage.UnreadableKey())) __builtin_trap();
 
     // Exercise the rules that read the loaded numbers.
@@ -65,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     storage.SavePlayer();
     const std::string saved = prefs.GetString(storage.saveKeyString);
     const auto again = game::PlayerSave::Read(saved);
-    if (!again || game::PlayerSave::Write(*again) != saved) __builtin_trap();
+    if (!again.Complete() || game::PlayerSave::Write(*again.player) != saved) __builtin_trap();
     return 0;
 }

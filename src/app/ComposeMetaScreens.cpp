@@ -317,7 +317,7 @@ void ComposeBoxes(GameContext& ctx) {
     ui::Label(skinPrize, "Text", Layout::Center({70, 0}, {640, 100}), "BEST PRIZE: NEW SKIN", {.fontSize = 52.f});
 
     std::vector<engine::Ref<engine::Image>> keys;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < game::GameBaseParameters::ShownKeySlots; ++i)
         keys.emplace_back(ui::Image(container, "Key" + std::to_string(i),
                                     Layout::At({0.5f, 1.f}, {-130.f + 130.f * static_cast<float>(i), -270}, {90, 90}),
                                     "key"));

@@ -197,7 +197,7 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
     auto* menu = root->AddComponent<game::MainPanelController>();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < game::GameBaseParameters::ShownKeySlots; ++i) {
         auto* slot = ui::Image(box.go, "KeySlot" + std::to_string(i),
                                Layout::At({0.5f, 0.f}, {-60.f + 60.f * static_cast<float>(i), -50}, {50, 50}), "lock");
         menu->keyIconImage.push_back(R(slot));

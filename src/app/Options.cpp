@@ -17,7 +17,7 @@ std::string Usage() {
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
            "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
            "       smashway --screenshot FILE.png [--frames N] [--scene NAME] [--seed S]\n"
-           "       smashway profile show|reset [--profile DIR]\n"
+           "       smashway profile show|reset|restore [NAME] [--profile DIR]\n"
            "options:\n"
            "  --headless        run with no window and no sound, on a virtual clock, on a fresh\n"
            "                    temporary profile removed at the end (unless --profile is given)\n"
@@ -38,7 +38,9 @@ std::string Usage() {
            "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
            "  --help, --version\n"
-           "data folder: " + data + " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
+           "data folder: " +
+           data +
+           " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
            "  holds the profile (prefs.json) of the window and of `smashway profile`, and the\n"
            "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead;\n"
            "  one game at a time holds it\n"
@@ -63,13 +65,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (!args.empty() && args[0] == "profile") {
         o.mode = Options::Mode::Profile;
         i = 1;
-        if (i >= args.size() || (args[i] != "show" && args[i] != "reset")) {
-            error = args.size() > 1 ? "unknown profile command '" + args[1] + "' (show or reset)"
-                                    : "profile needs a command: show or reset";
+        if (i >= args.size() || (args[i] != "show" && args[i] != "reset" && args[i] != "restore")) {
+            error = args.size() > 1 ? "unknown profile command '" + args[1] + "' (show, reset or restore)"
+                                    : "profile needs a command: show, reset or restore";
             return std::nullopt;
         }
         o.subcommand.push_back(args[i]);
         ++i;
+        // restore takes the name of what to bring back; without one it lists what is kept.
+        if (o.subcommand.front() == "restore" && i < args.size() && !args[i].starts_with("--"))
+            o.subcommand.push_back(args[i++]);
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -84,6 +89,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--profile") {
             auto v = value(a);
             if (!v) return std::nullopt;
+            // An empty folder would put the store in whatever folder the game was started from.
+            if (v->empty()) {
+                error = "--profile needs a folder, not an empty name";
+                return std::nullopt;
+            }
             o.profileDir = *v;
         } else if (o.mode == Options::Mode::Profile) {
             error = "unknown option for profile: " + a;

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "app/Modes.h"
+#include "app/Termination.h"
 #include "engine/Json.h"
 #include "engine/StoreError.h"
 
 int main(int argc, char** argv) {
+    app::InstallTerminationHandler();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto opts = app::ParseOptions(args, error);
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
         std::cerr << "smashway: the browser page is its own build: run ./play --web\n";
         return 2;
     }
+    const bool runsTheGame = opts->mode == app::Options::Mode::Headless ||
+                             opts->mode == app::Options::Mode::Screenshot || opts->mode == app::Options::Mode::Window;
+    if (!runsTheGame) app::ReleaseTerminationHandler();
     try {
         switch (opts->mode) {
             case app::Options::Mode::Help: std::cout << app::Usage(); return 0;

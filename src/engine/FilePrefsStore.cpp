@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -62,25 +63,53 @@ FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(p
     if (!text) return;
     std::string problem;
     try {
-        const json j = json::parse(*text);
-        if (!j.is_object()) throw std::runtime_error("not a JSON object");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_string()) throw std::runtime_error("value of \"" + it.key() + "\" is not a string");
-            values_[it.key()] = it.value().get<std::string>();
-        }
+        values_ = ParseStoreText(*text);
         return;
     } catch (const std::exception& e) {
         problem = e.what();
     }
     values_.clear();
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    setAside_ = path_;
-    setAside_ += ".unreadable-" + std::to_string(stamp);
+    if (access_ == Access::ReadOnly) {
+        // A look from outside leaves the file for the game's start to set aside.
+        std::cerr << "smashway: the preference store " << path_ << " is unreadable (" << problem << ")\n";
+        return;
+    }
+    setAside_ = FreeAsidePath(
+        path_,
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     fs::rename(path_, setAside_, ec);
     std::cerr << "smashway: the preference store " << path_ << " is unreadable (" << problem << "); kept it as "
               << setAside_ << " and started an empty store\n";
+}
+
+std::map<std::string, std::string> FilePrefsStore::ParseStoreText(const std::string& text) {
+    const sorted_json j = ParseStoredJson(text);
+    if (!j.is_object()) throw std::runtime_error("not a JSON object");
+    std::map<std::string, std::string> values;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it.value().is_string()) throw std::runtime_error("value of \"" + it.key() + "\" is not a string");
+        values.emplace_hint(values.end(), it.key(), it.value().get<std::string>());
+    }
+    return values;
+}
+
+fs::path FilePrefsStore::FreeAsidePath(const fs::path& path, std::int64_t stamp) {
+    const std::string base = path.string() + kAsideMark + std::to_string(stamp);
+    std::error_code ec;
+    fs::path aside = base;
+    for (int n = 2; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+std::vector<fs::path> FilePrefsStore::AsideFiles(const fs::path& path) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string prefix = path.filename().string() + kAsideMark;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::string FilePrefsStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -107,8 +136,7 @@ void FilePrefsStore::Write() {
         lastWriteError_ = "the preference store " + path_.string() + " is open only for reading";
         return;
     }
-    json j = json::object();
-    for (const auto& [k, v] : values_) j[k] = v;
+    const sorted_json j(values_);
     std::string error;
     if (WriteFileAtomically(path_, j.dump(), &error)) {
         if (!lastWriteError_.empty())

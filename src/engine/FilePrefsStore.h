@@ -3,9 +3,11 @@
 // file, replaced atomically on every write (temp file, fsync, rename, fsync of the folder), so
 // a kill at any moment leaves the old or the new file, never a torn one. In the browser each
 // write also asks for a copy to IndexedDB (engine/WebStorage.h).
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/PrefsStore.h"
 
@@ -19,10 +21,10 @@ public:
     };
 
     /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
-    /// one is reported on stderr and moved aside (path + ".unreadable-<time>") before the
-    /// store starts empty, so nothing is overwritten. A file that cannot be opened or read
-    /// (permissions, I/O) throws StoreError and changes nothing. A writer removes the temp
-    /// files of writes cut short.
+    /// one is reported on stderr and moved aside (path + ".unreadable-<time>", with "-2",
+    /// "-3"... when that name is taken) before the store starts empty, so nothing is
+    /// overwritten. A file that cannot be opened or read (permissions, I/O) throws StoreError
+    /// and changes nothing. A writer removes the temp files of writes cut short.
     explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
@@ -34,8 +36,17 @@ public:
     std::string lastWriteError() const override { return lastWriteError_; }
 
     const std::filesystem::path& path() const { return path_; }
+    const std::map<std::string, std::string>& values() const { return values_; }
     /// Where an unreadable file was moved at open, or empty.
     const std::filesystem::path& setAside() const { return setAside_; }
+    /// The values of a store's text; throws std::runtime_error saying why it is unreadable
+    /// (not JSON, nested too deep, not an object of strings). Linear in the text's size.
+    static std::map<std::string, std::string> ParseStoreText(const std::string& text);
+    /// A name for setting path aside at stamp (seconds) that no file has yet.
+    static std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::int64_t stamp);
+    /// The files path was set aside as, by name (which sorts by time within a stamp's width).
+    static std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& path);
+    static constexpr const char* kAsideMark = ".unreadable-";
     /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway.
     static std::filesystem::path DefaultFolder();
 

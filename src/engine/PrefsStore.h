@@ -18,6 +18,10 @@ public:
     /// Why the last write did not reach the backend (what failed, where, why); empty once a
     /// write succeeds. Every write carries the whole store, so the next one retries.
     virtual std::string lastWriteError() const { return {}; }
+
+    /// base, or else base + "-2", "-3"...: the first key that is absent or already holds text,
+    /// so a copy kept aside never replaces another one.
+    std::string FreeKey(const std::string& base, const std::string& text) const;
 };
 
 /// In-memory store for tests and for the web build's fallback.

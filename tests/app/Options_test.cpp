@@ -58,6 +58,14 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         {{"--levels", "3", "--help"}, true, Mode::Help, ""},
         {{"profile", "show", "--profile", "/tmp/x"}, true, Mode::Profile, ""},
         {{"profile", "show", "--levels", "3"}, false, Mode::Profile, "unknown option for profile: --levels"},
+        {{"profile", "restore"}, true, Mode::Profile, ""},
+        {{"profile", "restore", "_playerSave.unreadable", "--profile", "/tmp/x"}, true, Mode::Profile, ""},
+        {{"profile", "restore", "a", "b"}, false, Mode::Profile, "unknown option for profile: b"},
+        {{"profile", "show", "x"}, false, Mode::Profile, "unknown option for profile: x"},
+        {{"profile", "fix"}, false, Mode::Profile, "unknown profile command 'fix' (show, reset or restore)"},
+        // An empty folder would mean the folder the game was started from.
+        {{"profile", "show", "--profile", ""}, false, Mode::Profile, "--profile needs a folder, not an empty name"},
+        {{"--headless", "--profile", ""}, false, Mode::Headless, "--profile needs a folder, not an empty name"},
         // Values are still checked first.
         {{"--levels", "0"}, false, Mode::Window, "bad value for --levels"},
     };

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "engine/AtomicFile.h"
 #include "engine/StoreError.h"
@@ -39,7 +41,9 @@ TEST_F(FilePrefsStoreTest, MissingFileIsAnEmptyStoreAndWritesPersist) {
 
 TEST_F(FilePrefsStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
     fs::create_directories(dir);
-    for (const char* bad : {"{not json", "[1,2]", "{\"k\": 3}"}) {
+    const std::string deep = "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& bad :
+         {std::string("{not json"), std::string("[1,2]"), std::string("{\"k\": 3}"), deep, std::string()}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(file) << bad;
@@ -51,7 +55,7 @@ TEST_F(FilePrefsStoreTest, UnreadableFileIsKeptAsideNotOverwritten) {
         // Under node GoogleTest cannot redirect the stderr descriptor, so only the message
         // check is left out there.
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("unreadable"), std::string::npos) << bad;
+        EXPECT_NE(err.find("unreadable"), std::string::npos) << bad.substr(0, 20);
 #endif
         EXPECT_FALSE(s.HasKey("k"));
         ASSERT_FALSE(s.setAside().empty());
@@ -127,6 +131,38 @@ TEST_F(FilePrefsStoreTest, AReaderChangesNothingInTheFolder) {
     after << std::ifstream(file).rdbuf();
     EXPECT_EQ(after.str(), before.str());
     EXPECT_EQ(engine::AtomicLeftovers(file), std::vector<fs::path>{live});
+TEST_F(FilePrefsStoreTest, SetAsidesInTheSameSecondKeepEachOther) {
+    fs::create_directories(dir);
+    const std::int64_t stamp = 1766000000;
+    std::vector<fs::path> names;
+    for (int i = 0; i < 3; ++i) {
+        names.push_back(engine::FilePrefsStore::FreeAsidePath(file, stamp));
+        std::ofstream(names.back()) << "torn " << i;
+    }
+    EXPECT_EQ(names[0].filename(), "prefs.json.unreadable-1766000000");
+    EXPECT_EQ(names[1].filename(), "prefs.json.unreadable-1766000000-2");
+    EXPECT_EQ(names[2].filename(), "prefs.json.unreadable-1766000000-3");
+    std::ofstream(dir / "other.json.unreadable-1") << "not ours";
+    EXPECT_EQ(engine::FilePrefsStore::AsideFiles(file), names);
+}
+
+TEST_F(FilePrefsStoreTest, ParsesTheStoreTextAndSaysWhatIsWrong) {
+    EXPECT_EQ(engine::FilePrefsStore::ParseStoreText(R"({"b":"2","a":"1"})"),
+              (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
+    const std::pair<std::string, std::string> bad[] = {
+        {"", "not JSON"},
+        {R"({"a":1})", "value of \"a\" is not a string"},
+        {"[]", "not a JSON object"},
+        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"},
+    };
+    for (const auto& [text, why] : bad) {
+        try {
+            engine::FilePrefsStore::ParseStoreText(text);
+            ADD_FAILURE() << "read " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(why)) << e.what();
+        }
+    }
 }
 
 TEST_F(FilePrefsStoreTest, MemoryStoreBehavesLikeTheFileStore) {

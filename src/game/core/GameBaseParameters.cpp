@@ -2,42 +2,95 @@
 
 #include <type_traits>
 
+#include "game/profile/Player.h"
+
 namespace game {
 
 namespace {
+
+std::string Number(double v) {
+    std::string t = engine::sorted_json(v).dump();
+    if (t.size() > 2 && t.ends_with(".0")) t.resize(t.size() - 2);
+    return t;
+}
+
 template <class T>
-void Set(T& field, const engine::json& v, const std::string& where) {
+void Set(T& field, const engine::json& v, double lo, double hi, const std::string& where) {
+    const std::string range = " is outside " + Number(lo) + ".." + Number(hi);
     if constexpr (std::is_same_v<T, float>) {
         if (!v.is_number()) throw engine::AssetError(where + ": expected a number");
-        field = v.get<float>();
+        const double x = v.get<double>();
+        if (!(x >= lo && x <= hi)) throw engine::AssetError(where + ": " + v.dump() + range);
+        field = static_cast<float>(x);
     } else {
         if (!v.is_number_integer()) throw engine::AssetError(where + ": expected an integer");
-        const auto x = v.get<std::int64_t>();
-        if (x < INT32_MIN || x > INT32_MAX) throw engine::AssetError(where + ": out of range");
-        field = static_cast<T>(x);
+        // A huge unsigned number must not wrap into the range.
+        const bool inside = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                                         static_cast<double>(v.get<std::uint64_t>()) >= lo
+                                                   : static_cast<double>(v.get<std::int64_t>()) >= lo &&
+                                                         static_cast<double>(v.get<std::int64_t>()) <= hi;
+        if (!inside) throw engine::AssetError(where + ": " + v.dump() + range);
+        field = static_cast<T>(v.get<std::int64_t>());
     }
 }
 }  // namespace
 
 void GameBaseParameters::ApplyOverrides(const engine::json& j, const std::string& where) {
     if (!j.is_object()) throw engine::AssetError(where + ": expected an object");
-#define SMASHWAY_FIELD(f) {#f, [](GameBaseParameters& p, const engine::json& v, const std::string& w) { Set(p.f, v, w); }}
+    // Each value's sound range: amounts, prices and rewards never negative and small enough
+    // that the screens' products of two of them stay within 32 bits; divisors, goals and
+    // growth factors that a task or a fill divides by or grows with never 0 (a goal of 0 is
+    // reached at once, over and over); key counts within the key slots the screens show.
+    constexpr double kAmount = 1'000'000;
+    constexpr double kFactor = 100;
+// clang-format off
+#define SMASHWAY_FIELD(f, lo, hi) \
+    {#f, [](GameBaseParameters& p, const engine::json& v, const std::string& w) { Set(p.f, v, lo, hi, w); }}
+    // clang-format on
     using Setter = void (*)(GameBaseParameters&, const engine::json&, const std::string&);
     static const std::pair<const char*, Setter> fields[] = {
-        SMASHWAY_FIELD(timeToInteractUI), SMASHWAY_FIELD(timeToShowHiddenButton), SMASHWAY_FIELD(expCountForLevel),
-        SMASHWAY_FIELD(expCountToNewReward), SMASHWAY_FIELD(earlyLevel), SMASHWAY_FIELD(earlyLevelMultipplayer),
-        SMASHWAY_FIELD(newbieLevel), SMASHWAY_FIELD(maxKeyCount), SMASHWAY_FIELD(baseLevelADSbonus),
-        SMASHWAY_FIELD(bonusLevelADSbonus), SMASHWAY_FIELD(hardMoneyLevel), SMASHWAY_FIELD(coinPickupCost),
-        SMASHWAY_FIELD(reRateUsDelta), SMASHWAY_FIELD(playerLevelToRateUs), SMASHWAY_FIELD(xMultiplayer),
-        SMASHWAY_FIELD(normaBoxReward), SMASHWAY_FIELD(normalRewardStep), SMASHWAY_FIELD(normalRewardRand),
-        SMASHWAY_FIELD(keyForADSCount), SMASHWAY_FIELD(rounder), SMASHWAY_FIELD(collectBase),
-        SMASHWAY_FIELD(collectMultiplier), SMASHWAY_FIELD(collectBaseReward), SMASHWAY_FIELD(collectRewardMultiplier),
-        SMASHWAY_FIELD(destroyBase), SMASHWAY_FIELD(destroyMultiplier), SMASHWAY_FIELD(destroyBaseReward),
-        SMASHWAY_FIELD(destroyRewardMultiplier), SMASHWAY_FIELD(viewADSBase), SMASHWAY_FIELD(viewADStMultiplier),
-        SMASHWAY_FIELD(viewADSBaseReward), SMASHWAY_FIELD(viewADStRewardMultiplier), SMASHWAY_FIELD(getHeroBaseReward),
-        SMASHWAY_FIELD(getHeroRewardMultiplier), SMASHWAY_FIELD(getButtonReward), SMASHWAY_FIELD(destroyable),
-        SMASHWAY_FIELD(undestroyable), SMASHWAY_FIELD(moneyForMin), SMASHWAY_FIELD(baseCostOfflineUpgrade),
-        SMASHWAY_FIELD(offlineUpgradeUpgradeFactor), SMASHWAY_FIELD(maxTimeCount), SMASHWAY_FIELD(maxLevelCountInWorld),
+        SMASHWAY_FIELD(timeToInteractUI, 0.01, 10),
+        SMASHWAY_FIELD(timeToShowHiddenButton, 0, 60),
+        SMASHWAY_FIELD(expCountForLevel, 0, kAmount),
+        SMASHWAY_FIELD(expCountToNewReward, 1, kAmount),
+        SMASHWAY_FIELD(earlyLevel, 0, kAmount),
+        SMASHWAY_FIELD(earlyLevelMultipplayer, 1, kFactor),
+        SMASHWAY_FIELD(newbieLevel, 0, kAmount),
+        SMASHWAY_FIELD(maxKeyCount, 1, ShownKeySlots),
+        SMASHWAY_FIELD(baseLevelADSbonus, 1, kFactor),
+        SMASHWAY_FIELD(bonusLevelADSbonus, 1, kFactor),
+        SMASHWAY_FIELD(hardMoneyLevel, 0, kAmount),
+        SMASHWAY_FIELD(coinPickupCost, 0, kAmount),
+        SMASHWAY_FIELD(reRateUsDelta, 0, 366 * 24 * 3600),
+        SMASHWAY_FIELD(playerLevelToRateUs, 1, Player::LevelsInWorld),
+        SMASHWAY_FIELD(xMultiplayer, 1, kFactor),
+        SMASHWAY_FIELD(normaBoxReward, 0, kAmount),
+        SMASHWAY_FIELD(normalRewardStep, 0, kAmount),
+        SMASHWAY_FIELD(normalRewardRand, 1, kFactor),
+        SMASHWAY_FIELD(keyForADSCount, 1, ShownKeySlots),
+        SMASHWAY_FIELD(rounder, 1, kAmount),
+        SMASHWAY_FIELD(collectBase, 1, kAmount),
+        SMASHWAY_FIELD(collectMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(collectBaseReward, 0, kAmount),
+        SMASHWAY_FIELD(collectRewardMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(destroyBase, 1, kAmount),
+        SMASHWAY_FIELD(destroyMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(destroyBaseReward, 0, kAmount),
+        SMASHWAY_FIELD(destroyRewardMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(viewADSBase, 1, kAmount),
+        SMASHWAY_FIELD(viewADStMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(viewADSBaseReward, 0, kAmount),
+        SMASHWAY_FIELD(viewADStRewardMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(getHeroBaseReward, 0, kAmount),
+        SMASHWAY_FIELD(getHeroRewardMultiplier, 1, kFactor),
+        SMASHWAY_FIELD(getButtonReward, 0, kAmount),
+        SMASHWAY_FIELD(destroyable, 0, kAmount),
+        SMASHWAY_FIELD(undestroyable, 0, kAmount),
+        SMASHWAY_FIELD(moneyForMin, 0, kAmount),
+        SMASHWAY_FIELD(baseCostOfflineUpgrade, 1, kAmount),
+        SMASHWAY_FIELD(offlineUpgradeUpgradeFactor, 1, kFactor),
+        SMASHWAY_FIELD(maxTimeCount, 0, 366 * 24 * 60),
+        SMASHWAY_FIELD(maxLevelCountInWorld, 1, Player::LevelsInWorld),
     };
 #undef SMASHWAY_FIELD
     for (auto it = j.begin(); it != j.end(); ++it) {

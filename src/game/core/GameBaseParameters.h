@@ -8,6 +8,9 @@
 namespace game {
 
 struct GameBaseParameters {
+    /// Key slots the menu and the boxes panel show: the most keys a count may be.
+    static constexpr std::int32_t ShownKeySlots = 3;
+
     float timeToInteractUI = 0.3f;
     float timeToShowHiddenButton = 3.f;
     std::int32_t expCountForLevel = 100;
@@ -94,7 +97,8 @@ struct GameBaseParameters {
     std::int32_t MaxTimeCount() const { return maxTimeCount; }
     std::int32_t MaxLevelCountInWorld() const { return maxLevelCountInWorld; }
 
-    /// Overrides fields from an authored object; unknown keys and wrong types throw AssetError.
+    /// Overrides fields from an authored object; unknown keys, wrong types and values outside
+    /// their field's range throw AssetError naming the field, the value and the range.
     void ApplyOverrides(const engine::json& j, const std::string& where);
 };
 

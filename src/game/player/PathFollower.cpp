@@ -9,6 +9,7 @@
 #include "game/player/CameraGuide.h"
 #include "game/player/RunAnalytics.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 #include "path/RoadPath.h"
 
 namespace game {
@@ -99,7 +100,10 @@ void PathFollower::ResetPos() {
 }
 
 void PathFollower::OnGameWin() {
-    if (playerStorage) playerStorage->ConcretePlayer().playerWinsAmount += 1;
+    if (playerStorage) {
+        Player& p = playerStorage->ConcretePlayer();
+        p.playerWinsAmount = SaturatingAdd(p.playerWinsAmount, 1);
+    }
     if (currentLevel) distanceTravelled = currentLevel->finishDist;
     if (path::RoadPath* road = pathCreator.Get()) {
         const glm::quat rot = DropRoll(road->GetRotationAtDistance(distanceTravelled), tempRot);
@@ -111,7 +115,10 @@ void PathFollower::OnGameWin() {
 }
 
 void PathFollower::OnGameSkipped() {
-    if (playerStorage) playerStorage->ConcretePlayer().playerWinsAmount += 1;
+    if (playerStorage) {
+        Player& p = playerStorage->ConcretePlayer();
+        p.playerWinsAmount = SaturatingAdd(p.playerWinsAmount, 1);
+    }
 }
 
 void PathFollower::OnPathChanged() {

@@ -15,6 +15,7 @@
 #include "game/player/PlayerAnimator.h"
 #include "game/player/RunAnalytics.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 
 namespace game {
 
@@ -241,7 +242,7 @@ void PlayerInteraction::TutorCheck() {
 void PlayerInteraction::OnStartLvl() {
     Observer::SetDefaults.Raise();
     finishBonusRaised_ = false;
-    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency._softTmp = 0;
+    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.SoftTmp(0);
     if (PlayerAnimator* a = playerAnimator.Get()) a->SetRunAnimation();
     if (skinContainer) {
         engine::Transform& model = skinContainer->transform();
@@ -249,7 +250,10 @@ void PlayerInteraction::OnStartLvl() {
         const glm::vec3 here = transform().position();
         model.SetPosition(glm::vec3(here.x, 0.f, here.z));
     }
-    if (playerStorageSO) playerStorageSO->ConcretePlayer().numberOfAllAttempt += 1;
+    if (playerStorageSO) {
+        Player& p = playerStorageSO->ConcretePlayer();
+        p.numberOfAllAttempt = SaturatingAdd(p.numberOfAllAttempt, 1);
+    }
     distanceToFirstUndestroyableWall =
         currentLevel ? currentLevel->GetDistanceToFirstUndestroyableWall() : std::optional<float>{};
     tutorChecked = false;
@@ -294,14 +298,14 @@ void PlayerInteraction::ReactAtNewHero(HeroType heroType) {
 void PlayerInteraction::AddMoneyForPickup() {
     if (!playerStorageSO || !gameStorageSO) return;
     const int cost = gameStorageSO->GameBaseParameters().CoinPickupCost();
-    playerStorageSO->ConcretePlayer().currency._softTmp += cost;
+    playerStorageSO->ConcretePlayer().currency.AddTMPCurrency(cost);
     playerStorageSO->TaskExecution(TaskType::Collect, cost);
 }
 
 void PlayerInteraction::AddMoney() {
     if (!playerStorageSO || !gameStorageSO) return;
     const int pay = gameStorageSO->GameBaseParameters().Destroyable();
-    playerStorageSO->ConcretePlayer().currency._softTmp += pay;
+    playerStorageSO->ConcretePlayer().currency.AddTMPCurrency(pay);
     playerStorageSO->TaskExecution(TaskType::Collect, pay);
     playerStorageSO->TaskExecution(TaskType::Destroy, 1);
 }
@@ -309,7 +313,7 @@ void PlayerInteraction::AddMoney() {
 void PlayerInteraction::AddMoneyUndestroyable() {
     if (!playerStorageSO || !gameStorageSO) return;
     const int pay = gameStorageSO->GameBaseParameters().UnDestroyable();
-    playerStorageSO->ConcretePlayer().currency._softTmp += pay;
+    playerStorageSO->ConcretePlayer().currency.AddTMPCurrency(pay);
     playerStorageSO->TaskExecution(TaskType::Collect, pay);
     playerStorageSO->TaskExecution(TaskType::Destroy, 1);
 }

@@ -3,6 +3,7 @@
 // 1601-01-01 00:00:00 UTC. 0 means never set.
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace game {
 
@@ -18,6 +19,13 @@ struct JsonDateTime {
     static JsonDateTime FromDateTime(std::chrono::system_clock::time_point date);
     /// The date of this file time.
     std::chrono::system_clock::time_point ToDateTime() const;
+    /// later - earlier in ticks, stopping at the 64-bit limits: a stored time is outside
+    /// input and may be anywhere.
+    static std::int64_t TicksBetween(std::int64_t earlier, std::int64_t later) {
+        std::int64_t d = 0;
+        if (!__builtin_sub_overflow(later, earlier, &d)) return d;
+        return later > earlier ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
     /// The current UTC time as a file time.
     static std::int64_t UtcNowTicks();
 

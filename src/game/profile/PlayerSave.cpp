@@ -13,9 +13,6 @@ namespace {
 
 using engine::json;
 
-// Thrown inside Read only; it never leaves this file.
-struct Unreadable {};
-
 // The shortest decimal of f, so 0.8f is written as 0.8, not 0.800000011920929. The reader
 // goes through a double, and for a rare value (7.038531e-26) that double rounding lands on
 // a neighbour: then the exact double of f is written instead.
@@ -71,163 +68,215 @@ json TaskJson(const PlayerTask& t) {
 
 // --- reading ---
 
-const json* Find(const json& obj, const char* key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
+using engine::sorted_json;
 
-std::int64_t Integer(const json& v, std::int64_t lo, std::int64_t hi) {
+// Why one value could not be read; thrown by the leaf readers, caught where the value's
+// field or list element is, so only that one is left out.
+struct Bad {
+    std::string why;
+};
+
+std::int64_t Integer(const sorted_json& v, std::int64_t lo, std::int64_t hi) {
+    const auto range = [&] { return Bad{"out of range " + std::to_string(lo) + ".." + std::to_string(hi)}; };
     if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) throw Unreadable{};
-        return static_cast<std::int64_t>(u);
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) throw range();
+        return static_cast<std::int64_t>(v.get<std::uint64_t>());
     }
-    if (!v.is_number_integer()) throw Unreadable{};
+    if (!v.is_number_integer()) throw Bad{std::string("not an integer but ") + v.type_name()};
     const auto i = v.get<std::int64_t>();
-    if (i < lo || i > hi) throw Unreadable{};
+    if (i < lo || i > hi) throw range();
     return i;
 }
 
-void ReadInt(const json& obj, const char* key, std::int32_t& out) {
-    if (const json* v = Find(obj, key))
-        out = static_cast<std::int32_t>(
-            Integer(*v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+std::int32_t Int32(const sorted_json& v) {
+    return static_cast<std::int32_t>(
+        Integer(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+float Float(const sorted_json& v) {
+    if (!v.is_number()) throw Bad{std::string("not a number but ") + v.type_name()};
+    const auto f = static_cast<float>(v.get<double>());
+    if (!std::isfinite(f)) throw Bad{"beyond single precision"};
+    return f;
+}
+
+// A newer version may store a flag as a number: its truth value is what it meant.
+bool Bool(const sorted_json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number()) return v.get<double>() != 0.0;
+    throw Bad{std::string("not true or false but ") + v.type_name()};
+}
+
+const sorted_json& Object(const sorted_json& v) {
+    if (!v.is_object()) throw Bad{std::string("not an object but ") + v.type_name()};
+    return v;
+}
+
+const sorted_json& Array(const sorted_json& v) {
+    if (!v.is_array()) throw Bad{std::string("not a list but ") + v.type_name()};
+    return v;
 }
 
 template <class E>
-void ReadEnum(const json& obj, const char* key, int maxValue, E& out) {
-    if (const json* v = Find(obj, key)) out = static_cast<E>(Integer(*v, 0, maxValue));
+E Enum(const sorted_json& v, int maxValue) {
+    return static_cast<E>(Integer(v, 0, maxValue));
 }
 
-void ReadWorld(const json& obj, const char* key, WorldType& out) {
-    if (const json* v = Find(obj, key)) out = static_cast<WorldType>(Integer(*v, 0, WorldTypeCount - 1));
+std::int64_t DateValue(const sorted_json& v) {
+    const sorted_json& d = Object(v);
+    auto it = d.find("value");
+    if (it == d.end()) return 0;
+    return Integer(*it, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
 }
 
-void ReadFloat(const json& obj, const char* key, float& out) {
-    if (const json* v = Find(obj, key)) {
-        if (!v->is_number()) throw Unreadable{};
-        const auto f = static_cast<float>(v->get<double>());
-        if (!std::isfinite(f)) throw Unreadable{};
-        out = f;
+PlayerHeroSkin Skin(const sorted_json& v) {
+    PlayerHeroSkin skin;
+    const sorted_json& obj = Object(v);
+    if (auto it = obj.find("skinType"); it != obj.end()) skin.skinType = Enum<SkinType>(*it, SkinTypeMax);
+    return skin;
+}
+
+// Reads the fields of one record into values that already hold the first-run ones; a field
+// that cannot be read keeps its value and is named in unread.
+class Reader {
+public:
+    Reader(const sorted_json& obj, std::string prefix, std::vector<std::string>& unread)
+        : obj_(obj), prefix_(std::move(prefix)), unread_(unread) {}
+
+    template <class F>
+    void Field(const char* key, F&& read) {
+        auto it = obj_.find(key);
+        if (it == obj_.end()) return;
+        try {
+            read(*it);
+        } catch (const Bad& b) {
+            unread_.push_back(prefix_ + key + " (" + b.why + ")");
+        }
     }
-}
 
-void ReadBool(const json& obj, const char* key, bool& out) {
-    if (const json* v = Find(obj, key)) {
-        if (!v->is_boolean()) throw Unreadable{};
-        out = v->get<bool>();
+    void Int(const char* key, std::int32_t& out) {
+        Field(key, [&](const sorted_json& v) { out = Int32(v); });
     }
-}
-
-const json& Object(const json& v) {
-    if (!v.is_object()) throw Unreadable{};
-    return v;
-}
-
-const json* Array(const json& obj, const char* key) {
-    const json* v = Find(obj, key);
-    if (v && !v->is_array()) throw Unreadable{};
-    return v;
-}
-
-void ReadDate(const json& obj, const char* key, JsonDateTime& out) {
-    if (const json* v = Find(obj, key)) {
-        const json& d = Object(*v);
-        if (const json* value = Find(d, "value"))
-            out.value =
-                Integer(*value, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    void Flt(const char* key, float& out) {
+        Field(key, [&](const sorted_json& v) { out = Float(v); });
     }
-}
+    void Flag(const char* key, bool& out) {
+        Field(key, [&](const sorted_json& v) { out = Bool(v); });
+    }
+    template <class E>
+    void En(const char* key, int maxValue, E& out) {
+        Field(key, [&](const sorted_json& v) { out = Enum<E>(v, maxValue); });
+    }
+    void Date(const char* key, JsonDateTime& out) {
+        Field(key, [&](const sorted_json& v) { out.value = DateValue(v); });
+    }
+    /// A list whose elements are read one by one: one that cannot be read is left out.
+    template <class T, class F>
+    void List(const char* key, std::vector<T>& out, F&& element) {
+        Field(key, [&](const sorted_json& v) {
+            std::vector<T> read;
+            const sorted_json& a = Array(v);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                try {
+                    read.push_back(element(a[i], prefix_ + key + "[" + std::to_string(i) + "]."));
+                } catch (const Bad& b) {
+                    unread_.push_back(prefix_ + key + "[" + std::to_string(i) + "] (" + b.why + ")");
+                }
+            }
+            out = std::move(read);
+        });
+    }
 
-void ReadCurrency(const json& obj, Currency& c) {
-    ReadInt(obj, "_hard", c._hard);
-    ReadInt(obj, "_soft", c._soft);
-    ReadInt(obj, "_softTmp", c._softTmp);
-    ReadInt(obj, "_hardTmp", c._hardTmp);
-    ReadInt(obj, "collectedKey", c.collectedKey);
-    ReadInt(obj, "moneyForAllTime", c.moneyForAllTime);
-}
+private:
+    const sorted_json& obj_;
+    std::string prefix_;
+    std::vector<std::string>& unread_;
+};
 
-PlayerHero ReadHero(const json& v) {
-    const json& obj = Object(v);
+// Inside a list element a value that cannot be read leaves the whole element out (a hero
+// of a newer version is not half-owned), apart from its own skins, left out one by one.
+PlayerHero Hero(const sorted_json& v, const std::string& where, std::vector<std::string>& unread) {
+    const sorted_json& obj = Object(v);
     PlayerHero h;
-    ReadEnum(obj, "heroType", HeroTypeMax, h.heroType);
-    if (const json* skins = Array(obj, "heroSkins")) {
-        for (const json& s : *skins) {
-            PlayerHeroSkin skin;
-            ReadEnum(Object(s), "skinType", SkinTypeMax, skin.skinType);
-            h.heroSkins.push_back(skin);
+    if (auto it = obj.find("heroType"); it != obj.end()) h.heroType = Enum<HeroType>(*it, HeroTypeMax);
+    if (auto it = obj.find("heroSkins"); it != obj.end()) {
+        const sorted_json& skins = Array(*it);
+        for (std::size_t i = 0; i < skins.size(); ++i) {
+            try {
+                h.heroSkins.push_back(Skin(skins[i]));
+            } catch (const Bad& b) {
+                unread.push_back(where + "heroSkins[" + std::to_string(i) + "] (" + b.why + ")");
+            }
         }
     }
     return h;
 }
 
-PlayerTask ReadTask(const json& v) {
-    const json& obj = Object(v);
+PlayerTask Task(const sorted_json& v) {
+    const sorted_json& obj = Object(v);
     PlayerTask t;
-    ReadEnum(obj, "taskType", TaskTypeMax, t.taskType);
-    ReadInt(obj, "taskLevel", t.taskLevel);
-    ReadInt(obj, "taskProgress", t.taskProgress);
-    ReadEnum(obj, "heroType", HeroTypeMax, t.heroType);
+    if (auto it = obj.find("taskType"); it != obj.end()) t.taskType = Enum<TaskType>(*it, TaskTypeMax);
+    if (auto it = obj.find("taskLevel"); it != obj.end()) t.taskLevel = Int32(*it);
+    if (auto it = obj.find("taskProgress"); it != obj.end()) t.taskProgress = Int32(*it);
+    if (auto it = obj.find("heroType"); it != obj.end()) t.heroType = Enum<HeroType>(*it, HeroTypeMax);
     return t;
 }
 
-void ReadPlayer(const json& obj, Player& p) {
-    ReadWorld(obj, "worldType", p.worldType);
-    if (const json* a = Array(obj, "keyLevels")) {
-        p.keyLevels.clear();
-        for (const json& v : *a)
-            p.keyLevels.push_back(static_cast<std::int32_t>(
-                Integer(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
-    }
-    ReadInt(obj, "playerCurrentLevel", p.playerCurrentLevel);
-    ReadInt(obj, "bonusLVLFrequency", p.bonusLVLFrequency);
-    ReadInt(obj, "numberOfCompletePasses", p.numberOfCompletePasses);
-    ReadInt(obj, "numberOfAllAttempt", p.numberOfAllAttempt);
-    ReadFloat(obj, "basicSpeed", p.basicSpeed);
-    ReadFloat(obj, "furySpeed", p.furySpeed);
-    if (const json* s = Find(obj, "basicScale")) {
-        const json& scale = Object(*s);
-        ReadFloat(scale, "x", p.basicScale.x);
-        ReadFloat(scale, "y", p.basicScale.y);
-        ReadFloat(scale, "z", p.basicScale.z);
-    }
-    ReadFloat(obj, "furyScale", p.furyScale);
-    ReadInt(obj, "furyTriggerValue", p.furyTriggerValue);
-    ReadInt(obj, "furyCurrentValue", p.furyCurrentValue);
-    ReadFloat(obj, "furyBasicTime", p.furyBasicTime);
-    ReadFloat(obj, "furycurrentTime", p.furycurrentTime);
-    if (const json* a = Array(obj, "playerAvailableHeroes")) {
-        p.playerAvailableHeroes.clear();
-        for (const json& v : *a) p.playerAvailableHeroes.push_back(ReadHero(v));
-    }
-    if (const json* a = Array(obj, "playerRefusedHeroes")) {
-        p.playerRefusedHeroes.clear();
-        for (const json& v : *a) p.playerRefusedHeroes.push_back(static_cast<HeroType>(Integer(v, 0, HeroTypeMax)));
-    }
-    ReadEnum(obj, "currentHero", HeroTypeMax, p.currentHero);
-    ReadEnum(obj, "currentSkin", SkinTypeMax, p.currentSkin);
-    ReadEnum(obj, "fittedHero", HeroTypeMax, p.fittedHero);
-    ReadEnum(obj, "fittedSkin", SkinTypeMax, p.fittedSkin);
-    ReadEnum(obj, "currentHeroInProgress", HeroTypeMax, p.currentHeroInProgress);
-    ReadInt(obj, "playerLevel", p.playerLevel);
-    ReadInt(obj, "playerExp", p.playerExp);
-    ReadInt(obj, "playerWinsAmount", p.playerWinsAmount);
-    if (const json* c = Find(obj, "currency")) ReadCurrency(Object(*c), p.currency);
-    if (const json* a = Array(obj, "playerTasks")) {
-        p.playerTasks.clear();
-        for (const json& v : *a) p.playerTasks.push_back(ReadTask(v));
-    }
-    ReadInt(obj, "speedFuryLv", p.speedFuryLv);
-    ReadInt(obj, "timeFuryLv", p.timeFuryLv);
-    ReadInt(obj, "offlineMoneyLv", p.offlineMoneyLv);
-    ReadDate(obj, "timeLastSession", p.timeLastSession);
-    ReadBool(obj, "isRateUs", p.isRateUs);
-    ReadDate(obj, "dateLastRateTry", p.dateLastRateTry);
-    ReadBool(obj, "isGDRPUsed", p.isGDRPUsed);
-    ReadBool(obj, "isMusicOn", p.isMusicOn);
-    ReadBool(obj, "isSoundOn", p.isSoundOn);
-    ReadBool(obj, "isVibrationcOn", p.isVibrationcOn);
+void ReadCurrency(const sorted_json& obj, Currency& c, std::vector<std::string>& unread) {
+    Reader r(obj, "currency.", unread);
+    r.Int("_hard", c._hard);
+    r.Int("_soft", c._soft);
+    r.Int("_softTmp", c._softTmp);
+    r.Int("_hardTmp", c._hardTmp);
+    r.Int("collectedKey", c.collectedKey);
+    r.Int("moneyForAllTime", c.moneyForAllTime);
+}
+
+void ReadPlayer(const sorted_json& obj, Player& p, std::vector<std::string>& unread) {
+    Reader r(obj, "", unread);
+    r.En("worldType", WorldTypeCount - 1, p.worldType);
+    r.List("keyLevels", p.keyLevels, [](const sorted_json& v, const std::string&) { return Int32(v); });
+    r.Int("playerCurrentLevel", p.playerCurrentLevel);
+    r.Int("bonusLVLFrequency", p.bonusLVLFrequency);
+    r.Int("numberOfCompletePasses", p.numberOfCompletePasses);
+    r.Int("numberOfAllAttempt", p.numberOfAllAttempt);
+    r.Flt("basicSpeed", p.basicSpeed);
+    r.Flt("furySpeed", p.furySpeed);
+    r.Field("basicScale", [&](const sorted_json& v) {
+        Reader s(Object(v), "basicScale.", unread);
+        s.Flt("x", p.basicScale.x);
+        s.Flt("y", p.basicScale.y);
+        s.Flt("z", p.basicScale.z);
+    });
+    r.Flt("furyScale", p.furyScale);
+    r.Int("furyTriggerValue", p.furyTriggerValue);
+    r.Int("furyCurrentValue", p.furyCurrentValue);
+    r.Flt("furyBasicTime", p.furyBasicTime);
+    r.Flt("furycurrentTime", p.furycurrentTime);
+    r.List("playerAvailableHeroes", p.playerAvailableHeroes,
+           [&](const sorted_json& v, const std::string& where) { return Hero(v, where, unread); });
+    r.List("playerRefusedHeroes", p.playerRefusedHeroes,
+           [](const sorted_json& v, const std::string&) { return Enum<HeroType>(v, HeroTypeMax); });
+    r.En("currentHero", HeroTypeMax, p.currentHero);
+    r.En("currentSkin", SkinTypeMax, p.currentSkin);
+    r.En("fittedHero", HeroTypeMax, p.fittedHero);
+    r.En("fittedSkin", SkinTypeMax, p.fittedSkin);
+    r.En("currentHeroInProgress", HeroTypeMax, p.currentHeroInProgress);
+    r.Int("playerLevel", p.playerLevel);
+    r.Int("playerExp", p.playerExp);
+    r.Int("playerWinsAmount", p.playerWinsAmount);
+    r.Field("currency", [&](const sorted_json& v) { ReadCurrency(Object(v), p.currency, unread); });
+    r.List("playerTasks", p.playerTasks, [](const sorted_json& v, const std::string&) { return Task(v); });
+    r.Int("speedFuryLv", p.speedFuryLv);
+    r.Int("timeFuryLv", p.timeFuryLv);
+    r.Int("offlineMoneyLv", p.offlineMoneyLv);
+    r.Date("timeLastSession", p.timeLastSession);
+    r.Flag("isRateUs", p.isRateUs);
+    r.Date("dateLastRateTry", p.dateLastRateTry);
+    r.Flag("isGDRPUsed", p.isGDRPUsed);
+    r.Flag("isMusicOn", p.isMusicOn);
+    r.Flag("isSoundOn", p.isSoundOn);
+    r.Flag("isVibrationcOn", p.isVibrationcOn);
 }
 
 }  // namespace
@@ -283,18 +332,21 @@ json PlayerSave::ToJson(const Player& p) {
 
 std::string PlayerSave::Write(const Player& player) { return ToJson(player).dump(); }
 
-std::optional<Player> PlayerSave::Read(const std::string& text) {
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) return std::nullopt;
-    Player p = Player::FirstRunValues();
+PlayerSave::Reading PlayerSave::Read(const std::string& text) {
+    Reading out;
     try {
-        ReadPlayer(root, p);
-    } catch (const Unreadable&) {
-        return std::nullopt;
-    } catch (const json::exception&) {
-        return std::nullopt;
+        const sorted_json root = engine::ParseStoredJson(text);
+        if (!root.is_object()) {
+            out.problem = std::string("not a JSON object but ") + root.type_name();
+            return out;
+        }
+        Player p = Player::FirstRunValues();
+        ReadPlayer(root, p, out.unread);
+        out.player = std::move(p);
+    } catch (const std::exception& e) {
+        out.problem = e.what();
     }
-    return p;
+    return out;
 }
 
 }  // namespace game

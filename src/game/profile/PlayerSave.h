@@ -6,11 +6,15 @@
 //
 // Reading matches keys by name and ignores keys it does not know. A key the text lacks
 // keeps the field's first-run value (inside a list element: the element's made value, e.g.
-// a task at level 0). Anything else that does not fit the format fails the whole text: not
-// JSON, a value of the wrong type, a number out of its field's range (ints are 32-bit, the
-// date 64-bit), a non-finite float, or an enumeration number that names no member.
+// a task at level 0). Reading takes what it can, so a save of a newer version keeps its
+// progress: a value that does not fit its field (wrong type, out of the field's range, an
+// enumeration number that names no member, a non-finite float) keeps the field's first-run
+// value; such a value inside a list element leaves that element out; a number where a flag
+// is stored is its truth value. Each value left out is named. Only a text that is not a
+// JSON object (or is nested deeper than any save) is not read at all.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "game/profile/Player.h"
@@ -23,8 +27,18 @@ public:
     static engine::json ToJson(const Player& player);
     /// The save text (compact JSON).
     static std::string Write(const Player& player);
-    /// Reads a save text; nullopt when it cannot be read as a profile. Raises no event.
-    static std::optional<Player> Read(const std::string& text);
+    struct Reading {
+        /// The profile read; empty when the text is not a profile at all.
+        std::optional<Player> player;
+        /// Why not, when player is empty.
+        std::string problem;
+        /// The values the text holds that were left out, e.g. "worldType (out of range 0..2)".
+        std::vector<std::string> unread;
+        /// The text was read whole: nothing of it is lost by replacing it.
+        bool Complete() const { return player && unread.empty(); }
+    };
+    /// Reads a save text. Raises no event.
+    static Reading Read(const std::string& text);
 };
 
 }  // namespace game

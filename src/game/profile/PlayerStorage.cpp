@@ -12,14 +12,6 @@ namespace game {
 namespace {
 constexpr double kTicksPerMinute = 60.0 * JsonDateTime::TicksPerSecond;
 const GameBaseParameters kDefaultParameters{};
-
-// later - earlier in ticks, exact when it fits 64 bits; a stored time far from now must
-// not overflow, so the rest is done in doubles.
-double TicksBetween(std::int64_t earlier, std::int64_t later) {
-    std::int64_t d = 0;
-    if (!__builtin_sub_overflow(later, earlier, &d)) return static_cast<double>(d);
-    return static_cast<double>(later) - static_cast<double>(earlier);
-}
 }  // namespace
 
 std::int64_t PlayerStorage::Now() const { return utcNow ? utcNow() : JsonDateTime::UtcNowTicks(); }
@@ -34,24 +26,40 @@ void PlayerStorage::LoadingPlayer() {
 }
 
 void PlayerStorage::LoadPlayer(const std::string& json) {
-    std::optional<Player> read;
+    PlayerSave::Reading read;
     if (!json.empty()) {
         read = PlayerSave::Read(json);
-        // The next save would replace the only copy of a text we could not read; keep it.
-        if (!read && prefs) {
-            std::string key = UnreadableKey();
-            if (prefs->HasKey(key) && prefs->GetString(key) != json) key += "." + std::to_string(Now());
-            prefs->SetString(key, json);
-        }
+        if (!read.Complete()) KeepAside(json, read);
     }
-    if (read) {
-        concretePlayer = std::move(*read);
+    if (read.player) {
+        concretePlayer = std::move(*read.player);
     } else {
         concretePlayer = Player();
     }
     CountingOfflineMoney();
     CorrectPlayerTask();
     PlayerLoaded.Raise();
+}
+
+// The next save would replace the only copy of what was not read; keep the whole text.
+void PlayerStorage::KeepAside(const std::string& json, const PlayerSave::Reading& read) {
+    std::string key;
+    if (prefs) {
+        key = UnreadableKey();
+        if (prefs->HasKey(key) && prefs->GetString(key) != json)
+            key = prefs->FreeKey(UnreadableKey() + "." + std::to_string(Now()), json);
+        if (!prefs->HasKey(key)) prefs->SetString(key, json);
+    }
+    if (!log) return;
+    const std::string kept = key.empty() ? std::string() : "; the stored text is kept under " + key;
+    if (!read.player) {
+        *log << "smashway: the stored profile is unreadable (" << read.problem << "); started a fresh profile" << kept
+             << "\n";
+        return;
+    }
+    for (const std::string& field : read.unread)
+        *log << "smashway: the stored profile's " << field << " was not read; it keeps its first-run value\n";
+    *log << "smashway: read the rest of the stored profile" << kept << "\n";
 }
 
 void PlayerStorage::SavePlayer() {
@@ -64,7 +72,8 @@ void PlayerStorage::CountingOfflineMoney() {
     Player& p = concretePlayer;
     const std::int64_t now = Now();
     if (p.timeLastSession.value == 0) p.timeLastSession.value = now;
-    const double minutes = TicksBetween(p.timeLastSession.value, now) / kTicksPerMinute;
+    const double minutes =
+        static_cast<double>(JsonDateTime::TicksBetween(p.timeLastSession.value, now)) / kTicksPerMinute;
     if (minutes > 0) {
         const std::int32_t counted =
             minutes > static_cast<double>(params.maxTimeCount) ? params.maxTimeCount : TruncateToInt32(minutes);
@@ -82,7 +91,8 @@ bool PlayerStorage::PlayerCanRate() const {
     if (p.isRateUs) return false;
     if (p.playerCurrentLevel < params.playerLevelToRateUs) return false;
     if (p.dateLastRateTry.value == 0) return true;
-    const double seconds = TicksBetween(p.dateLastRateTry.value, Now()) / JsonDateTime::TicksPerSecond;
+    const double seconds =
+        static_cast<double>(JsonDateTime::TicksBetween(p.dateLastRateTry.value, Now())) / JsonDateTime::TicksPerSecond;
     return seconds >= static_cast<double>(params.reRateUsDelta);
 }
 

@@ -5,6 +5,7 @@
 // that need the balance parameters, the hero catalogue or the hero on stage.
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "game/profile/Player.h"
+#include "game/profile/PlayerSave.h"
 #include "game/profile/RateUsReason.h"
 #include "game/profile/RateUsResultType.h"
 
@@ -40,6 +42,8 @@ public:
     std::string reduceFlashingKey = "_reduceFlashing";
     /// The browser or system asks for reduced motion; the choice until the player makes one.
     bool systemPrefersReducedMotion = false;
+    /// Where a load says what of the stored text it could not read (null: nowhere).
+    std::ostream* log = &std::cerr;
     /// The current UTC time as a file time; the system clock when unset (tests set it).
     std::function<std::int64_t()> utcNow;
     /// Draws of the hero in progress and of the box skin; the composer seeds it.
@@ -59,9 +63,11 @@ public:
     // Load and save.
     /// Reads the text under saveKeyString (empty when absent) and loads it.
     void LoadingPlayer();
-    /// Replaces the held profile by the one in json (a first-run one when json is empty or
-    /// unreadable; an unreadable text is first copied under UnreadableKey()), credits the
-    /// offline earnings, adds the missing tasks and raises PlayerLoaded. Writes nothing else.
+    /// Replaces the held profile by what can be read of json (PlayerSave::Read; a first-run
+    /// one when json is empty or no profile at all), credits the offline earnings, adds the
+    /// missing tasks and raises PlayerLoaded. A text not read whole is first copied under
+    /// UnreadableKey() (+ ".<now>" when that holds another text) and what was left out is
+    /// named on log. Writes nothing else.
     void LoadPlayer(const std::string& json);
     /// Stamps timeLastSession with now and writes the profile under saveKeyString.
     void SavePlayer();
@@ -120,6 +126,7 @@ public:
     const GameBaseParameters& Parameters() const;
 
 private:
+    void KeepAside(const std::string& json, const PlayerSave::Reading& read);
     /// The stage side of SelectHero: asks the run control for the model and dresses it.
     void DressStage(HeroType heroTypeToFit, SkinType skinTypeToFit, bool importModel);
 };

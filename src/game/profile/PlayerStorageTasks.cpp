@@ -1,5 +1,6 @@
 // PlayerStorage: tasks.
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void PlayerStorage::TaskExecution(HeroType heroType, std::int32_t count) {
 
 void PlayerStorage::GetNewTask(PlayerTask& playerTask) {
     playerTask.heroType = playerTask.taskType == TaskType::GetHero ? PlayerCanGetNewHero() : HeroType::None;
-    playerTask.taskLevel = playerTask.taskLevel < INT32_MAX ? playerTask.taskLevel + 1 : playerTask.taskLevel;
+    playerTask.taskLevel = SaturatingAdd(playerTask.taskLevel, 1);
     playerTask.taskProgress = 0;
 }
 

@@ -21,6 +21,10 @@ inline std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
     return SaturateToInt32(static_cast<std::int64_t>(a) - b);
 }
 
+inline std::int32_t SaturatingMul(std::int32_t a, std::int32_t b) {
+    return SaturateToInt32(static_cast<std::int64_t>(a) * b);
+}
+
 /// A float truncated toward zero, clamped to the int32 range (NaN gives 0).
 inline std::int32_t TruncateToInt32(double v) {
     if (std::isnan(v)) return 0;

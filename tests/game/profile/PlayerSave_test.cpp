@@ -169,7 +169,7 @@ TEST(PlayerSave, TaskRecordKeysInOrder) {
 
 TEST(PlayerSave, RoundTripsEveryStoredField) {
     const Player before = Busy();
-    const std::optional<Player> after = PlayerSave::Read(PlayerSave::Write(before));
+    const std::optional<Player> after = PlayerSave::Read(PlayerSave::Write(before)).player;
     ASSERT_TRUE(after.has_value());
     ExpectSameStored(before, *after);
     EXPECT_FALSE(after->isFury);  // run-time only
@@ -181,14 +181,14 @@ TEST(PlayerSave, FloatsReadBackExactly) {
     for (float f : {0.8f, 5.16129f, 7.038531e-26f, 1e-45f, 3.4028235e38f, -0.f, 1.f / 3.f}) {
         Player p{Player::Blank{}};
         p.furySpeed = f;
-        const auto q = PlayerSave::Read(PlayerSave::Write(p));
+        const auto q = PlayerSave::Read(PlayerSave::Write(p)).player;
         ASSERT_TRUE(q.has_value());
         EXPECT_EQ(q->furySpeed, f) << f;
     }
 }
 
 TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
-    const auto p = PlayerSave::Read(R"({"basicSpeed":7,"furySpeed":5.16129,"furyScale":1.4000000000000001})");
+    const auto p = PlayerSave::Read(R"({"basicSpeed":7,"furySpeed":5.16129,"furyScale":1.4000000000000001})").player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->basicSpeed, 7.f);
     EXPECT_EQ(p->furySpeed, 5.16129f);
@@ -196,7 +196,8 @@ TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
 }
 
 TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
-    const auto p = PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})");
+    const auto p =
+        PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})").player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerCurrentLevel, 9);
     EXPECT_EQ(p->currency._soft, 5);
@@ -212,43 +213,100 @@ TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
     EXPECT_EQ(json::parse(again).size(), json::parse(PlayerSave::Write(Player())).size());
 }
 
-TEST(PlayerSave, UnreadableTextsGiveNothing) {
-    const char* cases[] = {
-        "",
-        "garbage",
-        "{\"playerCurrentLevel\":3",  // truncated
-        "[1,2,3]",                    // not an object
-        "null",
-        R"({"playerCurrentLevel":"3"})",  // wrong types
-        R"({"isMusicOn":1})",
-        R"({"basicSpeed":"fast"})",
-        R"({"basicScale":[1,1,1]})",
-        R"({"currency":5})",
-        R"({"keyLevels":{"0":1}})",
-        R"({"playerAvailableHeroes":[1]})",
-        R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true}]}]})",
-        R"({"timeLastSession":1234})",
-        R"({"playerCurrentLevel":2.5})",
-        R"({"playerCurrentLevel":2147483648})",  // huge numbers
-        R"({"playerCurrentLevel":-2147483649})",
-        R"({"currency":{"_soft":99999999999999999999999}})",
-        R"({"timeLastSession":{"value":9223372036854775808}})",
-        R"({"basicSpeed":1e39})",
-        R"({"furyScale":-1e300})",
-        R"({"currentHero":10})",  // no such member
-        R"({"currentSkin":-1})",
-        R"({"worldType":3})",
-        R"({"playerTasks":[{"taskType":5}]})",
-        R"({"playerRefusedHeroes":[42]})",
+TEST(PlayerSave, TextsThatAreNoProfileGiveNothingAndSayWhy) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "not JSON"},
+        {"garbage", "not JSON"},
+        {"{\"playerCurrentLevel\":3", "not JSON"},  // truncated
+        {"[1,2,3]", "not a JSON object but array"},
+        {"null", "not a JSON object but null"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
+        {"{\"a\":" + std::string(65, '[') + std::string(65, ']') + "}", "nested deeper than 64 levels"},
     };
-    for (const char* text : cases) EXPECT_FALSE(PlayerSave::Read(text).has_value()) << text;
+    for (const auto& [text, why] : cases) {
+        const PlayerSave::Reading r = PlayerSave::Read(text);
+        EXPECT_FALSE(r.player.has_value()) << text.substr(0, 40);
+        EXPECT_TRUE(r.problem.starts_with(why)) << r.problem;
+    }
+    // Brackets inside strings are no nesting.
+    EXPECT_TRUE(PlayerSave::Read("{\"note\":\"" + std::string(1000, '[') + "\\\"{\"}").Complete());
+}
+
+// A newer version's save keeps everything this one understands; each value left out is
+// named and keeps the first-run value, or leaves out just its list element.
+TEST(PlayerSave, ReadsWhatItCanAndNamesWhatItLeavesOut) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> unread;
+    };
+    const Case cases[] = {
+        {R"({"playerCurrentLevel":"3"})", {"playerCurrentLevel (not an integer but string)"}},
+        {R"({"playerCurrentLevel":2.5})", {"playerCurrentLevel (not an integer but number)"}},
+        {R"({"playerCurrentLevel":2147483648})", {"playerCurrentLevel (out of range -2147483648..2147483647)"}},
+        {R"({"playerCurrentLevel":-2147483649})", {"playerCurrentLevel (out of range -2147483648..2147483647)"}},
+        {R"({"currency":{"_soft":99999999999999999999999}})", {"currency._soft (not an integer but number)"}},
+        {R"({"timeLastSession":{"value":9223372036854775808}})",
+         {"timeLastSession (out of range -9223372036854775808..9223372036854775807)"}},
+        {R"({"timeLastSession":1234})", {"timeLastSession (not an object but number)"}},
+        {R"({"basicSpeed":"fast"})", {"basicSpeed (not a number but string)"}},
+        {R"({"basicSpeed":1e39})", {"basicSpeed (beyond single precision)"}},
+        {R"({"furyScale":-1e300})", {"furyScale (beyond single precision)"}},
+        {R"({"basicScale":[1,1,1]})", {"basicScale (not an object but array)"}},
+        {R"({"basicScale":{"x":1,"y":"w"}})", {"basicScale.y (not a number but string)"}},
+        {R"({"currency":5})", {"currency (not an object but number)"}},
+        {R"({"keyLevels":{"0":1}})", {"keyLevels (not a list but object)"}},
+        {R"({"keyLevels":[3,"x",5]})", {"keyLevels[1] (not an integer but string)"}},
+        {R"({"currentHero":10})", {"currentHero (out of range 0..9)"}},
+        {R"({"currentSkin":-1})", {"currentSkin (out of range 0..10)"}},
+        {R"({"worldType":5})", {"worldType (out of range 0..2)"}},
+        {R"({"isMusicOn":"yes"})", {"isMusicOn (not true or false but string)"}},
+        {R"({"playerRefusedHeroes":[2,42,3]})", {"playerRefusedHeroes[1] (out of range 0..9)"}},
+        {R"({"playerTasks":[{"taskType":77},{"taskType":2,"taskLevel":4}]})", {"playerTasks[0] (out of range 0..4)"}},
+        {R"({"playerAvailableHeroes":[1,{"heroType":99},{"heroType":2,"heroSkins":[{"skinType":1}]}]})",
+         {"playerAvailableHeroes[0] (not an object but number)", "playerAvailableHeroes[1] (out of range 0..9)"}},
+        {R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true},{"skinType":2}]}]})",
+         {"playerAvailableHeroes[0].heroSkins[0] (not an integer but boolean)"}},
+    };
+    for (const Case& c : cases) {
+        const PlayerSave::Reading r = PlayerSave::Read(c.text);
+        ASSERT_TRUE(r.player.has_value()) << c.text;
+        EXPECT_EQ(r.unread, c.unread) << c.text;
+        EXPECT_FALSE(r.Complete());
+    }
+
+    // What is left out keeps its first-run value; the rest of the save stands.
+    const PlayerSave::Reading r = PlayerSave::Read(
+        R"({"worldType":5,"playerCurrentLevel":9,"isMusicOn":1,"isSoundOn":0,"currentHero":99,)"
+        R"("playerRefusedHeroes":[2,42],"playerTasks":[{"taskType":77},{"taskType":2,"taskLevel":4}],)"
+        R"("playerAvailableHeroes":[{"heroType":99},{"heroType":3,"heroSkins":[{"skinType":12},{"skinType":2}]}],)"
+        R"("currency":{"_soft":"many","_hard":40}})");
+    ASSERT_TRUE(r.player.has_value());
+    const Player& p = *r.player;
+    EXPECT_EQ(p.playerCurrentLevel, 9);
+    EXPECT_EQ(p.worldType, game::WorldType::Primitive);
+    EXPECT_TRUE(p.isMusicOn);  // a number is its truth value
+    EXPECT_FALSE(p.isSoundOn);
+    EXPECT_EQ(p.currentHero, HeroType::Puppet);
+    EXPECT_EQ(p.playerRefusedHeroes, std::vector<HeroType>{HeroType::Nulk});
+    ASSERT_EQ(p.playerTasks.size(), 1u);
+    EXPECT_EQ(p.playerTasks[0].taskType, game::TaskType::Destroy);
+    EXPECT_EQ(p.playerTasks[0].taskLevel, 4);
+    ASSERT_EQ(p.playerAvailableHeroes.size(), 1u);
+    EXPECT_EQ(p.playerAvailableHeroes[0].heroType, HeroType::Thor);
+    ASSERT_EQ(p.playerAvailableHeroes[0].heroSkins.size(), 1u);
+    EXPECT_EQ(p.playerAvailableHeroes[0].heroSkins[0].skinType, SkinType::Beta);
+    EXPECT_EQ(p.currency._soft, 0);
+    EXPECT_EQ(p.currency._hard, 40);
+    EXPECT_EQ(r.unread.size(), 7u);
 }
 
 TEST(PlayerSave, AcceptsTheLimitsOfEachRange) {
-    const auto p = PlayerSave::Read(
-        R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
-        R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
-        R"("currentHero":9,"currentSkin":10,"worldType":2})");
+    const auto p =
+        PlayerSave::Read(
+            R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
+            R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
+            R"("currentHero":9,"currentSkin":10,"worldType":2})")
+            .player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerCurrentLevel, 2147483647);
     EXPECT_EQ(p->numberOfAllAttempt, -2147483647 - 1);

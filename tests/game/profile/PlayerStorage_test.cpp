@@ -80,8 +80,7 @@ TEST(PlayerStorage, ExtraStoredKeyIsDroppedAtTheNextSave) {
 }
 
 TEST(PlayerStorage, UnreadableTextGivesFirstRunAndIsKeptUnderASecondKey) {
-    const char* texts[] = {"not json", R"({"playerCurrentLevel":"x"})", R"({"currency":{"_soft":1e40}})",
-                           "{\"worldType\":1,\"keyLevels\":[1,"};
+    const char* texts[] = {"not json", "[1]", "{\"worldType\":1,\"keyLevels\":[1,"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Rig rig;
@@ -92,23 +91,51 @@ TEST(PlayerStorage, UnreadableTextGivesFirstRunAndIsKeptUnderASecondKey) {
         EXPECT_EQ(rig.player().playerTasks.size(), 4u);
         EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
         EXPECT_EQ(rig.prefs.GetString("_playerSave"), text) << "stays until the next save";
+        EXPECT_NE(rig.log.str().find("the stored profile is unreadable"), std::string::npos) << rig.log.str();
         rig.storage.SavePlayer();
-        EXPECT_TRUE(PlayerSave::Read(rig.prefs.GetString("_playerSave")).has_value());
+        EXPECT_TRUE(PlayerSave::Read(rig.prefs.GetString("_playerSave")).Complete());
         EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
     }
 }
 
-TEST(PlayerStorage, ASecondUnreadableTextDoesNotReplaceTheFirstCopy) {
+TEST(PlayerStorage, ANewerSaveKeepsItsProgressAndIsKeptWholeBeforeTheNextSave) {
+    Rig rig;
+    const std::string text = R"({"worldType":5,"playerCurrentLevel":9,"isMusicOn":1,"currency":{"_soft":70},)"
+                             R"("playerTasks":[{"taskType":77},{"taskType":1,"taskLevel":3}]})";
+    rig.prefs.SetString("_playerSave", text);
+    rig.storage.LoadingPlayer();
+    EXPECT_EQ(rig.player().playerCurrentLevel, 9);
+    EXPECT_EQ(rig.player().currency._soft, 70);
+    EXPECT_TRUE(rig.player().isMusicOn);
+    ASSERT_NE(rig.storage.GetConcreteTask(TaskType::Collect), nullptr);
+    EXPECT_EQ(rig.storage.GetConcreteTask(TaskType::Collect)->taskLevel, 3);
+    EXPECT_EQ(rig.player().playerTasks.size(), 4u) << "the dropped task's kind is topped up";
+    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
+    const std::string log = rig.log.str();
+    EXPECT_NE(log.find("worldType (out of range 0..2) was not read"), std::string::npos) << log;
+    EXPECT_NE(log.find("playerTasks[0] (out of range 0..4) was not read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("isMusicOn"), std::string::npos) << "a number for a flag is read";
+    rig.storage.SavePlayer();
+    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
+    EXPECT_TRUE(PlayerSave::Read(rig.prefs.GetString("_playerSave")).Complete());
+}
+
+TEST(PlayerStorage, TextsKeptAsideNeverReplaceOneAnother) {
     Rig rig;
     rig.prefs.SetString("_playerSave", "first bad");
     rig.storage.LoadingPlayer();
     rig.prefs.SetString("_playerSave", "second bad");
     rig.now += kMinute;
     rig.storage.LoadingPlayer();
+    // A third text at the same moment as the second.
+    rig.prefs.SetString("_playerSave", "third bad");
+    rig.storage.LoadingPlayer();
+    const std::string at = "_playerSave.unreadable." + std::to_string(rig.now);
     EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), "first bad");
-    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable." + std::to_string(rig.now)), "second bad");
+    EXPECT_EQ(rig.prefs.GetString(at), "second bad");
+    EXPECT_EQ(rig.prefs.GetString(at + "-2"), "third bad");
     rig.storage.LoadingPlayer();  // the same text again is not copied twice
-    EXPECT_EQ(rig.prefs.values().size(), 3u);
+    EXPECT_EQ(rig.prefs.values().size(), 4u);
 }
 
 TEST(PlayerStorage, OfflineAccrual) {

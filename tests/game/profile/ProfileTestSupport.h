@@ -1,4 +1,5 @@
 #pragma once
+#include <sstream>
 // Shared fixtures of the profile tests: a small catalogue, a storage wired to a memory
 // store and a settable clock.
 #include <cstdint>
@@ -41,8 +42,10 @@ struct Rig {
     game::SkinStorage skins = Catalogue({game::HeroType::Puppet, game::HeroType::Nulk, game::HeroType::Thor});
     std::int64_t now = kStart;
     game::PlayerStorage storage;
+    std::ostringstream log;  // what a load says it could not read
 
     Rig() {
+        storage.log = &log;
         storage.prefs = &prefs;
         storage.gameStorageSO = &gameStorage;
         storage.skinStorageSO = &skins;

@@ -7,6 +7,7 @@
 #include "game/audio/SoundEvent.h"
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 #include "game/profile/SkinStorage.h"
 #include "game/services/Metrica.h"
 #include "game/ui/framework/UIInfoPanelController.h"
@@ -50,11 +51,15 @@ void BoxCellController::CalculateCoinsReward() {
     const GameBaseParameters& p = gameStorageSO->GameBaseParameters();
     switch (boxType) {
         case BoxType::Normal:
-            coinReward = p.NormaBoxReward() + p.NormalRewardStep() * scene().random().Range(0, p.NormalRewardRand());
+            coinReward =
+                SaturatingAdd(p.NormaBoxReward(),
+                              SaturatingMul(p.NormalRewardStep(), scene().random().Range(0, p.NormalRewardRand())));
             break;
         case BoxType::Improved:
-            coinReward = p.XMultiplayer() *
-                         (p.NormaBoxReward() + p.NormalRewardStep() * scene().random().Range(0, p.NormalRewardRand()));
+            coinReward = SaturatingMul(
+                p.XMultiplayer(),
+                SaturatingAdd(p.NormaBoxReward(),
+                              SaturatingMul(p.NormalRewardStep(), scene().random().Range(0, p.NormalRewardRand()))));
             break;
         case BoxType::Hero:
             coinReward = 0;

@@ -5,6 +5,7 @@
 #include "game/audio/SoundEvent.h"
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
+#include "game/profile/Saturate.h"
 #include "game/profile/SkinStorage.h"
 #include "game/services/ADS.h"
 #include "game/ui/framework/UIController.h"
@@ -83,10 +84,13 @@ std::string BoxesPanelController::OddsDescription(bool skinPrize) const {
     GameBaseParameters defaults;
     const GameBaseParameters& p = gameStorageSO ? gameStorageSO->GameBaseParameters() : defaults;
     const int low = p.NormaBoxReward();
-    const int high = p.NormaBoxReward() + p.NormalRewardStep() * (p.NormalRewardRand() > 0 ? p.NormalRewardRand() - 1 : 0);
+    const int high =
+        SaturatingAdd(p.NormaBoxReward(),
+                      SaturatingMul(p.NormalRewardStep(), p.NormalRewardRand() > 0 ? p.NormalRewardRand() - 1 : 0));
     auto range = [](int a, int b) { return a == b ? std::to_string(a) : std::to_string(a) + "-" + std::to_string(b); };
     const std::string best =
-        skinPrize ? "a new skin" : range(p.XMultiplayer() * low, p.XMultiplayer() * high) + " coins";
+        skinPrize ? "a new skin"
+                  : range(SaturatingMul(p.XMultiplayer(), low), SaturatingMul(p.XMultiplayer(), high)) + " coins";
     return "1 of " + std::to_string(boxes) + " boxes holds the best prize (" + best + "); the other " +
            std::to_string(boxes > 0 ? boxes - 1 : 0) + " pay " + range(low, high) + " coins each, equally likely.";
 }

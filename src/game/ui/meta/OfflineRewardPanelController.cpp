@@ -52,7 +52,8 @@ void OfflineRewardPanelController::FiillData() {
     metaui::SetText(value, coinPrefix + std::to_string(player.currency.moneyForAllTime));
     const std::int64_t now = Now();
     const std::int64_t reference = player.timeLastSession.value != 0 ? player.timeLastSession.value : now;
-    metaui::SetText(infoText, offlineString + FormatElapsed(now - reference, offlineMoreDay));
+    metaui::SetText(infoText,
+                    offlineString + FormatElapsed(JsonDateTime::TicksBetween(reference, now), offlineMoreDay));
 }
 
 void OfflineRewardPanelController::GetOfflineBonus() {

@@ -12,6 +12,7 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/profile/PlayerTask.h"
+#include "game/profile/Saturate.h"
 #include "game/profile/SkinStorage.h"
 #include "game/ui/framework/UIController.h"
 #include "game/ui/framework/UIInfoPanelController.h"
@@ -167,7 +168,8 @@ void MainPanelController::ShowWorldProgress() {
     if (!playerStorageSO) return;
     const Player& p = playerStorageSO->ConcretePlayer();
     const int maxLevels = gameStorageSO ? gameStorageSO->GameBaseParameters().MaxLevelCountInWorld() : 20;
-    const int world = static_cast<int>(p.worldType) + p.numberOfCompletePasses * kWorldTypeCount + 1;
+    const int world =
+        SaturatingAdd(SaturatingMul(p.numberOfCompletePasses, kWorldTypeCount), static_cast<int>(p.worldType) + 1);
     if (worldNameText) worldNameText->text = worldPrefixString + " " + std::to_string(world);
     if (worldProgressFill)
         worldProgressFill->fillAmount =

@@ -149,7 +149,7 @@ void ResultPanelController::FillDataLayout(bool win) {
         SetText(keyAmount, picked ? coinOne : coinZero);
     }
     const int m = p.playerLevel < params.EarlyLevel() ? params.EarlyLevelMiltiplier() : 1;
-    p.playerExp += params.ExpCountForLevel() * m;
+    p.playerExp = SaturatingAdd(p.playerExp, SaturatingMul(params.ExpCountForLevel(), m));
     if (p.playerExp > params.ExpCountToNewReward()) p.playerExp = params.ExpCountToNewReward();
     ShowRewardContainer();
     BankResult();
@@ -206,7 +206,7 @@ void ResultPanelController::ShowRewardContainer() {
     int amount = 0;
     int multiplier = 0;
     if (bonus) {
-        amount = params.BonusLevelADSbonus() * params.HardMoneyLevel();
+        amount = SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel());
         multiplier = params.BonusLevelADSbonus();
     } else {
         amount = SaturateToInt32(static_cast<std::int64_t>(runSoft_) * params.BaseLevelADSbonus());
@@ -314,7 +314,8 @@ void ResultPanelController::IncreaseReward() {
         const std::int32_t base = p.currency.HardTemp();
         p.currency.HardTemp(SaturateToInt32(static_cast<std::int64_t>(base) * params.BonusLevelADSbonus()));
         p.currency.AddCurrency(SaturatingSub(p.currency.HardTemp(), base), CurrencyType::HardCoin);
-        SetText(hardCoins, coinPrefix + std::to_string(params.BonusLevelADSbonus() * params.HardMoneyLevel()));
+        SetText(hardCoins,
+                coinPrefix + std::to_string(SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel())));
     } else {
         const std::int32_t base = runSoft_;
         runSoft_ = SaturateToInt32(static_cast<std::int64_t>(base) * params.BaseLevelADSbonus());

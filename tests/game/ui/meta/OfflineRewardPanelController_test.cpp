@@ -1,5 +1,8 @@
 #include "game/ui/meta/OfflineRewardPanelController.h"
 
+#include <limits>
+#include <utility>
+
 #include "MetaScreensFixture.h"
 #include "engine/Json.h"
 
@@ -42,6 +45,20 @@ TEST_F(Offline, ThirtyHoursAwayIsMoreThanADay) {
     EXPECT_EQ(Text("InfoText"), "You be in offline more than a day");
     Tap("OfflineCloseButton");
     EXPECT_FALSE(Shown("OfflineContainer"));
+}
+
+// A crafted stamp at either end of 64 bits is far away, not a wrapped difference.
+TEST_F(Offline, AStampAtTheLimitsIsMoreThanADayOrNoTime) {
+    for (const auto& [stamp, text] : {std::pair{std::numeric_limits<std::int64_t>::min(), "more than a day"},
+                                      std::pair{std::numeric_limits<std::int64_t>::max(), "0h 0m 0s"}}) {
+        player().timeLastSession.value = stamp;
+        player().currency.moneyForAllTime = 10;
+        game::UIController::ShowUIPanelAlongAction.Raise(game::UIPanelType::OfflineReward);
+        Frames();
+        EXPECT_EQ(Text("InfoText"), std::string("You be in offline ") + text) << stamp;
+        Tap("OfflineCloseButton");
+        Frames();
+    }
 }
 
 TEST(OfflineFormat, ElapsedTimeAsHoursMinutesSeconds) {

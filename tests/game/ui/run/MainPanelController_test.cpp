@@ -47,7 +47,9 @@ TEST_F(MainMenu, WorldAndLevelLabels) {
     };
     const Case cases[] = {{game::WorldType::Primitive, 0, 1, "World 1", "Level 1/20"},
                           {game::WorldType::Mining, 0, 7, "World 2", "Level 7/20"},
-                          {game::WorldType::Primitive, 1, 3, "World 4", "Level 3/20"}};
+                          {game::WorldType::Primitive, 1, 3, "World 4", "Level 3/20"},
+                          // A crafted pass count stops at the largest number, not below 0.
+                          {game::WorldType::Third, 2147483647, 20, "World 2147483647", "Level 20/20"}};
     for (const Case& c : cases) {
         player().worldType = c.world;
         player().numberOfCompletePasses = c.passes;
