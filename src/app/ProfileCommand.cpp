@@ -201,8 +201,7 @@ int RunProfileCommand(const Options& opts) {
         engine::FilePrefsStore prefs(path);
         const int rc = Reset(prefs, key);
         if (const std::string why = prefs.lastWriteError(); !why.empty()) {
-            std::cerr << "smashway: the profile was not reset: " << why << "
-";
+            std::cerr << "smashway: the profile was not reset: " << why << "\n";
             return kStoreFailureExit;
         }
         return rc;
