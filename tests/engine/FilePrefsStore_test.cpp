@@ -131,6 +131,8 @@ TEST_F(FilePrefsStoreTest, AReaderChangesNothingInTheFolder) {
     after << std::ifstream(file).rdbuf();
     EXPECT_EQ(after.str(), before.str());
     EXPECT_EQ(engine::AtomicLeftovers(file), std::vector<fs::path>{live});
+}
+
 TEST_F(FilePrefsStoreTest, SetAsidesInTheSameSecondKeepEachOther) {
     fs::create_directories(dir);
     const std::int64_t stamp = 1766000000;

@@ -142,8 +142,8 @@ TEST_F(RunLook, ReduceFlashingIsKeptBesideTheProfileAcrossARestart) {
     // The profile's text is the same record, written the same way.
     const std::string saved = store.GetString("_playerSave");
     const auto reread = game::PlayerSave::Read(saved);
-    ASSERT_TRUE(reread.has_value());
-    EXPECT_EQ(game::PlayerSave::Write(*reread), saved);
+    ASSERT_TRUE(reread.Complete()) << reread.problem;
+    EXPECT_EQ(game::PlayerSave::Write(*reread.player), saved);
     EXPECT_EQ(saved.find("lash"), std::string::npos);
     Game g(dir);
     ASSERT_TRUE(ToMenu(g));
