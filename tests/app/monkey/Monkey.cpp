@@ -6,6 +6,7 @@
 #include "engine/FilePrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIInput.h"
@@ -39,6 +40,9 @@ engine::GameObject* Receiver(engine::GameObject* hit) {
     }
     return nullptr;
 }
+
+// Something of it is drawn (a bare layout group of a hidden panel is not).
+bool Drawn(const engine::GameObject& go) { return go.GetComponentInChildren<engine::Graphic>() != nullptr; }
 
 }  // namespace
 
@@ -76,7 +80,7 @@ bool SomeScreenShown() {
         auto* c = dynamic_cast<engine::Component*>(panel);
         if (!c || !c->gameObject()->activeInHierarchy()) continue;
         for (engine::Transform* child : c->gameObject()->transform().children())
-            if (child->gameObject()->activeInHierarchy()) return true;
+            if (Drawn(*child->gameObject())) return true;
     }
     return false;
 }
@@ -99,7 +103,7 @@ std::set<std::string> ShownScreens(engine::Scene& scene) {
         for (engine::Transform* panel : o->transform().children()) {
             if (!panel->gameObject()->activeInHierarchy()) continue;
             for (engine::Transform* content : panel->children())
-                if (content->gameObject()->activeInHierarchy())
+                if (Drawn(*content->gameObject()))
                     out.insert(panel->gameObject()->name + "/" + content->gameObject()->name);
         }
     }
