@@ -171,7 +171,6 @@ void Monkey::Restart() {
     ++counts_.restarts;
     // The held profile is gone with the game: what it saved on the way out must be it.
     if (std::string why = SavedProblem(dir_ / "prefs.json", held); !why.empty()) restartProblem_ = "after a close " + why;
-    lastSaved_ = SavedText(dir_ / "prefs.json").value_or("");
     now_ += static_cast<std::int64_t>(random_.Range(0, 4 * 3600)) * game::JsonDateTime::TicksPerSecond;
     Start();
 }
@@ -259,7 +258,7 @@ void Monkey::Act() {
     }
 }
 
-std::string Monkey::Check(bool saveMoment) {
+std::string Monkey::Check() {
     const game::Player& p = game_->player();
     if (std::string why = WalletProblem(p); !why.empty()) return why;
     const bool inRun = game::GameManager::GameState == game::GameState::InGame;
@@ -278,11 +277,13 @@ std::string Monkey::Check(bool saveMoment) {
     }
     counts_.longestWithoutButton = std::max(counts_.longestWithoutButton, sameScreenWithoutButton_);
 
-    if (saveMoment) {
-        ++counts_.saveChecks;
-        if (std::string why = SavedProblem(dir_ / "prefs.json", p); !why.empty()) return why;
-    }
-    return {};
+    // No save is pending while the game holds what it last wrote: then the store file must
+    // give it back.
+    const std::string written = game_->ctx->prefs->GetString("_playerSave");
+    if (written.empty() || game::PlayerSave::Write(p) != written) return {};
+    if (written != lastChecked_) ++counts_.saveChecks;
+    lastChecked_ = written;
+    return SavedProblem(dir_ / "prefs.json", p);
 }
 
 std::string Monkey::Fail(const std::string& what) const {
@@ -297,10 +298,13 @@ std::optional<std::string> Monkey::Run(long frames) {
         restartProblem_.clear();
         Act();
         if (!restartProblem_.empty()) return Fail(restartProblem_);
-        // An application pause saves at once: the store must hold it before the next frame.
-        if (pauseMoment_)
+        // An application pause saves at once: nothing may be left pending.
+        if (pauseMoment_) {
+            if (game::PlayerSave::Write(game_->player()) != game_->ctx->prefs->GetString("_playerSave"))
+                return Fail("an application pause left the held profile unsaved");
             if (std::string why = SavedProblem(dir_ / "prefs.json", game_->player()); !why.empty())
                 return Fail("at an application pause " + why);
+        }
         render::SyncViewport(game_->ctx->scene, screen_.x, screen_.y);
         game_->Frames(1);
         now_ += game::JsonDateTime::TicksPerSecond / 60;
@@ -309,18 +313,7 @@ std::optional<std::string> Monkey::Run(long frames) {
         const bool inRun = game::GameManager::GameState == game::GameState::InGame;
         if (inRun && !wasInRun_) ++counts_.runs;
         wasInRun_ = inRun;
-
-        // A frame that changed the saved profile is a save moment: what it saved must be what
-        // the game holds when the frame ends.
-        std::string saved;
-        try {
-            saved = SavedText(dir_ / "prefs.json").value_or("");
-        } catch (const std::exception&) {
-            saved = "<unreadable>";
-        }
-        const bool saveMoment = saved != lastSaved_;
-        lastSaved_ = saved;
-        if (std::string why = Check(saveMoment); !why.empty()) return Fail(why);
+        if (std::string why = Check(); !why.empty()) return Fail(why);
     }
     return std::nullopt;
 }

@@ -56,7 +56,7 @@ public:
         long focusChanges = 0;
         long restarts = 0;
         long runs = 0;
-        long saveChecks = 0;
+        long saveChecks = 0;  // saves compared with the store file
         long longestWithoutButton = 0;  // frames
     };
 
@@ -69,8 +69,8 @@ public:
     /// Plays up to `frames` frames; the first broken rule as "seed S frame F: what", or
     /// nothing when every frame kept them all.
     std::optional<std::string> Run(long frames);
-    /// The rules of this frame (the save is compared only at save moments).
-    std::string Check(bool saveMoment);
+    /// The rules of this frame; empty when all hold.
+    std::string Check();
 
     composed::Game& game() { return *game_; }
     const Counts& counts() const { return counts_; }
@@ -109,7 +109,7 @@ private:
     bool iconified_ = false;
     bool pauseMoment_ = false;     // the monkey paused the application in this frame
     std::string restartProblem_;  // what a restart in this frame found
-    std::string lastSaved_;
+    std::string lastChecked_;  // the last written profile compared with the store file
     std::set<std::string> screens_;
     long sameScreenWithoutButton_ = 0;
     bool wasInRun_ = false;

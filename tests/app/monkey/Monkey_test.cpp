@@ -60,7 +60,7 @@ TEST(Monkey, EachRuleCatchesAFaultPlantedInTheGame) {
         std::function<void(monkey::Monkey&)> plant;  // each frame from frame 120 on
         const char* expected;
     };
-    std::string lastSaved;
+    std::string stale;
     const std::vector<Plant> plants{
         {"coins made negative", [](monkey::Monkey& m) { m.game().player().currency._soft = -3; }, "negative wallet: soft coins -3"},
         {"keys made negative", [](monkey::Monkey& m) { m.game().player().currency.collectedKey = -1; }, "keys -1"},
@@ -85,17 +85,20 @@ TEST(Monkey, EachRuleCatchesAFaultPlantedInTheGame) {
                  if (auto* s = o->GetComponent<engine::Selectable>()) s->interactable = false;
          },
          "no way out"},
-        {"a coin changed after each save",
-         [&lastSaved](monkey::Monkey& m) {
-             const std::string now = monkey::SavedText(m.game().ctx->dataDir / "prefs.json").value_or("");
-             if (now != lastSaved) m.game().player().currency._soft += 1;
-             lastSaved = now;
+        {"a store that keeps an old file",
+         [&stale](monkey::Monkey& m) {
+             const auto file = m.game().ctx->dataDir / "prefs.json";
+             if (stale.empty()) stale = composed::ReadFile(file);
+             composed::WriteFile(file, stale);
          },
-         "the saved profile differs from the held one: currency saved"},
+         "the saved profile differs from the held one:"},
+        {"an application pause that does not save",
+         [](monkey::Monkey& m) { m.game().ctx->playerStorage->prefs = nullptr; },
+         "an application pause left the held profile unsaved"},
     };
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.name);
-        lastSaved.clear();
+        stale.clear();
         const auto dir = composed::FreshDir("monkey-plant");
         monkey::Monkey m(dir, 7);
         m.restartChance = 0.f;  // a restart would undo what is planted in the held game
