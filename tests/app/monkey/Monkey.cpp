@@ -29,7 +29,8 @@ namespace {
 constexpr glm::ivec2 kScreens[] = {{1080, 1920}, {720, 1560}, {1536, 2048}, {1280, 720}};
 
 // 2026-01-01 as a file time; the clock only moves with the frames and the restarts.
-constexpr std::int64_t kStartTime = game::JsonDateTime::UnixEpochTicks + 1'767'225'600LL * game::JsonDateTime::TicksPerSecond;
+constexpr std::int64_t kStartTime =
+    game::JsonDateTime::UnixEpochTicks + 1'767'225'600LL * game::JsonDateTime::TicksPerSecond;
 
 // The component a press at this object reaches: the nearest pointer handler up the tree.
 engine::GameObject* Receiver(engine::GameObject* hit) {
@@ -69,7 +70,8 @@ std::string WornProblem(const game::Player& p, bool inRun) {
     auto name = [](game::HeroType h, game::SkinType s) {
         return "hero " + std::to_string(static_cast<int>(h)) + " skin " + std::to_string(static_cast<int>(s));
     };
-    if (!owned(p.currentHero, p.currentSkin)) return "the chosen " + name(p.currentHero, p.currentSkin) + " is not owned";
+    if (!owned(p.currentHero, p.currentSkin))
+        return "the chosen " + name(p.currentHero, p.currentSkin) + " is not owned";
     if (inRun && !owned(p.fittedHero, p.fittedSkin))
         return "the run is played with " + name(p.fittedHero, p.fittedSkin) + ", which is not owned";
     return {};
@@ -134,7 +136,8 @@ std::string SavedProblem(const fs::path& storeFile, const game::Player& held) {
     std::string differ;
     for (const auto& [key, value] : mine.items())
         if (!saved.contains(key) || saved[key] != value)
-            differ += " " + key + " saved " + (saved.contains(key) ? saved[key].dump() : "nothing") + " held " + value.dump() + ";";
+            differ += " " + key + " saved " + (saved.contains(key) ? saved[key].dump() : "nothing") + " held " +
+                      value.dump() + ";";
     return "the saved profile differs from the held one:" + differ;
 }
 
@@ -170,7 +173,8 @@ void Monkey::Restart() {
     game_.reset();
     ++counts_.restarts;
     // The held profile is gone with the game: what it saved on the way out must be it.
-    if (std::string why = SavedProblem(dir_ / "prefs.json", held); !why.empty()) restartProblem_ = "after a close " + why;
+    if (std::string why = SavedProblem(dir_ / "prefs.json", held); !why.empty())
+        restartProblem_ = "after a close " + why;
     now_ += static_cast<std::int64_t>(random_.Range(0, 4 * 3600)) * game::JsonDateTime::TicksPerSecond;
     Start();
 }
@@ -223,7 +227,9 @@ void Monkey::Act() {
         // A shown button, anywhere on it.
         const auto buttons = PressableButtons(game_->ctx->scene, game_->ctx->input);
         if (buttons.empty()) return;
-        const engine::Rect r = buttons[random_.Range(0, static_cast<int>(buttons.size()))]->GetComponent<engine::RectTransform>()->worldRect();
+        const engine::Rect r = buttons[random_.Range(0, static_cast<int>(buttons.size()))]
+                                   ->GetComponent<engine::RectTransform>()
+                                   ->worldRect();
         const float u = random_.Range(0.1f, 0.9f);
         const glm::vec2 at = r.min + (r.max - r.min) * glm::vec2(u, random_.Range(0.1f, 0.9f));
         press(ToScreen(at), random_.Range(0, 8), glm::vec2(0.f));
@@ -273,7 +279,8 @@ std::string Monkey::Check() {
     } else if (++sameScreenWithoutButton_ > kWayOutFrames) {
         std::string names;
         for (const std::string& s : screens) names += " " + s;
-        return "no way out: " + std::to_string(sameScreenWithoutButton_) + " frames without a button to press on" + names;
+        return "no way out: " + std::to_string(sameScreenWithoutButton_) + " frames without a button to press on" +
+               names;
     }
     counts_.longestWithoutButton = std::max(counts_.longestWithoutButton, sameScreenWithoutButton_);
 

@@ -4,8 +4,8 @@
 // all as window events through the window's input bridge, on the virtual clock. Everything
 // it does comes from its seed, so a failure names the seed and the frame that repeat it.
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -56,7 +56,7 @@ public:
         long focusChanges = 0;
         long restarts = 0;
         long runs = 0;
-        long saveChecks = 0;  // saves compared with the store file
+        long saveChecks = 0;            // saves compared with the store file
         long longestWithoutButton = 0;  // frames
     };
 
@@ -104,12 +104,12 @@ private:
     glm::ivec2 screen_{1080, 1920};
     std::int64_t now_;  // the profile's clock, a file time
     std::vector<Finger> fingers_;
-    int keyFramesLeft_ = -1;  // Space held for this many more frames
+    int keyFramesLeft_ = -1;   // Space held for this many more frames
     int awayFramesLeft_ = -1;  // the window has lost focus (or is iconified)
     bool iconified_ = false;
-    bool pauseMoment_ = false;     // the monkey paused the application in this frame
+    bool pauseMoment_ = false;    // the monkey paused the application in this frame
     std::string restartProblem_;  // what a restart in this frame found
-    std::string lastChecked_;  // the last written profile compared with the store file
+    std::string lastChecked_;     // the last written profile compared with the store file
     std::set<std::string> screens_;
     long sameScreenWithoutButton_ = 0;
     bool wasInRun_ = false;

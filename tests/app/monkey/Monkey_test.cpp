@@ -33,10 +33,11 @@ TEST(Monkey, KeepsEveryRuleThroughRandomPlay) {
         ASSERT_FALSE(failure) << *failure;
         const auto& c = m.counts();
         if (std::getenv("SMASHWAY_MONKEY_REPORT"))
-            std::printf("seed %llu: %ld frames, %ld presses (%ld on buttons), %ld drags, %ld keys, %ld focus changes, "
-                        "%ld restarts, %ld runs, %ld save checks, longest without a button %ld frames\n",
-                        static_cast<unsigned long long>(seed), c.frames, c.presses, c.buttonPresses, c.drags, c.keys,
-                        c.focusChanges, c.restarts, c.runs, c.saveChecks, c.longestWithoutButton);
+            std::printf(
+                "seed %llu: %ld frames, %ld presses (%ld on buttons), %ld drags, %ld keys, %ld focus changes, "
+                "%ld restarts, %ld runs, %ld save checks, longest without a button %ld frames\n",
+                static_cast<unsigned long long>(seed), c.frames, c.presses, c.buttonPresses, c.drags, c.keys,
+                c.focusChanges, c.restarts, c.runs, c.saveChecks, c.longestWithoutButton);
         total.runs += c.runs;
         total.restarts += c.restarts;
         total.saveChecks += c.saveChecks;
@@ -62,17 +63,18 @@ TEST(Monkey, EachRuleCatchesAFaultPlantedInTheGame) {
     };
     std::string stale;
     const std::vector<Plant> plants{
-        {"coins made negative", [](monkey::Monkey& m) { m.game().player().currency._soft = -3; }, "negative wallet: soft coins -3"},
+        {"coins made negative", [](monkey::Monkey& m) { m.game().player().currency._soft = -3; },
+         "negative wallet: soft coins -3"},
         {"keys made negative", [](monkey::Monkey& m) { m.game().player().currency.collectedKey = -1; }, "keys -1"},
         {"an unowned hero worn",
          [](monkey::Monkey& m) {
              auto& p = m.game().player();
              p.currentHero = game::HeroType::Jager;
-             std::erase_if(p.playerAvailableHeroes, [](const game::PlayerHero& h) { return h.heroType == game::HeroType::Jager; });
+             std::erase_if(p.playerAvailableHeroes,
+                           [](const game::PlayerHero& h) { return h.heroType == game::HeroType::Jager; });
          },
          "the chosen hero 9 skin"},
-        {"an unowned skin worn",
-         [](monkey::Monkey& m) { m.game().player().currentSkin = game::SkinType::Kappa; },
+        {"an unowned skin worn", [](monkey::Monkey& m) { m.game().player().currentSkin = game::SkinType::Kappa; },
          "skin 10 is not owned"},
         {"every panel hidden",
          [](monkey::Monkey&) {
