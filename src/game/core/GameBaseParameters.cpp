@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/Json.h"
 #include "game/core/WorldType.h"
 
 namespace game {
