@@ -12,7 +12,7 @@
 #include "app/bot/RunDriver.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "game/levels/LevelResult.h"
+#include "game/core/LevelResult.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/Composers.h"
+#include "app/SeedStreams.h"
 #include "app/content/SoundTable.h"
 #include "engine/AudioSource.h"
 #include "engine/PrefabRegistry.h"
@@ -12,9 +13,6 @@ namespace app {
 namespace {
 
 constexpr const char* kPooledSourceTemplate = "PooledAudioSource";
-// Keeps the clip draws of effects and music apart from each other and from the scene's source.
-constexpr std::uint64_t kEffectsStream = 0x5eed50f7ULL;
-constexpr std::uint64_t kMusicStream = 0x5eed3a51ULL;
 
 }  // namespace
 

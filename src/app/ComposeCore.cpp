@@ -1,9 +1,11 @@
 #include "app/Composers.h"
+#include "app/HubHandlers.h"
 #include "engine/Json.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
 #include "game/core/Observer.h"
+#include "game/levels/LevelGenerator.h"
 #include "game/profile/PlayerStorage.h"
 
 namespace app {
@@ -21,7 +23,12 @@ void ComposeGameManager(GameContext& ctx) {
     go->SetActive(false);  // authored references first, then Awake
     auto* manager = go->AddComponent<game::GameManager>();
     manager->dependencyContainer = ctx.dependencyContainer.get();
-    manager->playerStorage = ctx.playerStorage.get();
+    manager->buildLevel = [container = ctx.dependencyContainer.get(), storage = ctx.playerStorage.get()](bool clear) {
+        game::LevelGenerator* gen = container->LevelGenerator.Get();
+        if (!gen) return;
+        if (clear) gen->CleanLvl();
+        if (storage) gen->GenerateLevel(storage->ConcretePlayer().playerCurrentLevel);
+    };
     go->SetActive(true);
 }
 
@@ -32,6 +39,7 @@ void ComposeHub(GameContext& ctx) {
     hub->dependencyContainer = ctx.dependencyContainer.get();
     hub->soundEventSO = ctx.soundEvent.get();
     hub->currentLevel = ctx.currentLevel.get();
+    hub->subscribeHubHandlers = SubscribeHubHandlers;
     go->SetActive(true);
 }
 

@@ -1,4 +1,5 @@
 #include "app/Composers.h"
+#include "app/SeedStreams.h"
 #include "app/content/LevelMeshes.h"
 #include "app/content/LevelTemplates.h"
 #include "engine/Json.h"
@@ -16,8 +17,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::uint64_t kPlacerStream = 0x9e3779b97f4a7c15ULL;  // keeps the placer's draws apart
 
 void CheckTemplate(const engine::PrefabRegistry& prefabs, const std::string& file, const std::string& where,
                    const std::string& name) {

@@ -1,4 +1,5 @@
 #include "app/Composers.h"
+#include "app/SeedStreams.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
@@ -15,7 +16,7 @@ void ComposeProfile(GameContext& ctx) {
     storage.skinStorageSO = ctx.skinStorage.get();
     storage.prefs = ctx.prefs.get();
     // Its own stream, so the hero and box draws repeat for a seed whatever else draws.
-    storage.random.Seed(ctx.seed ^ 0x70726f66696c65ULL);
+    storage.random.Seed(ctx.seed ^ kProfileStream);
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/Composers.h"
+#include "game/profile/PlayerStorage.h"
 #include "game/services/FaceBookInitializator.h"
 #include "game/services/Metrica.h"
 #include "game/services/VibrationController.h"
@@ -44,6 +45,7 @@ void ComposeServices(GameContext& ctx) {
     auto* go = ctx.scene.CreateGameObject("Services");
     go->SetActive(false);
     go->AddComponent<game::Metrica>()->analyticsSink = ctx.analytics;
+    if (ctx.playerStorage) ctx.playerStorage->rateUsAnswered = &game::Metrica::RateUsEvent;
     auto* vibration = go->AddComponent<game::VibrationController>();
     vibration->vibrator = ctx.vibrator;
     vibration->application = &ctx.application;

@@ -4,7 +4,7 @@
 
 #include "app/Modes.h"
 #include "app/Termination.h"
-#include "engine/Json.h"
+#include "engine/AssetError.h"
 #include "engine/StoreError.h"
 
 int main(int argc, char** argv) {

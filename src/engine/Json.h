@@ -2,16 +2,13 @@
 // JSON helpers. ordered_json keeps keys in insertion order, which the save format relies on.
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/AssetError.h"
+#include "engine/JsonFwd.h"
 
-using json = nlohmann::ordered_json;
-/// Keys looked up by name: parsing and building it stays n log n, where ordered_json's
-/// linear key search makes a large object quadratic. For texts whose key order nobody needs.
-using sorted_json = nlohmann::json;
+namespace engine {
 
 /// Deepest nesting of arrays and objects a stored text may have. The texts we store need a
 /// handful of levels; anything deeper is not ours, and the printers recurse.
@@ -20,12 +17,6 @@ inline constexpr int kMaxStoredJsonDepth = 64;
 /// Parses a stored text no deeper than maxDepth. Throws std::runtime_error saying what is
 /// wrong ("not JSON (...)" or "nested deeper than N levels").
 sorted_json ParseStoredJson(std::string_view text, int maxDepth = kMaxStoredJsonDepth);
-
-/// A broken content file: the message names the file, the field and the problem.
-class AssetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// Reads and parses a JSON file; throws AssetError naming the file on any failure.
 json ReadJsonFile(const std::filesystem::path& path);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/levels/CoinBehaviour.h"
 #include "game/levels/CurrentLevel.h"
+#include "game/levels/Key.h"
 #include "game/levels/ObstaclePrefabData.h"
-#include "game/player/CoinBehaviour.h"
-#include "game/player/Key.h"
 #include "path/RoadPath.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

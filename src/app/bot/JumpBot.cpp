@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SeedStreams.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/levels/CurrentLevel.h"
@@ -22,8 +23,7 @@ constexpr float kArcLead = 0.05f;
 
 JumpBot::JumpBot(game::DependencyContainer& container, game::CurrentLevel& level, game::PlayerStorage& storage,
                  std::uint64_t seed, float missRate)
-    : container_(container), level_(level), storage_(storage), random_(seed ^ 0x6a09e667f3bcc909ULL),
-      missRate_(missRate) {}
+    : container_(container), level_(level), storage_(storage), random_(seed ^ kJumpBotStream), missRate_(missRate) {}
 
 void JumpBot::AirWindow(float jumpHeight, float& from, float& to) {
     from = 1.f;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/Scene.h"
-#include "game/levels/LevelResult.h"
+#include "game/core/LevelResult.h"
 
 namespace app {
 struct GameContext;

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
-#include "game/player/ParticleController.h"
+#include "game/levels/ParticleController.h"
 
 namespace app::content {
 

@@ -7,9 +7,9 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
+#include "game/levels/CoinBehaviour.h"
+#include "game/levels/Key.h"
 #include "game/levels/ObstaclePrefabData.h"
-#include "game/player/CoinBehaviour.h"
-#include "game/player/Key.h"
 
 namespace app::content {
 

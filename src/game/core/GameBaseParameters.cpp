@@ -2,7 +2,8 @@
 
 #include <type_traits>
 
-#include "game/profile/Player.h"
+#include "engine/Json.h"
+#include "game/core/WorldType.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void GameBaseParameters::ApplyOverrides(const engine::json& j, const std::string
         SMASHWAY_FIELD(hardMoneyLevel, 0, kAmount),
         SMASHWAY_FIELD(coinPickupCost, 0, kAmount),
         SMASHWAY_FIELD(reRateUsDelta, 0, 366 * 24 * 3600),
-        SMASHWAY_FIELD(playerLevelToRateUs, 1, Player::LevelsInWorld),
+        SMASHWAY_FIELD(playerLevelToRateUs, 1, LevelsPerWorld),
         SMASHWAY_FIELD(xMultiplayer, 1, kFactor),
         SMASHWAY_FIELD(normaBoxReward, 0, kAmount),
         SMASHWAY_FIELD(normalRewardStep, 0, kAmount),
@@ -90,7 +91,7 @@ void GameBaseParameters::ApplyOverrides(const engine::json& j, const std::string
         SMASHWAY_FIELD(baseCostOfflineUpgrade, 1, kAmount),
         SMASHWAY_FIELD(offlineUpgradeUpgradeFactor, 1, kFactor),
         SMASHWAY_FIELD(maxTimeCount, 0, 366 * 24 * 60),
-        SMASHWAY_FIELD(maxLevelCountInWorld, 1, Player::LevelsInWorld),
+        SMASHWAY_FIELD(maxLevelCountInWorld, 1, LevelsPerWorld),
     };
 #undef SMASHWAY_FIELD
     for (auto it = j.begin(); it != j.end(); ++it) {

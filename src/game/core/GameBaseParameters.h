@@ -3,7 +3,7 @@
 // nobody writes them at run time and nobody caches a copy.
 #include <cstdint>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace game {
 

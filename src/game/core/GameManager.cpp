@@ -2,8 +2,6 @@
 
 #include "game/core/DependencyContainer.h"
 #include "game/core/Observer.h"
-#include "game/levels/LevelGenerator.h"
-#include "game/profile/PlayerStorage.h"
 
 namespace game {
 
@@ -30,18 +28,13 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (runGameRaised_ > 0) return;
-    if (dependencyContainer) levelGenerator = dependencyContainer->LevelGenerator;
-    if (LevelGenerator* gen = levelGenerator.Get()) {
-        gen->CleanLvl();
-        if (playerStorage) gen->GenerateLevel(playerStorage->ConcretePlayer().playerCurrentLevel);
-    }
+    if (buildLevel) buildLevel(true);
     ++runGameRaised_;
     RunGame.Raise();
 }
 
 void GameManager::OnPrepareLvl() {
-    LevelGenerator* gen = levelGenerator.Get();
-    if (gen && playerStorage) gen->GenerateLevel(playerStorage->ConcretePlayer().playerCurrentLevel);
+    if (buildLevel) buildLevel(false);
 }
 
 void GameManager::OnStartLvl() { GameState = game::GameState::InGame; }

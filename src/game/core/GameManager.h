@@ -2,16 +2,15 @@
 // Owns the game state and the start-up sequence: clean leftovers, build the level of the
 // held profile, raise RunGame once. Composed before every other component and subscribed in
 // Awake, so its handlers come first in PrepareLvl, StartLvl, GameWin, GameLost and SkipLevel.
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Event.h"
-#include "engine/Ref.h"
 #include "game/core/GameState.h"
 
 namespace game {
 
 class DependencyContainer;
-class PlayerStorage;
-class LevelGenerator;
 
 class GameManager : public engine::Component {
 public:
@@ -19,8 +18,10 @@ public:
     static inline engine::Event<> RunGame;
 
     DependencyContainer* dependencyContainer = nullptr;  // authored
-    PlayerStorage* playerStorage = nullptr;              // authored
-    engine::Ref<game::LevelGenerator> levelGenerator;    // from the container at start-up
+    /// Builds the level numbered by the profile's current level, clearing leftover level
+    /// objects first when asked. Set where the scene is composed: the level generator and
+    /// the profile sit above the core.
+    std::function<void(bool clearLeftovers)> buildLevel;
 
     void Awake() override;
     void Start() override;

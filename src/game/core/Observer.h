@@ -2,6 +2,7 @@
 // The event hub. Its events are process-wide: anyone may raise or subscribe without a
 // reference to the hub. The hub's own handlers are subscribed once, on RunGame, after the
 // handlers components subscribed when they were enabled, and are never removed.
+#include <functional>
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -46,6 +47,9 @@ public:
     // Taken from the container on RunGame.
     engine::Ref<game::PlayerInteraction> playerInteraction;
     engine::Ref<game::PathFollower> pathFollower;
+    /// Subscribes the hub's own handlers. Set where the scene is composed: they reach the
+    /// sound, the level and the hero, which sit above the core.
+    std::function<void(Observer&)> subscribeHubHandlers;
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,7 +57,6 @@ public:
     void Init();
 
 private:
-    void SubscribeHubHandlers();
     bool initialized_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
-#include "game/player/Key.h"
+#include "game/levels/Key.h"
 #include "game/profile/PlayerStorage.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "game/core/LevelResult.h"
 #include "game/levels/Level.h"
-#include "game/levels/LevelResult.h"
 #include "game/levels/ObstacleDTO.h"
 
 namespace engine {

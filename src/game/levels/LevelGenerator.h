@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "game/levels/WorldType.h"
+#include "game/core/WorldType.h"
 #include "path/BezierPath.h"
 
 namespace path {

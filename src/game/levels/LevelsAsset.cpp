@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Json.h"
+
 namespace game {
 
 namespace {

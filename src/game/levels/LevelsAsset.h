@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/levels/LevelsStorage.h"
 
 namespace game {

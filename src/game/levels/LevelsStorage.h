@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/WorldType.h"
 #include "game/levels/Level.h"
 #include "game/levels/Obstacle.h"
 #include "game/levels/World.h"
-#include "game/levels/WorldType.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "game/audio/SoundEvent.h"
 #include "game/core/Observer.h"
-#include "game/player/ParticleController.h"
+#include "game/levels/ParticleController.h"
 #include "game/profile/PlayerStorage.h"
 
 namespace game {

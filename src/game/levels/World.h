@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/Mesh.h"
+#include "game/core/WorldType.h"
 #include "game/levels/Level.h"
 #include "game/levels/Obstacle.h"
-#include "game/levels/WorldType.h"
 
 namespace game {
 

@@ -25,6 +25,7 @@ void SetEffectActive(engine::ParticleSystem* effect, bool on) {
 
 void PlayerBehaviour::OnEnable() {
     if (dependencyContainer) dependencyContainer->PlayerBehaviour = this;
+    if (playerStorage) playerStorage->dressStage = &PlayerBehaviour::DressStage;
     Observer::GamePreview.Subscribe(this, &PlayerBehaviour::OnGamePreview);
     GameManager::RunGame.Subscribe(this, &PlayerBehaviour::Init);
     Observer::FuryStart.Subscribe(this, &PlayerBehaviour::TurnOnFuryParticles);
@@ -109,6 +110,20 @@ void PlayerBehaviour::LoadHero() {
     InstantiateModel(skinStorage->GetHeroByType(heroType));
     SetUpModel(skinType);
     playerStorage->SelectHero(heroType, skinType, true);
+}
+
+void PlayerBehaviour::DressStage(PlayerStorage& storage, HeroType heroTypeToFit, SkinType skinTypeToFit,
+                                 bool importModel) {
+    PlayerBehaviour* run = storage.dependencyContainer ? storage.dependencyContainer->PlayerBehaviour.Get() : nullptr;
+    if (!run) return;  // no hero in the scene: the profile still changes
+    if (importModel) run->ImportModel(heroTypeToFit, skinTypeToFit);
+    const Hero* hero = storage.skinStorageSO ? storage.skinStorageSO->GetHeroByType(heroTypeToFit) : nullptr;
+    const Skin* skin = hero ? hero->GetSkin(skinTypeToFit) : nullptr;
+    if (game::HeroPrefabData* model = run->HeroPrefabData(); model && skin) {
+        if (engine::MeshRenderer* body = model->SkinnedMesh()) body->materials = skin->skinMaterials;
+        if (engine::MeshRenderer* extra = model->AdditionalMesh()) extra->materials = skin->additionalSkinMaterials;
+    }
+    run->TurnOffFuryParticles();
 }
 
 void PlayerBehaviour::ImportModel(HeroType heroType, SkinType skinType) {

@@ -61,6 +61,9 @@ public:
     void ImportModel(HeroType heroType, SkinType skinType);
     void TurnOnFuryParticles();
     void TurnOffFuryParticles();
+    /// The stage side of SelectHero, the profile's dressStage: asks the run control in the
+    /// profile's container for the model and dresses it.
+    static void DressStage(PlayerStorage& storage, HeroType heroTypeToFit, SkinType skinTypeToFit, bool importModel);
 
     /// The level-start routine: a blink of the fury mesh effect in real time, then
     /// PrepareLvl and StartLvl. Started by the screens on this component.

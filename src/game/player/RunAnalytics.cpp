@@ -1,6 +1,6 @@
 #include "game/player/RunAnalytics.h"
 
-#include "game/levels/LevelType.h"
+#include "game/core/LevelType.h"
 #include "game/profile/Player.h"
 #include "game/services/Metrica.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run's analytics reports with the level facts every report shares (level number across
 // worlds, attempts, loop, level type, world).
-#include "game/levels/LevelResult.h"
+#include "game/core/LevelResult.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Event.h"
-#include "game/levels/WorldType.h"
+#include "game/core/WorldType.h"
 #include "game/profile/Currency.h"
 #include "game/profile/HeroType.h"
 #include "game/profile/JsonDateTime.h"
@@ -22,8 +22,7 @@ struct Player {
     /// Raised by AddHero before the hero is added.
     static inline engine::Event<game::HeroType> GetNewHeroAction;
 
-    /// Levels per world; fixed here, independent of the menu's maxLevelCountInWorld.
-    static constexpr std::int32_t LevelsInWorld = 20;
+    static constexpr std::int32_t LevelsInWorld = LevelsPerWorld;
 
     game::WorldType worldType = game::WorldType::Primitive;
     std::vector<std::int32_t> keyLevels;

@@ -1,11 +1,12 @@
 #include "game/profile/PlayerSave.h"
 
-#include "engine/NumberText.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "engine/Json.h"
+#include "engine/NumberText.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/profile/Player.h"
 
 namespace game {

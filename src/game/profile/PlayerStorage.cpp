@@ -5,7 +5,6 @@
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerSave.h"
 #include "game/profile/Saturate.h"
-#include "game/services/Metrica.h"
 
 namespace game {
 
@@ -102,7 +101,7 @@ void PlayerStorage::TryRateUS(RateUsResultType result) {
         p.dateLastRateTry.value == 0 ? RateUsReason::new_player : RateUsReason::after_pause_retry;
     p.dateLastRateTry.value = Now();
     p.isRateUs = result == RateUsResultType::Rate;
-    Metrica::RateUsEvent(reason, result);
+    if (rateUsAnswered) rateUsAnswered(reason, result);
 }
 
 std::int32_t PlayerStorage::GetPriceOfflineMoney() const {

@@ -46,6 +46,11 @@ public:
     std::ostream* log = &std::cerr;
     /// The current UTC time as a file time; the system clock when unset (tests set it).
     std::function<std::int64_t()> utcNow;
+    /// The stage side of SelectHero (the model and its skin); the hero on stage sets it when
+    /// enabled. Unset (tools, tests of the rules): only the profile changes.
+    std::function<void(PlayerStorage&, HeroType, SkinType, bool importModel)> dressStage;
+    /// Reports a rate-us answer to analytics; the composer sets it.
+    std::function<void(RateUsReason, RateUsResultType)> rateUsAnswered;
     /// Draws of the hero in progress and of the box skin; the composer seeds it.
     engine::Random random;
 
@@ -127,8 +132,6 @@ public:
 
 private:
     void KeepAside(const std::string& json, const PlayerSave::Reading& read);
-    /// The stage side of SelectHero: asks the run control for the model and dresses it.
-    void DressStage(HeroType heroTypeToFit, SkinType skinTypeToFit, bool importModel);
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ void PlayerStorage::SelectHero(HeroType heroTypeToFit, SkinType skinTypeToFit, b
     const bool importModel = heroTypeToFit != p.fittedHero;
     if (importModel) p.fittedHero = heroTypeToFit;
     p.fittedSkin = skinTypeToFit;
-    DressStage(heroTypeToFit, skinTypeToFit, importModel);
+    if (dressStage) dressStage(*this, heroTypeToFit, skinTypeToFit, importModel);
     if (isBuy) {
         p.currentHero = heroTypeToFit;
         p.currentSkin = skinTypeToFit;

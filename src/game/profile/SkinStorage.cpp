@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/Json.h"
 #include "game/profile/ProfileNames.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/profile/Hero.h"
 
 namespace game {

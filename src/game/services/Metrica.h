@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "game/levels/LevelResult.h"
-#include "game/levels/LevelType.h"
-#include "game/levels/WorldType.h"
+#include "game/core/LevelResult.h"
+#include "game/core/LevelType.h"
+#include "game/core/WorldType.h"
 #include "game/profile/HeroType.h"
 #include "game/profile/RateUsReason.h"
 #include "game/profile/RateUsResultType.h"

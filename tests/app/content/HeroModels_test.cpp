@@ -8,8 +8,8 @@
 #include "engine/Json.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Scene.h"
+#include "game/levels/ParticleController.h"
 #include "game/player/HeroPrefabData.h"
-#include "game/player/ParticleController.h"
 #include "game/profile/PlayerStorage.h"
 
 namespace {

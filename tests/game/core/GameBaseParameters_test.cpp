@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/Json.h"
+
 namespace {
 
 TEST(GameBaseParameters, DefaultsAreTheRecordsOwn) {

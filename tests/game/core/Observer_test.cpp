@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
-#include "game/profile/PlayerStorage.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -40,7 +39,6 @@ struct HubReactionStandIn : engine::Component {
 struct SceneFixture {
     engine::Scene scene;
     game::DependencyContainer container;
-    game::PlayerStorage storage;
     HubReactionStandIn* hub = nullptr;
     game::GameManager* manager = nullptr;
 
@@ -52,7 +50,6 @@ struct SceneFixture {
                 go->SetActive(false);
                 manager = go->AddComponent<game::GameManager>();
                 manager->dependencyContainer = &container;
-                manager->playerStorage = &storage;
                 go->SetActive(true);
             } else if (c == 'h') {
                 hub = go->AddComponent<HubReactionStandIn>();

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "game/levels/Key.h"
 #include "game/levels/ObstaclePrefabData.h"
-#include "game/player/Key.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "LevelFixture.h"
 #include "engine/GameObject.h"
+#include "game/levels/CoinBehaviour.h"
+#include "game/levels/Key.h"
 #include "game/levels/ObstaclePrefabData.h"
-#include "game/player/CoinBehaviour.h"
-#include "game/player/Key.h"
 #include "path/RoadMeshCreator.h"
 
 namespace {

@@ -1,22 +1,23 @@
 #pragma once
 // A small run on a straight road: the hero with its follower, animator and interaction,
 // the game manager and the hub, walls placed by hand. Steps the scene on the virtual clock.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "app/HubHandlers.h"
 #include "engine/Scene.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
 #include "game/core/Observer.h"
+#include "game/levels/CoinBehaviour.h"
 #include "game/levels/CurrentLevel.h"
+#include "game/levels/Key.h"
 #include "game/levels/Obstacle.h"
 #include "game/levels/ObstaclePrefabData.h"
 #include "game/player/CameraGuide.h"
-#include "game/player/CoinBehaviour.h"
-#include "game/player/Key.h"
 #include "game/player/PathFollower.h"
 #include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerInteraction.h"
@@ -86,6 +87,7 @@ protected:
         auto* hub = core->AddComponent<game::Observer>();
         hub->dependencyContainer = &container;
         hub->currentLevel = &level;
+        hub->subscribeHubHandlers = app::SubscribeHubHandlers;
         core->SetActive(true);
     }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
+
 using engine::json;
 using game::HeroType;
 using game::Player;

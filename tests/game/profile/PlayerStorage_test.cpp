@@ -218,6 +218,7 @@ struct Analytics {
 TEST(PlayerStorage, RateUsGateOverTime) {
     Analytics analytics;
     Rig rig;
+    rig.storage.rateUsAnswered = &game::Metrica::RateUsEvent;  // as the composer wires it
     rig.storage.LoadingPlayer();
     EXPECT_TRUE(rig.storage.PlayerCanRate()) << "never answered";
 

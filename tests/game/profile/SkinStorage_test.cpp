@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/Json.h"
 #include "game/profile/HeroType.h"
 #include "game/profile/ProfileNames.h"
 

@@ -14,8 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LootType.h"
+#include "game/levels/PickupIcons.h"
 #include "game/ui/framework/IInterfacePanel.h"
-#include "game/ui/meta/LootType.h"
 
 namespace game {
 
@@ -27,8 +28,9 @@ class SoundEvent;
 
 class GamePanelController : public engine::Component, public IInterfacePanel {
 public:
-    /// A pickup at a world position: a flying icon echoes it on the display.
-    static inline engine::Event<glm::vec3, LootType> ShowMoneyAnimationAction;
+    /// A pickup at a world position: a flying icon echoes it on the display. The event is the
+    /// pickups' own, so the road raises it without reaching up to the screens.
+    static inline engine::Event<glm::vec3, LootType>& ShowMoneyAnimationAction = PickupIcons::Shown;
 
     game::UIPanelType uiPanelType = game::UIPanelType::Game;
     engine::Ref<engine::GameObject> panelContainer;

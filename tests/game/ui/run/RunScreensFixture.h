@@ -17,7 +17,7 @@
 #include "game/core/GameStorage.h"
 #include "game/core/Observer.h"
 #include "game/levels/CurrentLevel.h"
-#include "game/player/Key.h"
+#include "game/levels/Key.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/profile/SkinStorage.h"
 #include "game/services/Metrica.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
-#include "game/player/ICollectable.h"
+#include "game/levels/ICollectable.h"
 #include "tween/Tween.h"
 
 namespace game {

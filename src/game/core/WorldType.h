@@ -9,4 +9,7 @@ enum class WorldType : std::int32_t { Primitive = 0, Mining = 1, Third = 2 };
 /// Number of worlds (the names of WorldType).
 inline constexpr int WorldTypeCount = 3;
 
+/// Levels per world; fixed here, independent of the menu's maxLevelCountInWorld.
+inline constexpr std::int32_t LevelsPerWorld = 20;
+
 }  // namespace game

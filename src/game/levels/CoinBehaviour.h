@@ -1,7 +1,7 @@
 #pragma once
 // A coin on the road, met by road distance.
 #include "engine/Component.h"
-#include "game/player/ICollectable.h"
+#include "game/levels/ICollectable.h"
 
 namespace game {
 

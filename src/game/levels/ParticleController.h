@@ -8,7 +8,7 @@
 #include "engine/Event.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
-#include "game/player/ParticleType.h"
+#include "game/levels/ParticleType.h"
 
 namespace game {
 

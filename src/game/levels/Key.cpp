@@ -1,8 +1,8 @@
-#include "game/player/Key.h"
+#include "game/levels/Key.h"
 
 #include "engine/GameObject.h"
 #include "game/core/Observer.h"
-#include "game/player/PickupIcons.h"
+#include "game/levels/PickupIcons.h"
 #include "tween/Tweens.h"
 
 namespace game {

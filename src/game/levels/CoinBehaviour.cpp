@@ -1,7 +1,7 @@
-#include "game/player/CoinBehaviour.h"
+#include "game/levels/CoinBehaviour.h"
 
 #include "game/core/Observer.h"
-#include "game/player/PickupIcons.h"
+#include "game/levels/PickupIcons.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/player/ParticleController.h"
+#include "game/levels/ParticleController.h"
 
 #include "game/profile/PlayerStorage.h"
 
