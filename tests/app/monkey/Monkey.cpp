@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/FilePrefsStore.h"
+#include "engine/Json.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
