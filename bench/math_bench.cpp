@@ -81,11 +81,19 @@ double RefSin(double x) { return std::sin(x); }
 double RefCos(double x) { return std::cos(x); }
 
 void BM_MathSinOurs(benchmark::State& s) { Unary(s, engine::math::Sin, RefSin); }
-void BM_MathSinLibc(benchmark::State& s) { Unary(s, [](float x) { return std::sin(x); }, RefSin); }
+void BM_MathSinLibc(benchmark::State& s) {
+    Unary(
+        s, [](float x) { return std::sin(x); }, RefSin);
+}
 void BM_MathCosOurs(benchmark::State& s) { Unary(s, engine::math::Cos, RefCos); }
-void BM_MathCosLibc(benchmark::State& s) { Unary(s, [](float x) { return std::cos(x); }, RefCos); }
+void BM_MathCosLibc(benchmark::State& s) {
+    Unary(
+        s, [](float x) { return std::cos(x); }, RefCos);
+}
 void BM_MathAtan2Ours(benchmark::State& s) { Binary(s, engine::math::Atan2); }
-void BM_MathAtan2Libc(benchmark::State& s) { Binary(s, [](float y, float x) { return std::atan2(y, x); }); }
+void BM_MathAtan2Libc(benchmark::State& s) {
+    Binary(s, [](float y, float x) { return std::atan2(y, x); });
+}
 BENCHMARK(BM_MathSinOurs);
 BENCHMARK(BM_MathSinLibc);
 BENCHMARK(BM_MathCosOurs);

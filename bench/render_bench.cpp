@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -58,7 +57,8 @@ struct RunFixture {
         ctx = app::MakeContext(o, true);
         app::ComposeGame(*ctx);
         driver = std::make_unique<app::bot::RunDriver>(*ctx);
-        bot = std::make_unique<app::bot::JumpBot>(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, 1, 0.f);
+        bot = std::make_unique<app::bot::JumpBot>(*ctx->dependencyContainer, *ctx->currentLevel, *ctx->playerStorage, 1,
+                                                  0.f);
         driver->onRunStart = [b = bot.get()] { b->Reset(); };
         ctx->scene.AddHook(engine::Scene::Phase::Input, [d = driver.get(), b = bot.get()] {
             d->Tick();

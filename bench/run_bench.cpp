@@ -48,8 +48,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t before = driver.records().size();
         const double from = ctx->scene.time().unscaledTime;
-        while (driver.records().size() == before && ctx->scene.time().unscaledTime - from < 600.0)
-            ctx->scene.Step(dt);
+        while (driver.records().size() == before && ctx->scene.time().unscaledTime - from < 600.0) ctx->scene.Step(dt);
         simulated += ctx->scene.time().unscaledTime - from;
         ++levels;
         if (driver.records().size() > before && driver.records().back().result == game::LevelResult::win) ++wins;

@@ -9,7 +9,9 @@
 
 namespace app {
 
-CardStudio::CardStudio(const game::SkinStorage* skins) : skins_(skins) { content::RegisterHeroModels(scene_.prefabs()); }
+CardStudio::CardStudio(const game::SkinStorage* skins) : skins_(skins) {
+    content::RegisterHeroModels(scene_.prefabs());
+}
 
 CardStudio::~CardStudio() { scene_.Shutdown(); }
 

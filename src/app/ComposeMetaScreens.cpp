@@ -69,14 +69,13 @@ void RegisterTemplates(GameContext& ctx) {
         engine::GameObject* go = card.go;
         // Top to bottom, apart: the picture, the name, the price (shop cards only).
         auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -16}, {220, 220}), "circle");
-        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 98}, {280, 60}), "Hero",
-                               {.fontSize = 40.f});
-        auto* select = ui::Image(go, "Selected", Layout::At({1.f, 1.f}, {-10, -10}, {70, 70}), "check",
-                                 ui::colors::Green);
+        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 98}, {280, 60}), "Hero", {.fontSize = 40.f});
+        auto* select =
+            ui::Image(go, "Selected", Layout::At({1.f, 1.f}, {-10, -10}, {70, 70}), "check", ui::colors::Green);
         auto* coin = ui::Image(go, "CoinImage", Layout::At({0.5f, 0.f}, {-60, 28}, {56, 56}), "hard_coin");
         auto* price = ui::Label(go, "Price", Layout::At({0.5f, 0.f}, {40, 26}, {160, 60}), "0", {.fontSize = 44.f});
-        auto* achtung = ui::Image(go, "Attention", Layout::At({0.f, 1.f}, {10, -10}, {64, 64}), "attention",
-                                  ui::colors::Red);
+        auto* achtung =
+            ui::Image(go, "Attention", Layout::At({0.f, 1.f}, {10, -10}, {64, 64}), "attention", ui::colors::Red);
         go->SetActive(false);
         auto* d = go->AddComponent<game::ShopItemDisplayer>();
         d->playerStorageSO = player;
@@ -123,7 +122,8 @@ void RegisterTemplates(GameContext& ctx) {
         auto* counter = ui::Label(coins, "Counter", Layout::Center({0, -80}, {260, 70}), "0", {.fontSize = 52.f});
         engine::GameObject* skin = ui::Group(go, "SkinContainer", Layout::Fill());
         auto* skinIcon = ui::Image(skin, "SkinIcon", Layout::At({0.5f, 1.f}, {0, -12}, {160, 160}), "circle");
-        auto* skinName = ui::Label(skin, "SkinName", Layout::At({0.5f, 0.f}, {0, 52}, {260, 56}), "", {.fontSize = 34.f});
+        auto* skinName =
+            ui::Label(skin, "SkinName", Layout::At({0.5f, 0.f}, {0, 52}, {260, 56}), "", {.fontSize = 34.f});
         ui::Label(skin, "Worn", Layout::At({0.5f, 0.f}, {0, 12}, {260, 40}), "NOW WORN",
                   {.fontSize = 28.f, .color = ui::colors::Green});
         coins->SetActive(false);
@@ -148,7 +148,8 @@ void RegisterTemplates(GameContext& ctx) {
     prefabs.Register(kTaskCard, [=](engine::Scene&, engine::Transform* parentT) -> engine::GameObject* {
         engine::GameObject* parent = Parent(parentT);
         if (!parent) return nullptr;
-        engine::GameObject* go = ui::Panel(parent, "TaskCard", Layout::Center({0, 0}, {960, 330}), ui::colors::PanelLight);
+        engine::GameObject* go =
+            ui::Panel(parent, "TaskCard", Layout::Center({0, 0}, {960, 330}), ui::colors::PanelLight);
         auto* background = go->GetComponent<engine::Image>();
         auto* inner = ui::Image(go, "Container", Layout::Fill(20, 20, 300, 20), "panel", ui::colors::Panel);
         inner->preserveAspect = false;
@@ -158,8 +159,8 @@ void RegisterTemplates(GameContext& ctx) {
                                   {.fontSize = 36.f, .alignment = engine::Text::Align::Left, .bold = false});
         auto bar = ui::MakeBar(go, "Progress", Layout::At({0.f, 0.f}, {40, 40}, {600, 60}));
         auto* progress = ui::Label(bar.go, "ProgressText", Layout::Fill(), "0 / 0", {.fontSize = 40.f});
-        auto* check = ui::Image(go, "CompliteCheck", Layout::At({0.f, 1.f}, {600, -30}, {70, 70}), "check",
-                                ui::colors::Green);
+        auto* check =
+            ui::Image(go, "CompliteCheck", Layout::At({0.f, 1.f}, {600, -30}, {70, 70}), "check", ui::colors::Green);
         ui::Image(go, "RewardCoin", Layout::At({1.f, 1.f}, {-200, -40}, {64, 64}), "coin");
         auto* reward = ui::Label(go, "TaskReward", Layout::At({1.f, 1.f}, {-40, -40}, {150, 64}), "x0",
                                  {.fontSize = 48.f, .color = ui::colors::Gold});
@@ -223,8 +224,8 @@ void ComposeShop(GameContext& ctx) {
                                    ui::Style("hand", ui::colors::Clear, "", 56.f));
     engine::GameObject* info = ui::Panel(preview, "InfoPanel", Layout::Band(0.f, 40, 640));
     auto* name = ui::Label(info, "SkinName", Layout::Band(1.f, -20, 90), "", {.fontSize = 68.f});
-    auto* description = ui::Label(info, "SkinDescription", Layout::Band(1.f, -110, 70), "",
-                                  {.fontSize = 38.f, .bold = false});
+    auto* description =
+        ui::Label(info, "SkinDescription", Layout::Band(1.f, -110, 70), "", {.fontSize = 38.f, .bold = false});
     engine::GameObject* skinsGroup = ui::Group(info, "SkinsContainer", Layout::Band(1.f, -190, 110));
     auto left = ui::MakeButton(skinsGroup, "LeftButton", Layout::At({0.f, 0.5f}, {40, 0}, {120, 110}),
                                ui::Style("arrow_left", ui::colors::Blue, "", 56.f));
@@ -239,8 +240,8 @@ void ComposeShop(GameContext& ctx) {
                               ui::Style("button", ui::colors::Orange, "", 56.f));
     auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 10}, {70, 70}), "hard_coin");
     auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 10}, {250, 80}), "0", {.fontSize = 64.f});
-    auto* buyText = ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY",
-                              {.fontSize = 34.f});
+    auto* buyText =
+        ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY", {.fontSize = 34.f});
     auto select = ui::MakeButton(info, "SelectButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                                  ui::Style("button", ui::colors::Green, "SELECT", 64.f));
     engine::GameObject* selected = ui::Group(info, "SelectedContainer", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}));
@@ -306,7 +307,8 @@ void ComposeShop(GameContext& ctx) {
 
 void ComposeBoxes(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "BoxesPanel", Layout::Fill());
-    engine::GameObject* container = ui::Panel(ui::SafeArea(root, "BoxesSafeArea"), "BoxesContainer", Layout::Fill(30, 40, 30, kTopBar));
+    engine::GameObject* container =
+        ui::Panel(ui::SafeArea(root, "BoxesSafeArea"), "BoxesContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(container, "Title", Layout::Band(1.f, -20, 90), "KEY BOXES", {.fontSize = 72.f});
 
     engine::GameObject* coinsPrize = ui::Group(container, "CoinsBestPrize", Layout::Band(1.f, -105, 120));
@@ -364,9 +366,11 @@ void ComposeBoxes(GameContext& ctx) {
 
 void ComposeTasks(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "TasksPanel", Layout::Fill());
-    engine::GameObject* container = ui::Panel(ui::SafeArea(root, "TasksSafeArea"), "TasksContainer", Layout::Fill(30, 40, 30, kTopBar));
+    engine::GameObject* container =
+        ui::Panel(ui::SafeArea(root, "TasksSafeArea"), "TasksContainer", Layout::Fill(30, 40, 30, kTopBar));
     ui::Label(container, "Title", Layout::Band(1.f, -20, 90), "TASKS", {.fontSize = 72.f});
-    engine::GameObject* viewport = ui::Panel(container, "TaskScroll", Layout::Fill(30, 220, 30, 130), ui::colors::Clear);
+    engine::GameObject* viewport =
+        ui::Panel(container, "TaskScroll", Layout::Fill(30, 220, 30, 130), ui::colors::Clear);
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = ui::Group(viewport, "TaskContent", Layout::Band(1.f, 0, 0));
     auto* list = content->AddComponent<game::MetaGridLayout>();
@@ -393,13 +397,14 @@ void ComposeTasks(GameContext& ctx) {
 void ComposeOfflineReward(GameContext& ctx) {
     engine::GameObject* root = ui::Group(ctx.canvas, "OfflineRewardPanel", Layout::Fill());
     engine::GameObject* container = ui::Panel(root, "OfflineContainer", Layout::Fill(), ui::colors::Dim, "");
-    auto offlineWindow =
-        ui::MakeWindow(container, "Window", Layout::Center({0, 0}, {900, 900}), "OFFLINE EARNINGS", 68.f, "OfflineCloseButton");
+    auto offlineWindow = ui::MakeWindow(container, "Window", Layout::Center({0, 0}, {900, 900}), "OFFLINE EARNINGS",
+                                        68.f, "OfflineCloseButton");
     engine::GameObject* window = offlineWindow.go;
     ui::Image(window, "Coin", Layout::Center({-170, 140}, {150, 150}), "coin");
     auto* value = ui::Label(window, "Value", Layout::Center({80, 140}, {360, 130}), "x0",
                             {.fontSize = 96.f, .color = ui::colors::Gold});
-    auto* info = ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
+    auto* info =
+        ui::Label(window, "InfoText", Layout::Center({0, -40}, {820, 90}), "", {.fontSize = 44.f, .bold = false});
     auto get = ui::MakeButton(window, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 70}, {480, 170}),
                               ui::Style("button", ui::colors::Green, "GET", 72.f));
     auto& close = offlineWindow.close;

@@ -82,8 +82,8 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}), "Settings",
-                                         80.f, "CloseSettingsButton");
+    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}),
+                                         "Settings", 80.f, "CloseSettingsButton");
     auto* window = settingsWindow.go;
     auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
     auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
@@ -127,7 +127,8 @@ void ComposeBonusElement(GameContext& ctx, engine::GameObject* group, const std:
                          game::UIBonusElementType type) {
     auto* card = ui::Group(group, name, Layout::At({0.5f, 0.5f}, {x, 0}, {320, 300}));
     card->SetActive(false);
-    auto button = ui::MakeButton(card, name + "Button", Layout::Fill(), ui::Style("button", colors::PanelLight, "", 56.f));
+    auto button =
+        ui::MakeButton(card, name + "Button", Layout::Fill(), ui::Style("button", colors::PanelLight, "", 56.f));
     auto* iconName = type == game::UIBonusElementType::SpeedFury  ? "upgrade_speed"
                      : type == game::UIBonusElementType::TimeFury ? "upgrade_time"
                                                                   : "upgrade_offline";
@@ -167,11 +168,11 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* safe = ui::SafeArea(container, "MainPanelSafeArea");
     // Behind the buttons: dragging here turns the hero on the stage.
     auto* drag = ui::TouchArea(safe, "HeroDragArea", Layout::Fill(0, 560, 0, kTopBar));
-    auto* world = ui::Label(safe, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}),
-                            "World 1", {.fontSize = 76.f});
+    auto* world = ui::Label(safe, "WorldNameText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 10}, {800, 100}), "World 1",
+                            {.fontSize = 76.f});
     auto progress = ui::MakeBar(safe, "WorldProgress", Layout::At({0.5f, 1.f}, {0, -kTopBar - 130}, {700, 50}));
-    auto* level = ui::Label(safe, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {560, 80}),
-                            "Level 1/20", {.fontSize = 56.f});
+    auto* level = ui::Label(safe, "LevelText", Layout::At({0.5f, 1.f}, {0, -kTopBar - 190}, {560, 80}), "Level 1/20",
+                            {.fontSize = 56.f});
 
     auto* boosts = ui::Group(safe, "BoostsGroup", Layout::At({0.5f, 0.f}, {0, 440}, {1040, 300}));
     ComposeBonusElement(ctx, boosts, "SpeedFuryElement", -340.f, game::UIBonusElementType::SpeedFury);
@@ -362,8 +363,8 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* currencyIcon = ui::Image(ads.content, "CurrencyIcon", Layout::At({0.f, 0.5f}, {0, 0}, {90, 90}), "coin");
     auto* rewardText = ui::Label(ads.content, "RewardText", Layout::Fill(100, 0, 150, 0), "x0",
                                  {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
-    auto* multiplier = ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x",
-                                 {.fontSize = 56.f});
+    auto* multiplier =
+        ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x", {.fontSize = 56.f});
     auto skip = ui::MakeVideoButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                     ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -439,9 +440,8 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "RateUsPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "RateUsContainer", Layout::Fill(), colors::Dim, "");
-    auto rateWindow =
-        ui::MakeWindow(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}), "Enjoying Smashway?", 72.f,
-                       "RateUsCloseButton");
+    auto rateWindow = ui::MakeWindow(container, "RateUsWindow", Layout::Center({0, 0}, {880, 900}),
+                                     "Enjoying Smashway?", 72.f, "RateUsCloseButton");
     auto* window = rateWindow.go;
     for (int i = 0; i < 5; ++i)
         ui::Image(window, "Star" + std::to_string(i),
@@ -491,8 +491,8 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "ConsentPanel", Layout::Fill());
     root->SetActive(false);
     auto* container = ui::Panel(root, "ConsentContainer", Layout::Fill(), colors::Dim, "");
-    auto consentWindow = ui::MakeWindow(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), "", 60.f, "",
-                                        "HeaderText");
+    auto consentWindow =
+        ui::MakeWindow(container, "ConsentWindow", Layout::Center({0, 0}, {900, 1000}), "", 60.f, "", "HeaderText");
     auto* window = consentWindow.go;
     auto* header = consentWindow.title;
     auto* info =

@@ -31,8 +31,8 @@ void ComposeServices(GameContext& ctx) {
         if (ctx.dataDir.empty())
             ctx.analytics = std::make_shared<sdk::RecordingAnalyticsSink>();
         else
-            ctx.analytics = std::make_shared<sdk::FileAnalyticsSink>(ctx.dataDir / "analytics.jsonl", 32,
-                                                                     kAnalyticsFileCap);
+            ctx.analytics =
+                std::make_shared<sdk::FileAnalyticsSink>(ctx.dataDir / "analytics.jsonl", 32, kAnalyticsFileCap);
     }
     // Phones' browsers have a vibrator (navigator.vibrate); the desktop and headless forms
     // run without one.

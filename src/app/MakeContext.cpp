@@ -20,7 +20,8 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     auto ctx = std::make_unique<GameContext>();
     ctx->headless = headless;
     ctx->seed = opts.seed;
-    ctx->assetsDir = opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
+    ctx->assetsDir =
+        opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
     ctx->dataDir = opts.profileDir ? std::filesystem::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();
     ctx->folderLock = LockDataFolder(ctx->dataDir);
     ctx->prefs = std::make_unique<engine::FilePrefsStore>(ctx->dataDir / "prefs.json");

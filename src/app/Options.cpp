@@ -1,10 +1,10 @@
 #include "app/Options.h"
 
+#include <sstream>
+
 #include "app/ShotScenes.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/NumberText.h"
-
-#include <sstream>
 
 namespace app {
 
@@ -34,7 +34,9 @@ std::string Usage() {
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
            "  --scene NAME      the moment --screenshot shows (default menu):\n"
-           "                    " + ShotSceneList() + "\n"
+           "                    " +
+           ShotSceneList() +
+           "\n"
            "  --size WxH        pixel size of the --screenshot (default 720x1280)\n"
            "  --assets DIR      content folder (default: the built-in one)\n"
            "  --help, --version\n"
@@ -106,8 +108,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.json = true;
         } else if (a == "--web") {
             o.web = true;
-        } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--speed" || a == "--frames" || a == "--miss-rate" ||
-                   a == "--hash-frames" || a == "--screenshot" || a == "--scene" || a == "--assets" || a == "--size") {
+        } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--speed" || a == "--frames" ||
+                   a == "--miss-rate" || a == "--hash-frames" || a == "--screenshot" || a == "--scene" ||
+                   a == "--assets" || a == "--size") {
             const std::string flag = a;
             auto v = value(flag);
             if (!v) return std::nullopt;
@@ -120,7 +123,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             } else if (flag == "--fps") {
                 if (!ParseNumber(*v, o.fps) || o.fps < 10 || o.fps > 1000) return bad("'" + *v + "' (10 to 1000)");
             } else if (flag == "--speed") {
-                if (!ParseNumber(*v, o.speed) || !(o.speed >= 0.25 && o.speed <= 16.0)) return bad("'" + *v + "' (0.25 to 16)");
+                if (!ParseNumber(*v, o.speed) || !(o.speed >= 0.25 && o.speed <= 16.0))
+                    return bad("'" + *v + "' (0.25 to 16)");
             } else if (flag == "--frames") {
                 if (!ParseNumber(*v, o.frames) || o.frames < 1) return bad("'" + *v + "' (a whole number from 1)");
             } else if (flag == "--hash-frames") {
@@ -160,7 +164,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         if (o.mode == Options::Mode::Window && !clockOnly.empty()) {
-            error = clockOnly.front() + " sets the virtual clock of --headless (and --screenshot); the window "
+            error = clockOnly.front() +
+                    " sets the virtual clock of --headless (and --screenshot); the window "
                     "follows the wall clock (--speed changes its pace)";
             return std::nullopt;
         }

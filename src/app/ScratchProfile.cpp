@@ -1,9 +1,8 @@
 #include "app/ScratchProfile.h"
 
-#include <iostream>
-
 #include <stdlib.h>
 
+#include <iostream>
 #include <system_error>
 #include <vector>
 

@@ -54,7 +54,8 @@ ShotStep Press(const char* root, const char* name, const char* group = nullptr) 
 // Enough keys for every box; the menu shows again so its buttons follow.
 ShotStep FillKeys() {
     return [](ShotStage& s) {
-        s.ctx.playerStorage->ConcretePlayer().currency.collectedKey = s.ctx.gameStorage->GameBaseParameters().MaxKeyCount();
+        s.ctx.playerStorage->ConcretePlayer().currency.collectedKey =
+            s.ctx.gameStorage->GameBaseParameters().MaxKeyCount();
         game::UIController::ShowUIPanelAloneAction.Raise(game::UIPanelType::Main);
         return true;
     };
@@ -77,22 +78,29 @@ std::vector<ShotStep> Then(std::vector<ShotStep> a, const std::vector<ShotStep>&
 
 const std::vector<ShotScene>& ShotScenes() {
     static const std::vector<ShotScene> scenes = [] {
-        const std::vector<ShotStep> shop = {MenuUp(), Press("MainPanel", "ShopButton"), WaitShown("ShopPanel", "ShopContainer")};
+        const std::vector<ShotStep> shop = {MenuUp(), Press("MainPanel", "ShopButton"),
+                                            WaitShown("ShopPanel", "ShopContainer")};
         return std::vector<ShotScene>{
             {"menu", false, {MenuUp()}},
             {"run", true, {InRun()}},
             // A second into the run the pause button is pressed, as a player would.
-            {"pause", true, {InRun(), Settle(1.0), Press("GamePanel", "PauseButton"), WaitShown("PausePanel", "PauseContainer")}},
+            {"pause",
+             true,
+             {InRun(), Settle(1.0), Press("GamePanel", "PauseButton"), WaitShown("PausePanel", "PauseContainer")}},
             {"result", true, {InRun(), RunEnded()}},
             // The new-hero offer after a win with a full experience bar.
-            {"hero", true,
-             {MenuUp(), FillExperience(), InRun(), RunEnded(), WaitShown("ResultPanel", "RewardContainer"), Settle(1.5)}},
+            {"hero",
+             true,
+             {MenuUp(), FillExperience(), InRun(), RunEnded(), WaitShown("ResultPanel", "RewardContainer"),
+              Settle(1.5)}},
             {"settings", false, {MenuUp(), Press("TopBar", "SettingsButton"), WaitShown("TopBar", "SettingsWindow")}},
             {"shop", false, shop},
             // The first hero for sale, on the stage of the reveal.
             {"reveal", false,
-             Then(shop, {Settle(1.0), Press("ShopPanel", "ShopItem", "ShopGrid"), WaitShown("ShopPanel", "SkinPreview")})},
-            {"boxes", false,
+             Then(shop,
+                  {Settle(1.0), Press("ShopPanel", "ShopItem", "ShopGrid"), WaitShown("ShopPanel", "SkinPreview")})},
+            {"boxes",
+             false,
              {MenuUp(), FillKeys(), Press("MainPanel", "KeyBoxButton"), WaitShown("BoxesPanel", "BoxesContainer")}},
             {"tasks", false, {MenuUp(), Press("MainPanel", "TaskButton"), WaitShown("TasksPanel", "TasksContainer")}},
         };

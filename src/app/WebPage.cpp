@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/WindowClient.h"
-#include "render/Window.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/Json.h"
 #include "engine/WebStorage.h"
@@ -18,6 +17,7 @@
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/ui/run/PausePanelController.h"
+#include "render/Window.h"
 
 namespace app {
 WindowClient* PageClient();
@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_rect_of_json(const char* name) {
     const engine::Rect r = rt->worldRect();
     const float s = canvas->scaleFactor();
     const engine::Rect vp = canvas->viewportRect();
-    engine::json j = {{"x", vp.min.x + r.min.x * s}, {"y", vp.max.y - r.max.y * s}, {"w", r.size().x * s}, {"h", r.size().y * s}};
+    engine::json j = {
+        {"x", vp.min.x + r.min.x * s}, {"y", vp.max.y - r.max.y * s}, {"w", r.size().x * s}, {"h", r.size().y * s}};
     g_reply = j.dump();
     return g_reply.c_str();
 }

@@ -54,7 +54,8 @@ WindowClient::WindowClient(const Options& opts) : opts_(opts), timing_(std::gete
 WindowClient::~WindowClient() {
     if (timing_ && frames_ > 0) {
         const double s = Seconds(started_, Clock::now());
-        std::fprintf(stderr, "smashway: %ld frames in %.1f s, %.1f per second\n", frames_, s, static_cast<double>(frames_) / s);
+        std::fprintf(stderr, "smashway: %ld frames in %.1f s, %.1f per second\n", frames_, s,
+                     static_cast<double>(frames_) / s);
     }
     // A window that never opened still owns the composed game; it ends as a quit does.
     if (composing_.valid()) {
@@ -126,7 +127,8 @@ void WindowClient::WaitForNextFrame() {
             pacer_ = fresh;
             if (timing_)
                 std::fprintf(stderr, "smashway: frame cap %.1f per second (display %.0f Hz%s)\n",
-                             1.0 / std::chrono::duration<double>(pacer_.interval()).count(), hz, hz > 0 ? "" : ", unknown");
+                             1.0 / std::chrono::duration<double>(pacer_.interval()).count(), hz,
+                             hz > 0 ? "" : ", unknown");
         }
     }
     std::this_thread::sleep_until(pacer_.Next(now));

@@ -33,7 +33,6 @@ int RunScreenshot(const Options&) {
 #include "app/ShotScenes.h"
 #include "app/WindowClient.h"
 #include "app/bot/Autoplay.h"
-#include "game/profile/PlayerStorage.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
 #include "render/Offscreen.h"
@@ -177,8 +176,9 @@ int RunScreenshot(const Options& optsIn) {
             rc = 1;
         } else {
             const auto& s = renderer.stats();
-            std::cout << "smashway: wrote " << opts.screenshotFile << " (" << kShotWidth << "x" << kShotHeight << ", " << s.meshes
-                      << " draws, " << s.triangles << " triangles, " << s.uiElements << " ui elements, world " << s.world << ")\n";
+            std::cout << "smashway: wrote " << opts.screenshotFile << " (" << kShotWidth << "x" << kShotHeight << ", "
+                      << s.meshes << " draws, " << s.triangles << " triangles, " << s.uiElements
+                      << " ui elements, world " << s.world << ")\n";
         }
         ctx->scene.ApplicationQuit();
     }

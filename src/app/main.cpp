@@ -25,12 +25,20 @@ int main(int argc, char** argv) {
     if (!runsTheGame) app::ReleaseTerminationHandler();
     try {
         switch (opts->mode) {
-            case app::Options::Mode::Help: std::cout << app::Usage(); return 0;
-            case app::Options::Mode::Version: std::cout << "smashway " << SMASHWAY_VERSION << "\n"; return 0;
-            case app::Options::Mode::Profile: return app::RunProfileCommand(*opts);
-            case app::Options::Mode::Headless: return app::RunHeadless(*opts);
-            case app::Options::Mode::Screenshot: return app::RunScreenshot(*opts);
-            case app::Options::Mode::Window: return app::RunWindow(*opts);
+            case app::Options::Mode::Help:
+                std::cout << app::Usage();
+                return 0;
+            case app::Options::Mode::Version:
+                std::cout << "smashway " << SMASHWAY_VERSION << "\n";
+                return 0;
+            case app::Options::Mode::Profile:
+                return app::RunProfileCommand(*opts);
+            case app::Options::Mode::Headless:
+                return app::RunHeadless(*opts);
+            case app::Options::Mode::Screenshot:
+                return app::RunScreenshot(*opts);
+            case app::Options::Mode::Window:
+                return app::RunWindow(*opts);
         }
     } catch (const engine::AssetError& e) {
         std::cerr << "smashway: broken content: " << e.what() << "\n";

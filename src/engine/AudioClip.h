@@ -9,7 +9,9 @@ struct AudioClip {
     std::string name;
     int sampleRate = 22050;
     std::vector<float> samples;
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f;
+    }
 };
 
 }  // namespace engine

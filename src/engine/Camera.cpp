@@ -8,7 +8,8 @@ namespace engine {
 
 glm::mat4 Camera::viewMatrix() const {
     // World -> camera with +z forward (left-handed view space).
-    const glm::mat4 world = glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(world);
 }
 

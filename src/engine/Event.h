@@ -20,9 +20,7 @@ struct HandlerKey {
     std::type_index type = typeid(void);
     std::array<unsigned char, 2 * sizeof(void*)> method{};
 
-    bool operator==(const HandlerKey& o) const {
-        return owner == o.owner && type == o.type && method == o.method;
-    }
+    bool operator==(const HandlerKey& o) const { return owner == o.owner && type == o.type && method == o.method; }
 
     template <class M>
     static HandlerKey Make(const void* owner, M m) {
@@ -50,9 +48,7 @@ public:
         Append(HandlerKey::Make(nullptr, fn), [fn](Args... a) { fn(a...); });
     }
     /// Appends a callable identified by an explicit owner and tag (lambdas, tests).
-    void Subscribe(const void* owner, int tag, Fn fn) {
-        Append(HandlerKey::Make(owner, tag), std::move(fn));
-    }
+    void Subscribe(const void* owner, int tag, Fn fn) { Append(HandlerKey::Make(owner, tag), std::move(fn)); }
 
     /// Removes the last equal pair; nothing when absent.
     template <class T, class R, class... P>

@@ -26,9 +26,7 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r));
 }
 
-float Random::value() {
-    return static_cast<float>(NextUInt() >> 8u) / static_cast<float>((1u << 24u) - 1u);
-}
+float Random::value() { return static_cast<float>(NextUInt() >> 8u) / static_cast<float>((1u << 24u) - 1u); }
 
 float Random::Range(float min, float max) { return min + (max - min) * value(); }
 

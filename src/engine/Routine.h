@@ -10,11 +10,12 @@
 //   }
 //
 // Take parameters by value: a routine outlives the call that started it.
-#include "engine/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 

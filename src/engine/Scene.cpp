@@ -107,7 +107,8 @@ void Scene::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     ++walkDepth_;
     for (Component* c : batch) {
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -223,10 +224,14 @@ void Scene::Drive(Running& r) {
 bool Scene::Ready(const Running& r) const {
     const auto& p = r.stack.back().promise();
     switch (p.kind) {
-        case Routine::WaitKind::GameTime: return time_.time + 1e-9 >= p.until;
-        case Routine::WaitKind::RealTime: return time_.unscaledTime + 1e-9 >= p.until;
-        case Routine::WaitKind::Until: return !p.condition || p.condition();
-        default: return true;
+        case Routine::WaitKind::GameTime:
+            return time_.time + 1e-9 >= p.until;
+        case Routine::WaitKind::RealTime:
+            return time_.unscaledTime + 1e-9 >= p.until;
+        case Routine::WaitKind::Until:
+            return !p.condition || p.condition();
+        default:
+            return true;
     }
 }
 

@@ -10,9 +10,9 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <typeindex>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/GameObject.h"

@@ -6,8 +6,8 @@ namespace engine {
 
 class Time {
 public:
-    double time = 0;               // scaled game time since start
-    float deltaTime = 0;           // scaled; inside FixedUpdate it equals fixedDeltaTime
+    double time = 0;      // scaled game time since start
+    float deltaTime = 0;  // scaled; inside FixedUpdate it equals fixedDeltaTime
     double unscaledTime = 0;
     float unscaledDeltaTime = 0;
     double realtimeSinceStartup = 0;

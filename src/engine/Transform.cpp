@@ -22,8 +22,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
-        localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                               ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale =
+            glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     if (owner_) {
         owner_->RefreshActive();
@@ -61,25 +61,17 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
-glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(const glm::vec3& p) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const glm::vec3& p) { localPosition = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));

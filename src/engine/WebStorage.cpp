@@ -38,7 +38,8 @@ EM_JS(void, smashway_storage_start_sync, (), {
         FS.syncfs(false, finish);
     } catch (e) {
         // Reported on the next tick so the caller never re-enters the coalescer.
-        setTimeout(function() { finish(e); }, 0);
+        setTimeout(
+            function() { finish(e); }, 0);
     }
 });
 
@@ -49,7 +50,7 @@ EM_JS(void, smashway_storage_stamp_ahead, (const char* path), {
         var stamps = Module.smashwayStamps || (Module.smashwayStamps = {});
         var t = FS.stat(p).mtime.getTime();
         var last = stamps[p];
-        if (last !== undefined && t <= last) {
+        if (last != = undefined && t <= last) {
             t = last + 1;
             FS.utime(p, new Date(t), new Date(t));
         }

@@ -109,7 +109,8 @@ unsigned AudioOut::BufferFor(const std::shared_ptr<const engine::AudioClip>& cli
                    [](float s) { return static_cast<std::int16_t>(std::clamp(s, -1.f, 1.f) * 32767.f); });
     ALuint id = 0;
     alGenBuffers(1, &id);
-    alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), std::max(1, clip->sampleRate));
+    alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                 std::max(1, clip->sampleRate));
     b.clip = clip;
     b.id = id;
     return id;
@@ -149,7 +150,8 @@ void AudioOut::Sync(engine::Scene& scene) {
             v.clip = src->clip.get();
         }
     }
-    for (auto it = voices_.begin(); it != voices_.end();) it = live.count(it->first) ? std::next(it) : voices_.erase(it);
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = live.count(it->first) ? std::next(it) : voices_.erase(it);
 }
 
 int AudioOut::playingVoices() const {

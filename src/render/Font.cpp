@@ -77,7 +77,7 @@ void PutF32(std::vector<unsigned char>& out, float f) {
 }  // namespace
 
 const std::vector<Font::GlyphRange>& Font::AllRanges() {
-    static const std::vector<GlyphRange> r = {{32, 95},    {160, 96},    {0x100, 128}, {0x400, 96}, {0x2013, 20},
+    static const std::vector<GlyphRange> r = {{32, 95},    {160, 96},   {0x100, 128}, {0x400, 96}, {0x2013, 20},
                                               {0x20AC, 1}, {0x2190, 4}, {0x2605, 1},  {0x2713, 2}};
     return r;
 }
@@ -121,9 +121,11 @@ bool Font::Save(const std::string& path, std::string& error) const {
     for (std::uint32_t cp : cps) {
         const Glyph& g = glyphs_.at(cp);
         PutU32(out, cp);
-        for (float f : {g.off0.x, g.off0.y, g.off1.x, g.off1.y, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, g.advance}) PutF32(out, f);
+        for (float f : {g.off0.x, g.off0.y, g.off1.x, g.off1.y, g.uv0.x, g.uv0.y, g.uv1.x, g.uv1.y, g.advance})
+            PutF32(out, f);
     }
-    out.insert(out.end(), atlas_.begin(), atlas_.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(atlasSize_)));
+    out.insert(out.end(), atlas_.begin(),
+               atlas_.begin() + static_cast<std::ptrdiff_t>(rows * static_cast<std::size_t>(atlasSize_)));
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     if (!f) {
@@ -190,8 +192,8 @@ bool Font::Bake(const std::vector<unsigned char>& ttf, const std::vector<GlyphRa
             const stbtt_packedchar& q = pcs[static_cast<std::size_t>(i)];
             if (q.x1 == 0 && q.xadvance == 0) continue;
             const float inv = 1.f / static_cast<float>(atlasSize_);
-            glyphs_[static_cast<std::uint32_t>(r.first + i)] =
-                Glyph{{q.xoff, q.yoff}, {q.xoff2, q.yoff2}, {q.x0 * inv, q.y0 * inv}, {q.x1 * inv, q.y1 * inv}, q.xadvance};
+            glyphs_[static_cast<std::uint32_t>(r.first + i)] = Glyph{
+                {q.xoff, q.yoff}, {q.xoff2, q.yoff2}, {q.x0 * inv, q.y0 * inv}, {q.x1 * inv, q.y1 * inv}, q.xadvance};
         }
     }
     stbtt_PackEnd(&pc);
@@ -221,7 +223,8 @@ float Font::LineWidth(const std::vector<std::uint32_t>& cps, float size) const {
 
 float Font::Measure(const std::string& utf8, float size) const { return LineWidth(DecodeUtf8(utf8), size); }
 
-std::vector<std::vector<std::uint32_t>> Font::Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const {
+std::vector<std::vector<std::uint32_t>> Font::Wrap(const std::vector<std::uint32_t>& cps, float size,
+                                                   float width) const {
     std::vector<std::vector<std::uint32_t>> lines(1);
     std::vector<std::uint32_t> word;
     auto flushWord = [&] {

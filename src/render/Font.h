@@ -1,11 +1,10 @@
 #pragma once
 // A TrueType font baked into a one-channel atlas, and text layout in canvas units.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace render {
 

@@ -45,8 +45,9 @@ void Pixmap::FillSdf(const std::function<float(glm::vec2)>& sdf, glm::vec4 c) {
 void Pixmap::Shade(const std::function<glm::vec4(glm::vec2)>& f) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            Set(x, y, f(glm::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
-                                  (static_cast<float>(y) + 0.5f) / static_cast<float>(height))));
+            Set(x, y,
+                f(glm::vec2((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                            (static_cast<float>(y) + 0.5f) / static_cast<float>(height))));
 }
 
 float SdCircle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
@@ -70,7 +71,7 @@ float SdPolygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
         const glm::vec2 w = p - v[i];
         const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -78,7 +79,8 @@ float SdPolygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
 
 namespace {
 float Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffffu) / static_cast<float>(0xffffff);
@@ -90,7 +92,9 @@ float TileNoise(glm::vec2 uv, int period, std::uint32_t seed) {
     const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
     const glm::vec2 f = p - glm::vec2(static_cast<float>(x0), static_cast<float>(y0));
     const glm::vec2 s = f * f * (3.f - 2.f * f);
-    auto at = [&](int x, int y) { return Hash(((x % period) + period) % period, ((y % period) + period) % period, seed); };
+    auto at = [&](int x, int y) {
+        return Hash(((x % period) + period) % period, ((y % period) + period) % period, seed);
+    };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return glm::mix(glm::mix(a, b, s.x), glm::mix(c, d, s.x), s.y);
 }

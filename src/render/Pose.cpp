@@ -68,7 +68,9 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
         case Motion::Punch: {
             // Wind up, strike, recover over one clip; the right arm strikes.
             const float k = std::fmod(std::max(t, 0.f), 1.f);
-            const float strike = k < 0.3f ? -Smooth(k / 0.3f) * 0.3f : k < 0.5f ? Smooth((k - 0.3f) / 0.2f) : 1.f - Smooth((k - 0.5f) / 0.5f);
+            const float strike = k < 0.3f   ? -Smooth(k / 0.3f) * 0.3f
+                                 : k < 0.5f ? Smooth((k - 0.3f) / 0.2f)
+                                            : 1.f - Smooth((k - 0.5f) / 0.5f);
             if (part == "ArmR") p.rotation = AboutX(-95.f * strike);
             if (part == "ArmL") p.rotation = AboutX(25.f * strike);
             if (part == "Body") p.rotation = glm::angleAxis(glm::radians(-20.f * strike), glm::vec3(0, 1, 0));
@@ -136,7 +138,8 @@ PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, fl
             dir = glm::normalize(dir) + glm::vec3(0.f, 0.f, 0.6f);
             p.offset = dir * (k * 4.f) + glm::vec3(0.f, k * 5.f - 9.f * k * k, 0.f);
             const float spin = (static_cast<float>(index % 5) - 2.f) * 200.f * k;
-            p.rotation = glm::angleAxis(glm::radians(spin), glm::normalize(glm::vec3(1.f, 0.3f * static_cast<float>(index % 3), 0.5f)));
+            p.rotation = glm::angleAxis(glm::radians(spin),
+                                        glm::normalize(glm::vec3(1.f, 0.3f * static_cast<float>(index % 3), 0.5f)));
             p.scale = glm::vec3(std::max(0.f, 1.f - k * 0.8f));
         }
     }

@@ -15,7 +15,7 @@ Motion MotionOfState(const std::string& state);
 /// A change applied on top of a part's own local transform.
 struct PartPose {
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // about the part's pivot (shoulder, hip)
-    glm::vec3 offset{0.f};                    // in the parent's space
+    glm::vec3 offset{0.f};                   // in the parent's space
     glm::vec3 scale{1.f};
     bool identity() const;
 };

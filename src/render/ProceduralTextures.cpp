@@ -29,7 +29,8 @@ float BrickEdge(vec2 uv, int rows, int cols, vec2& cell) {
     const float col = std::floor(x);
     cell = vec2(std::fmod(col + static_cast<float>(cols), static_cast<float>(cols)), row);
     const float fx = x - col, fy = y - row;
-    return std::min(std::min(fx, 1.f - fx) / static_cast<float>(cols), std::min(fy, 1.f - fy) / static_cast<float>(rows));
+    return std::min(std::min(fx, 1.f - fx) / static_cast<float>(cols),
+                    std::min(fy, 1.f - fy) / static_cast<float>(rows));
 }
 
 float CellRand(vec2 cell, std::uint32_t seed) { return TileNoise((cell + vec2(0.5f)) / 64.f, 64, seed); }
@@ -59,7 +60,8 @@ const std::map<std::string, Painter>& Painters() {
              vec4 c = Mix(vec3(0.36f, 0.33f, 0.35f), vec3(0.52f, 0.45f, 0.42f), r + TileFbm(uv, 16, 9) * 0.4f - 0.2f);
              if (e < 0.012f) c = Mix(vec3(0.16f, 0.13f, 0.13f), vec3(c), e / 0.012f);
              for (float rx : {0.2f, 0.8f})
-                 if (std::fabs(uv.x - rx) < 0.025f) c = Mix(vec3(0.55f, 0.56f, 0.6f), vec3(0.78f, 0.79f, 0.84f), 1.f - std::fabs(uv.x - rx) / 0.025f);
+                 if (std::fabs(uv.x - rx) < 0.025f)
+                     c = Mix(vec3(0.55f, 0.56f, 0.6f), vec3(0.78f, 0.79f, 0.84f), 1.f - std::fabs(uv.x - rx) / 0.025f);
              return c;
          }},
         {"road_third",
@@ -84,7 +86,8 @@ const std::map<std::string, Painter>& Painters() {
              const float n = TileFbm(uv, 8, 31), blade = TileNoise(uv, 64, 32);
              return Mix(vec3(0.36f, 0.62f, 0.22f), vec3(0.55f, 0.78f, 0.30f), n + (blade - 0.5f) * 0.5f);
          }},
-        {"sand", [](vec2 uv) { return Mix(vec3(0.86f, 0.76f, 0.52f), vec3(0.96f, 0.88f, 0.66f), TileFbm(uv, 16, 41)); }},
+        {"sand",
+         [](vec2 uv) { return Mix(vec3(0.86f, 0.76f, 0.52f), vec3(0.96f, 0.88f, 0.66f), TileFbm(uv, 16, 41)); }},
         {"rock",
          [](vec2 uv) {
              const float n = TileFbm(uv, 4, 51, 5);
@@ -103,7 +106,8 @@ const std::map<std::string, Painter>& Painters() {
         {"snow", [](vec2 uv) { return Mix(vec3(0.82f, 0.86f, 0.95f), vec3(1.f), TileFbm(uv, 8, 71)); }},
         {"crystal",
          [](vec2 uv) {
-             const float f = std::fabs(std::sin((uv.x + uv.y) * 6.2831853f * 3.f)) * std::fabs(std::sin((uv.x - uv.y) * 6.2831853f * 2.f));
+             const float f = std::fabs(std::sin((uv.x + uv.y) * 6.2831853f * 3.f)) *
+                             std::fabs(std::sin((uv.x - uv.y) * 6.2831853f * 2.f));
              return Mix(vec3(0.35f, 0.55f, 0.95f), vec3(0.85f, 0.95f, 1.f), f);
          }},
         {"mountain",
@@ -119,7 +123,8 @@ const std::map<std::string, Painter>& Painters() {
          [](vec2 uv) {
              vec2 cell;
              const float e = BrickEdge(uv, 4, 2, cell);
-             vec4 c = Mix(vec3(0.58f, 0.56f, 0.52f), vec3(0.78f, 0.75f, 0.70f), CellRand(cell, 91) * 0.6f + TileFbm(uv, 16, 92) * 0.4f);
+             vec4 c = Mix(vec3(0.58f, 0.56f, 0.52f), vec3(0.78f, 0.75f, 0.70f),
+                          CellRand(cell, 91) * 0.6f + TileFbm(uv, 16, 92) * 0.4f);
              if (e < 0.015f) c = Mix(vec3(0.32f, 0.30f, 0.28f), vec3(c), e / 0.015f);
              return c;
          }},
@@ -142,7 +147,8 @@ const std::map<std::string, Painter>& Painters() {
              const float plank = std::floor(uv.x * 5.f);
              const float fx = uv.x * 5.f - plank;
              const float grain = 0.5f + 0.5f * std::sin((uv.y * 30.f + TileFbm(uv, 4, 121) * 8.f + plank * 3.f));
-             vec4 c = Mix(vec3(0.62f, 0.40f, 0.20f), vec3(0.82f, 0.58f, 0.32f), grain * 0.6f + CellRand(vec2(plank, 0), 122) * 0.4f);
+             vec4 c = Mix(vec3(0.62f, 0.40f, 0.20f), vec3(0.82f, 0.58f, 0.32f),
+                          grain * 0.6f + CellRand(vec2(plank, 0), 122) * 0.4f);
              if (fx < 0.05f || fx > 0.95f) c = Mix(vec3(0.30f, 0.18f, 0.08f), vec3(c), 0.2f);
              return c;
          }},
@@ -158,11 +164,13 @@ const std::map<std::string, Painter>& Painters() {
          [](vec2 uv) {
              // Riveted steel plates: the trap look.
              const vec2 f = glm::fract(uv * 2.f);
-             vec4 c = Mix(vec3(0.40f, 0.43f, 0.48f), vec3(0.60f, 0.63f, 0.68f), TileFbm(uv, 16, 141) * 0.5f + f.y * 0.4f);
+             vec4 c =
+                 Mix(vec3(0.40f, 0.43f, 0.48f), vec3(0.60f, 0.63f, 0.68f), TileFbm(uv, 16, 141) * 0.5f + f.y * 0.4f);
              const float seam = std::min(std::min(f.x, 1.f - f.x), std::min(f.y, 1.f - f.y));
              if (seam < 0.02f) c = Mix(vec3(0.18f, 0.19f, 0.22f), vec3(c), seam / 0.02f);
              for (vec2 r : {vec2(0.1f, 0.1f), vec2(0.9f, 0.1f), vec2(0.1f, 0.9f), vec2(0.9f, 0.9f)})
-                 if (glm::length(f - r) < 0.05f) c = Mix(vec3(0.85f, 0.86f, 0.9f), vec3(0.45f), glm::length(f - r) / 0.05f);
+                 if (glm::length(f - r) < 0.05f)
+                     c = Mix(vec3(0.85f, 0.86f, 0.9f), vec3(0.45f), glm::length(f - r) / 0.05f);
              return c;
          }},
         {"hazard",
@@ -176,7 +184,8 @@ const std::map<std::string, Painter>& Painters() {
              // Rows of dark cones on red: reads as "do not touch" from afar.
              const vec2 f = glm::fract(uv * 4.f) - vec2(0.5f);
              const float d = std::fabs(f.x) + std::fabs(f.y);
-             if (d < 0.42f) return Mix(vec3(0.85f, 0.86f, 0.9f), vec3(0.25f, 0.26f, 0.3f), d / 0.42f + (f.x + f.y) * 0.6f);
+             if (d < 0.42f)
+                 return Mix(vec3(0.85f, 0.86f, 0.9f), vec3(0.25f, 0.26f, 0.3f), d / 0.42f + (f.x + f.y) * 0.6f);
              return Mix(vec3(0.72f, 0.10f, 0.08f), vec3(0.90f, 0.18f, 0.12f), TileFbm(uv, 8, 161));
          }},
         {"lava",
@@ -197,9 +206,7 @@ const std::map<std::string, Painter>& Painters() {
              return odd ? vec4(0.08f, 0.08f, 0.1f, 1.f) : vec4(0.97f, 0.97f, 0.97f, 1.f);
          }},
         {"stripes",
-         [](vec2 uv) {
-             return std::fmod(uv.y * 8.f, 1.f) < 0.5f ? vec4(1.f) : vec4(0.75f, 0.75f, 0.78f, 1.f);
-         }},
+         [](vec2 uv) { return std::fmod(uv.y * 8.f, 1.f) < 0.5f ? vec4(1.f) : vec4(0.75f, 0.75f, 0.78f, 1.f); }},
         {"noise", [](vec2 uv) { return Mix(vec3(0.7f), vec3(1.f), TileFbm(uv, 8, 191)); }},
     };
     return table;

@@ -132,9 +132,9 @@ void Renderer::Init() {
     uiProgram_ = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui");
 
     // A flat unit quad in xz facing up, for the shadow blobs.
-    const float quad[] = {-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f, 0, -0.5f, 0, 1, 0, 1, 0, 1, 1, 1, 1,
-                          0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1, -0.5f, 0, 0.5f, 0, 1, 0, 0, 1, 1, 1, 1, 1,
-                          -0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f, 0, 0.5f, 0, 1, 0, 1, 1, 1, 1, 1, 1};
+    const float quad[] = {-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, -0.5f, 0, 1, 0, 1, 0, 1, 1, 1, 1,
+                          0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1, -0.5f, 0, 0.5f,  0, 1, 0, 0, 1, 1, 1, 1, 1,
+                          -0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
@@ -154,7 +154,8 @@ void Renderer::Init() {
         glGenTextures(1, &fontTex_);
         glBindTexture(GL_TEXTURE_2D, fontTex_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE, font_.atlas().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font_.atlas().data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -195,7 +196,8 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         const glm::vec2 uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(v[i].x, v[i].z) * 0.5f;
         const glm::vec4 col = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.f);
-        const float f[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, normals[i].x, normals[i].y, normals[i].z, uv.x, uv.y, col.r, col.g, col.b, col.a};
+        const float f[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, normals[i].x, normals[i].y, normals[i].z,
+                                           uv.x,   uv.y,   col.r,  col.g,        col.b,        col.a};
         data.insert(data.end(), f, f + kFloatsPerVertex);
         mn = glm::min(mn, v[i]);
         mx = glm::max(mx, v[i]);
@@ -216,7 +218,8 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
         GLuint ebo = 0;
         glGenBuffers(1, &ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         g.ebos.push_back(ebo);
         g.counts.push_back(static_cast<GLsizei>(idx.size()));
     }
@@ -258,7 +261,8 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     if (auto it = animatorCache_.find(t); it != animatorCache_.end()) {
         an = it->second;
     } else {
-        for (engine::Transform* p = t; p && !an; p = p->parent()) an = p->gameObject()->GetComponent<engine::Animator>();
+        for (engine::Transform* p = t; p && !an; p = p->parent())
+            an = p->gameObject()->GetComponent<engine::Animator>();
         animatorCache_[t] = an;
     }
     PartPose pose;
@@ -272,12 +276,14 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
                 pose = WallPose(m, -1, static_cast<int>(t->childCount()), glm::vec3(0.f), an->stateTime());
                 pose.offset = t->localRotation * pose.offset;  // a wall moves along its own axes
             } else if (t->parent() == &an->transform()) {
-                pose = WallPose(m, static_cast<int>(t->GetSiblingIndex()), static_cast<int>(t->parent()->childCount()), t->localPosition, an->stateTime());
+                pose = WallPose(m, static_cast<int>(t->GetSiblingIndex()), static_cast<int>(t->parent()->childCount()),
+                                t->localPosition, an->stateTime());
             }
         } else if (root || IsHeroPart(go->name)) {
             pose = HeroPose(root ? std::string() : go->name, m, an->normalizedTime(), an->stateTime());
             if (!root) {
-                if (auto* mr = go->GetComponent<engine::MeshRenderer>(); mr && mr->mesh && !mr->mesh->vertices.empty()) {
+                if (auto* mr = go->GetComponent<engine::MeshRenderer>();
+                    mr && mr->mesh && !mr->mesh->vertices.empty()) {
                     const engine::Bounds& b = Upload(mr->mesh).bounds;
                     const bool hinge = go->name == "Body" || go->name == "Head";
                     pivot = glm::vec3(b.center.x, hinge ? b.min().y : b.max().y, b.center.z);
@@ -285,8 +291,8 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
             }
         }
     }
-    glm::mat4 local = glm::translate(glm::mat4(1.f), t->localPosition + pose.offset) * glm::mat4_cast(t->localRotation) *
-                      glm::scale(glm::mat4(1.f), t->localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), t->localPosition + pose.offset) *
+                      glm::mat4_cast(t->localRotation) * glm::scale(glm::mat4(1.f), t->localScale);
     if (!pose.identity())
         local = local * glm::translate(glm::mat4(1.f), pivot) * glm::mat4_cast(pose.rotation) *
                 glm::scale(glm::mat4(1.f), pose.scale) * glm::translate(glm::mat4(1.f), -pivot);
@@ -485,7 +491,8 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
             const glm::vec3 q[4] = {pt.position - r - u, pt.position + r - u, pt.position + r + u, pt.position - r + u};
             const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (int k : {0, 1, 2, 0, 2, 3}) {
-                const float f[kFloatsPerVertex] = {q[k].x, q[k].y, q[k].z, 0, 1, 0, uv[k].x, uv[k].y, c.r, c.g, c.b, c.a};
+                const float f[kFloatsPerVertex] = {q[k].x,  q[k].y,  q[k].z, 0,   1,   0,
+                                                   uv[k].x, uv[k].y, c.r,    c.g, c.b, c.a};
                 scratch_.insert(scratch_.end(), f, f + kFloatsPerVertex);
             }
             stats_.particles++;
@@ -499,7 +506,8 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
     glDepthMask(GL_FALSE);
     glBindVertexArray(dynVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / kFloatsPerVertex));
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -543,8 +551,9 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
     if (!cam) return;
     // The camera's own matrices, with the aspect of the target we draw into.
     const glm::mat4 view = cam->viewMatrix();
-    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), static_cast<float>(width) / static_cast<float>(height),
-                                                 cam->nearClipPlane, cam->farClipPlane);
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), static_cast<float>(width) / static_cast<float>(height),
+                              cam->nearClipPlane, cam->farClipPlane);
     env.viewProj = proj * view;
     env.camPos = cam->transform().position();
     env.camRight = cam->transform().right();
@@ -570,7 +579,8 @@ std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {
     // GL rows start at the bottom.
     const std::size_t row = static_cast<std::size_t>(width * 4);
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(y * row), px.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         px.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
                          px.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
     return px;
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "render/Font.h"
-#include "render/Pixmap.h"
 #include "render/Gl.h"
+#include "render/Pixmap.h"
 #include "render/Pose.h"
 #include "render/ProceduralTextures.h"
 
@@ -55,7 +55,8 @@ class Renderer {
 public:
     /// Builds the model of a hero in a skin (in a scene of its own), hands its root to draw
     /// and removes it again; does nothing when it has no such model.
-    using CardModelSource = std::function<void(int hero, int skin, const std::function<void(engine::GameObject*)>& draw)>;
+    using CardModelSource =
+        std::function<void(int hero, int skin, const std::function<void(engine::GameObject*)>& draw)>;
 
     /// Starts painting the procedural art on worker threads; needs no GL context yet.
     explicit Renderer(std::string fontPath);
@@ -110,8 +111,8 @@ private:
     Font font_;
     GLuint fontTex_ = 0;
     GLuint meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
-    GLuint quadVao_ = 0, quadVbo_ = 0;          // the unit quad for blobs
-    GLuint dynVao_ = 0, dynVbo_ = 0;            // streamed vertices (particles, ui)
+    GLuint quadVao_ = 0, quadVbo_ = 0;  // the unit quad for blobs
+    GLuint dynVao_ = 0, dynVbo_ = 0;    // streamed vertices (particles, ui)
     std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<std::string, GLuint> textures_, sprites_;
     // Painting is pure CPU work: it starts on worker threads when the renderer is made, while

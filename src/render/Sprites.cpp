@@ -13,7 +13,8 @@ using glm::vec3;
 using glm::vec4;
 constexpr float kPi = 3.14159265f;
 
-const vec4 kWhite(1.f), kDark(0.15f, 0.13f, 0.2f, 1.f), kGold(1.f, 0.80f, 0.15f, 1.f), kGoldDark(0.80f, 0.52f, 0.05f, 1.f);
+const vec4 kWhite(1.f), kDark(0.15f, 0.13f, 0.2f, 1.f), kGold(1.f, 0.80f, 0.15f, 1.f),
+    kGoldDark(0.80f, 0.52f, 0.05f, 1.f);
 
 // Sprites are painted on a 128 grid and scaled to the asked size.
 struct Painter {
@@ -22,11 +23,21 @@ struct Painter {
     void Sdf(const std::function<float(vec2)>& f, vec4 c) {
         p.FillSdf([&](vec2 q) { return f(q / k) * k; }, c);
     }
-    void Circle(vec2 c, float r, vec4 col) { Sdf([=](vec2 q) { return SdCircle(q, c, r); }, col); }
-    void Ring(vec2 c, float r, float w, vec4 col) { Sdf([=](vec2 q) { return std::fabs(SdCircle(q, c, r)) - w * 0.5f; }, col); }
-    void Box(vec2 c, vec2 h, float rad, vec4 col) { Sdf([=](vec2 q) { return SdBox(q, c, h, rad); }, col); }
-    void Line(vec2 a, vec2 b, float t, vec4 col) { Sdf([=](vec2 q) { return SdSegment(q, a, b, t); }, col); }
-    void Poly(std::vector<vec2> pts, vec4 col) { Sdf([pts](vec2 q) { return SdPolygon(q, pts); }, col); }
+    void Circle(vec2 c, float r, vec4 col) {
+        Sdf([=](vec2 q) { return SdCircle(q, c, r); }, col);
+    }
+    void Ring(vec2 c, float r, float w, vec4 col) {
+        Sdf([=](vec2 q) { return std::fabs(SdCircle(q, c, r)) - w * 0.5f; }, col);
+    }
+    void Box(vec2 c, vec2 h, float rad, vec4 col) {
+        Sdf([=](vec2 q) { return SdBox(q, c, h, rad); }, col);
+    }
+    void Line(vec2 a, vec2 b, float t, vec4 col) {
+        Sdf([=](vec2 q) { return SdSegment(q, a, b, t); }, col);
+    }
+    void Poly(std::vector<vec2> pts, vec4 col) {
+        Sdf([pts](vec2 q) { return SdPolygon(q, pts); }, col);
+    }
 };
 
 std::vector<vec2> Star(vec2 c, float ro, float ri, int n = 5) {
@@ -53,12 +64,14 @@ void Coin(Painter& g, vec4 face, vec4 rim, bool gem) {
 }
 
 void Gear(Painter& g, vec4 c) {
-    g.Sdf([](vec2 q) {
-        const vec2 d = q - vec2(64, 64);
-        const float a = std::atan2(d.y, d.x);
-        const float teeth = 44.f + 10.f * glm::clamp(std::cos(a * 8.f) * 3.f, -1.f, 1.f);
-        return std::max(glm::length(d) - teeth, 22.f - glm::length(d));
-    }, c);
+    g.Sdf(
+        [](vec2 q) {
+            const vec2 d = q - vec2(64, 64);
+            const float a = std::atan2(d.y, d.x);
+            const float teeth = 44.f + 10.f * glm::clamp(std::cos(a * 8.f) * 3.f, -1.f, 1.f);
+            return std::max(glm::length(d) - teeth, 22.f - glm::length(d));
+        },
+        c);
 }
 
 void Person(Painter& g, vec3 col, vec3 skin) {
@@ -111,7 +124,10 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
                  g.Line({64, y}, {90, y}, 6, kDark);
              }
          }},
-        {"play", [](Painter& g) { g.Poly({{38, 20}, {108, 64}, {38, 108}}, kWhite); }},
+        {"play",
+         [](Painter& g) {
+             g.Poly({{38, 20}, {108, 64}, {38, 108}}, kWhite);
+         }},
         {"pause",
          [](Painter& g) {
              g.Box({44, 64}, {14, 40}, 5, kWhite);
@@ -122,9 +138,18 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
              g.Line({30, 30}, {98, 98}, 18, kWhite);
              g.Line({98, 30}, {30, 98}, 18, kWhite);
          }},
-        {"back", [](Painter& g) { g.Poly({{80, 16}, {96, 32}, {62, 64}, {96, 96}, {80, 112}, {32, 64}}, kWhite); }},
-        {"arrow_left", [](Painter& g) { g.Poly({{80, 16}, {96, 32}, {62, 64}, {96, 96}, {80, 112}, {32, 64}}, kWhite); }},
-        {"arrow_right", [](Painter& g) { g.Poly({{48, 16}, {96, 64}, {48, 112}, {32, 96}, {66, 64}, {32, 32}}, kWhite); }},
+        {"back",
+         [](Painter& g) {
+             g.Poly({{80, 16}, {96, 32}, {62, 64}, {96, 96}, {80, 112}, {32, 64}}, kWhite);
+         }},
+        {"arrow_left",
+         [](Painter& g) {
+             g.Poly({{80, 16}, {96, 32}, {62, 64}, {96, 96}, {80, 112}, {32, 64}}, kWhite);
+         }},
+        {"arrow_right",
+         [](Painter& g) {
+             g.Poly({{48, 16}, {96, 64}, {48, 112}, {32, 96}, {66, 64}, {32, 32}}, kWhite);
+         }},
         {"lock",
          [](Painter& g) {
              g.Ring({64, 52}, 24, 12, vec4(0.75f, 0.75f, 0.8f, 1.f));
@@ -154,7 +179,10 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
              g.Box({64, 52}, {9, 28}, 5, kWhite);
              g.Circle({64, 94}, 9, kWhite);
          }},
-        {"circle", [](Painter& g) { g.Circle({64, 64}, 60, kWhite); }},
+        {"circle",
+         [](Painter& g) {
+             g.Circle({64, 64}, 60, kWhite);
+         }},
         {"rays",
          [](Painter& g) {
              // A sunburst round a disc: a glow whose turning shows.
@@ -260,7 +288,8 @@ std::optional<Pixmap> MakeSprite(const std::string& name, int size) {
         const vec3 c = SkinColour(h, s);
         g.Circle({64, 64}, 58, vec4(c * 0.6f, 1.f));
         g.Circle({64, 64}, 52, vec4(c, 1.f));
-        g.Poly({{34, 46}, {52, 34}, {76, 34}, {94, 46}, {86, 60}, {80, 56}, {80, 96}, {48, 96}, {48, 56}, {42, 60}}, vec4(c * 0.55f + vec3(0.45f), 1.f));
+        g.Poly({{34, 46}, {52, 34}, {76, 34}, {94, 46}, {86, 60}, {80, 56}, {80, 96}, {48, 96}, {48, 56}, {42, 60}},
+               vec4(c * 0.55f + vec3(0.45f), 1.f));
         return p;
     }
     if (ParseHeroSprite(name, "hero:", h, s)) {

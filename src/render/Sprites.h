@@ -10,11 +10,11 @@ namespace render {
 
 /// How the UI pass draws a sprite name.
 enum class SpriteStyle {
-    Texture,  // a painted square sprite (MakeSprite)
-    Rounded,  // a rounded rectangle in the image colour (unknown names, "bar_fill")
-    Button,   // a raised rounded button
-    Panel,    // a rounded panel with a darker rim ("panel", "bar_bg")
-    HeroCard, // "hero:<hero>:<skin>", rendered from the hero model when one is known
+    Texture,   // a painted square sprite (MakeSprite)
+    Rounded,   // a rounded rectangle in the image colour (unknown names, "bar_fill")
+    Button,    // a raised rounded button
+    Panel,     // a rounded panel with a darker rim ("panel", "bar_bg")
+    HeroCard,  // "hero:<hero>:<skin>", rendered from the hero model when one is known
 };
 
 SpriteStyle StyleOfSprite(const std::string& name);

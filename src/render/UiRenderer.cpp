@@ -149,7 +149,8 @@ GLuint Renderer::HeroCard(int hero, int skin) {
     }
     if (tex) cardFromModel_[tex] = true;
     if (!tex)
-        if (auto pix = MakeSprite("hero:" + std::to_string(hero) + ":" + std::to_string(skin), 128)) tex = UploadPixmap(*pix);
+        if (auto pix = MakeSprite("hero:" + std::to_string(hero) + ":" + std::to_string(skin), 128))
+            tex = UploadPixmap(*pix);
     cards_[key] = tex;
     return tex;
 }
@@ -184,7 +185,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     glBindVertexArray(dynVao_);
     glActiveTexture(GL_TEXTURE0);
 
-    auto setCommon = [&](int mode, glm::vec4 color, glm::vec2 size, float radius, int fillMethod, float fill, const Look& look) {
+    auto setCommon = [&](int mode, glm::vec4 color, glm::vec2 size, float radius, int fillMethod, float fill,
+                         const Look& look) {
         glUniform1i(U(p, "uMode"), mode);
         glUniform4fv(U(p, "uColor"), 1, glm::value_ptr(color));
         glUniform2fv(U(p, "uRectSize"), 1, glm::value_ptr(size));
@@ -231,14 +233,16 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
         if (clip) {
             if (cmx.x <= cmn.x || cmx.y <= cmn.y) continue;
             glEnable(GL_SCISSOR_TEST);
-            glScissor(vp.x + static_cast<GLint>(cmn.x), vp.y + static_cast<GLint>(cmn.y), static_cast<GLsizei>(cmx.x - cmn.x), static_cast<GLsizei>(cmx.y - cmn.y));
+            glScissor(vp.x + static_cast<GLint>(cmn.x), vp.y + static_cast<GLint>(cmn.y),
+                      static_cast<GLsizei>(cmx.x - cmn.x), static_cast<GLsizei>(cmx.y - cmn.y));
         }
         const float angle = glm::radians(go->transform().eulerAngles().z);
         const glm::vec2 pivot = rt->worldPivot() * s;
         auto rotate = [&](glm::vec2 q) {
             if (std::fabs(angle) < 1e-4f) return q;
             const glm::vec2 d = q - pivot;
-            return pivot + glm::vec2(d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle));
+            return pivot + glm::vec2(d.x * std::cos(angle) - d.y * std::sin(angle),
+                                     d.x * std::sin(angle) + d.y * std::cos(angle));
         };
         stats_.uiElements++;
 
@@ -278,8 +282,10 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                     break;
                 case SpriteStyle::Rounded:
                     mode = 1;
-                    if (img->sprite == "bar_fill") radius = std::min(size.x, size.y) * 0.5f;
-                    else if (!img->sprite.empty()) radius = std::max(radius, 12.f * s);
+                    if (img->sprite == "bar_fill")
+                        radius = std::min(size.x, size.y) * 0.5f;
+                    else if (!img->sprite.empty())
+                        radius = std::max(radius, 12.f * s);
                     break;
             }
             if (mode == 0 && !tex) {
@@ -294,7 +300,9 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             }
             int fillMethod = -1;
             if (img->type == engine::Image::Type::Filled)
-                fillMethod = img->fillMethod == engine::Image::FillMethod::Horizontal ? 0 : img->fillMethod == engine::Image::FillMethod::Vertical ? 1 : 2;
+                fillMethod = img->fillMethod == engine::Image::FillMethod::Horizontal ? 0
+                             : img->fillMethod == engine::Image::FillMethod::Vertical ? 1
+                                                                                      : 2;
             setCommon(mode, img->color, b - a, radius, fillMethod, std::clamp(img->fillAmount, 0.f, 1.f), look);
             if (tex) glBindTexture(GL_TEXTURE_2D, tex);
             // Textures are stored top row first; the quad's v runs up.
@@ -302,7 +310,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             if (mode == 0) {
                 glUniform4f(U(p, "uUvRect"), 0, 1, 1, 0);
-                if (style == SpriteStyle::HeroCard && cardFromModel_.count(tex)) glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
+                if (style == SpriteStyle::HeroCard && cardFromModel_.count(tex))
+                    glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
             }
             UiQuad(corners, uvs);
         } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
@@ -311,7 +320,7 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                 continue;
             }
             std::vector<Font::Quad> quads;
-            const Font::Align al = txt->alignment == engine::Text::Align::Left ? Font::Align::Left
+            const Font::Align al = txt->alignment == engine::Text::Align::Left    ? Font::Align::Left
                                    : txt->alignment == engine::Text::Align::Right ? Font::Align::Right
                                                                                   : Font::Align::Center;
             font_.Layout(txt->text, txt->fontSize * s, mx - mn, al, quads);
@@ -322,7 +331,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             std::vector<float> v;
             v.reserve(quads.size() * 6 * 12);
             for (const auto& q : quads) {
-                const glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)), rotate(mn + q.max), rotate(mn + glm::vec2(q.min.x, q.max.y))};
+                const glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)),
+                                        rotate(mn + q.max), rotate(mn + glm::vec2(q.min.x, q.max.y))};
                 const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
                 for (int k : {0, 1, 2, 0, 2, 3}) {
                     const float f[12] = {c[k].x, c[k].y, 0, 0, 0, 1, uv[k].x, uv[k].y, 1, 1, 1, 1};
@@ -343,9 +353,11 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                     sh[i] += off * 0.5f;
                     sh[i + 1] -= off;
                 }
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sh.size() * sizeof(float)), sh.data(), GL_STREAM_DRAW);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sh.size() * sizeof(float)), sh.data(),
+                             GL_STREAM_DRAW);
                 glDrawArrays(GL_TRIANGLES, 0, count);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                             GL_STREAM_DRAW);
             }
             setCommon(2, txt->color, mx - mn, 0.f, -1, 1.f, look);
             glDrawArrays(GL_TRIANGLES, 0, count);

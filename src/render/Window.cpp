@@ -1,13 +1,13 @@
 #include "render/Window.h"
 
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "render/Gl.h"
-#include <GLFW/glfw3.h>
-
-#include <stb/stb_image_write.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -31,13 +31,14 @@ EM_JS(double, smashway_safe_inset, (int side), {
     var e = document.getElementById('safe-area');
     if (!e) return 0;
     var s = getComputedStyle(e);
-    var v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side];
+    var v = [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ][side];
     return parseFloat(v) || 0;
 });
 
 // pagehide has no html5.h callback; it is the last event a closing or frozen tab gets.
 EM_JS(void, smashway_listen_pagehide, (), {
-    window.addEventListener('pagehide', function() { Module['_smashway_page_hidden'](); });
+    window.addEventListener(
+        'pagehide', function() { Module['_smashway_page_hidden'](); });
 });
 
 // The page keeps the browser's prefers-reduced-motion answer on the module.
@@ -149,24 +150,28 @@ void Window::ListenToPage() {
         if (code == "Escape" || code == "Backspace") k = WindowEvent::Key::Back;
         if (k == WindowEvent::Key::None) return EM_FALSE;
         if (!e->repeat)
-            self->events_.push_back({type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, self->cursor_, k});
+            self->events_.push_back(
+                {type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
+                 self->cursor_, k});
         return EM_TRUE;  // Space would scroll the page
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
 
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
-        auto* self = static_cast<Window*>(user);
-        if (self->onPageHidden) self->onPageHidden(e->hidden != 0);
-        return EM_FALSE;
-    });
+    emscripten_set_visibilitychange_callback(this, EM_TRUE,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
+                                                 auto* self = static_cast<Window*>(user);
+                                                 if (self->onPageHidden) self->onPageHidden(e->hidden != 0);
+                                                 return EM_FALSE;
+                                             });
     smashway_listen_pagehide();
 }
 
 glm::vec4 Window::safeAreaInsets() const {
     const auto r = static_cast<float>(pixelRatio_);
     return glm::vec4(static_cast<float>(smashway_safe_inset(0)), static_cast<float>(smashway_safe_inset(1)),
-                     static_cast<float>(smashway_safe_inset(2)), static_cast<float>(smashway_safe_inset(3))) * r;
+                     static_cast<float>(smashway_safe_inset(2)), static_cast<float>(smashway_safe_inset(3))) *
+           r;
 }
 #else
 glm::vec4 Window::safeAreaInsets() const { return glm::vec4(0.f); }
@@ -268,7 +273,9 @@ void Window::OnCursor(double x, double y) {
         int ww = 0, wh = 0, fw = 0, fh = 0;
         glfwGetWindowSize(static_cast<GLFWwindow*>(handle_), &ww, &wh);
         glfwGetFramebufferSize(static_cast<GLFWwindow*>(handle_), &fw, &fh);
-        if (ww > 0 && wh > 0) scale = glm::vec2(static_cast<float>(fw) / static_cast<float>(ww), static_cast<float>(fh) / static_cast<float>(wh));
+        if (ww > 0 && wh > 0)
+            scale = glm::vec2(static_cast<float>(fw) / static_cast<float>(ww),
+                              static_cast<float>(fh) / static_cast<float>(wh));
     }
     cursor_ = glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
     if (buttonDown_) events_.push_back({WindowEvent::Kind::PointerMove, cursor_});

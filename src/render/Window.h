@@ -10,12 +10,24 @@
 namespace render {
 
 struct WindowEvent {
-    enum class Kind { PointerDown, PointerUp, PointerMove, Scroll, KeyDown, KeyUp, Close, Iconify, Restore, FocusLost, FocusGained };
+    enum class Kind {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        Scroll,
+        KeyDown,
+        KeyUp,
+        Close,
+        Iconify,
+        Restore,
+        FocusLost,
+        FocusGained
+    };
     enum class Key { None, Jump, Back };
     Kind kind;
     glm::vec2 position{0.f};  // framebuffer pixels, y down
     Key key = Key::None;
-    int pointer = 0;  // 0 for the mouse; a number of its own for each finger that is down
+    int pointer = 0;        // 0 for the mouse; a number of its own for each finger that is down
     glm::vec2 scroll{0.f};  // Scroll: wheel notches, positive up and left
 };
 

@@ -1,8 +1,8 @@
 #include "sdk/WebVibrator.h"
 
-#include <algorithm>
-
 #include <emscripten.h>
+
+#include <algorithm>
 
 EM_JS(void, smashway_vibrate, (int milliseconds), {
     try {

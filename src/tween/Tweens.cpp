@@ -357,8 +357,8 @@ Tween FillAmount(engine::Image& image, float to, float duration) {
 
 Tween Color(engine::Graphic& g, glm::vec4 to, float duration) {
     return LaunchProperty<engine::Graphic, glm::vec4>(
-        g, [](engine::Graphic& x) { return x.color; }, [](engine::Graphic& x, const glm::vec4& v) { x.color = v; },
-        to, duration);
+        g, [](engine::Graphic& x) { return x.color; }, [](engine::Graphic& x, const glm::vec4& v) { x.color = v; }, to,
+        duration);
 }
 
 Tween Fade(engine::Graphic& g, float toAlpha, float duration) {

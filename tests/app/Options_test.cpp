@@ -51,7 +51,9 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         // Screenshots play on the virtual clock with the bot: they take all three.
         {{"--screenshot", "a.png", "--levels", "21", "--fps", "30", "--miss-rate", "0.1"}, true, Mode::Screenshot, ""},
         {{"--screenshot", "a.png", "--scene", "reveal"}, true, Mode::Screenshot, ""},
-        {{"--screenshot", "a.png", "--scene", "lobby"}, false, Mode::Screenshot,
+        {{"--screenshot", "a.png", "--scene", "lobby"},
+         false,
+         Mode::Screenshot,
          "bad value for --scene: 'lobby' (menu, run, pause, result,"},
         // Help and the profile command.
         {{"--help"}, true, Mode::Help, ""},
@@ -97,7 +99,8 @@ TEST(Options, HelpNamesTheDataFolderAndTheThrowawayHeadlessProfile) {
     const std::string usage = app::Usage();
     EXPECT_NE(usage.find("data folder: " + engine::FilePrefsStore::DefaultFolder().string() + " ("), std::string::npos)
         << usage;
-    EXPECT_NE(usage.find("fresh\n                    temporary profile removed at the end"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("fresh\n                    temporary profile removed at the end"), std::string::npos)
+        << usage;
 }
 
 }  // namespace

@@ -10,10 +10,16 @@ TEST(Application, OpensOnlyWebAndStoreLinks) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://example.org/privacy", true}, {"http://example.org", true},
-        {"market://details?id=com.smashway.game", true}, {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false}, {"https://", false}, {"https://a b", false},
-        {"https://x\n--flag", false}, {"-https://x", false}, {"", false},
+        {"https://example.org/privacy", true},
+        {"http://example.org", true},
+        {"market://details?id=com.smashway.game", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"https://x\n--flag", false},
+        {"-https://x", false},
+        {"", false},
     };
     for (const auto& c : cases) {
         engine::Application app;
@@ -40,8 +46,8 @@ TEST(Application, BrowserFollowsStoreLinksOnTheStoresWebPages) {
          "https://play.google.com/store/apps/details?id=com.smashway.game&hl=de"},
         {"market://search?q=smashway", "https://play.google.com/store/search?q=smashway"},
         {"market://dev?id=42", "https://play.google.com/store/apps/dev?id=42"},
-        {"market://details?", ""},      // no app named
-        {"market://launch?id=x", ""},   // no web page for it
+        {"market://details?", ""},        // no app named
+        {"market://launch?id=x", ""},     // no web page for it
         {"market://details?id=a b", ""},  // refused before mapping
         {"javascript:alert(1)", ""},
     };

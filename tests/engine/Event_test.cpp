@@ -47,8 +47,8 @@ TEST(Event, PairsDifferByOwnerAndMethod) {
     engine::Event<> e;
     e.Subscribe(&a, &Listener::On);
     e.Subscribe(&a, &Listener::OnOther);
-    e.Unsubscribe(&b, &Listener::On);        // absent owner: nothing
-    e.Unsubscribe(&a, &Listener::OnOther);   // other method of a stays
+    e.Unsubscribe(&b, &Listener::On);       // absent owner: nothing
+    e.Unsubscribe(&a, &Listener::OnOther);  // other method of a stays
     e.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }

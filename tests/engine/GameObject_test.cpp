@@ -48,9 +48,8 @@ TEST_F(GameObjectTest, AwakeAndOnEnableRunAtOnceStartWaitsForTheFrame) {
     b->AddComponent<Spawner>();
     scene.Step(0.016f);
     // Every Awake of the frame (including objects created during Awake) precedes any Start.
-    std::vector<std::string> expect{"a.Awake",       "a.OnEnable",   "spawner.Awake", "spawned.Awake",
-                                    "spawned.OnEnable", "a.Start",   "spawner.Start", "spawned.Start",
-                                    "a.Update",      "spawned.Update"};
+    std::vector<std::string> expect{"a.Awake", "a.OnEnable",    "spawner.Awake", "spawned.Awake", "spawned.OnEnable",
+                                    "a.Start", "spawner.Start", "spawned.Start", "a.Update",      "spawned.Update"};
     EXPECT_EQ(gLog, expect);
 }
 

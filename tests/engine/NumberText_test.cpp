@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -23,8 +23,9 @@ To Bits(From f) {  // std::bit_cast is missing from libc++ 13
 }
 
 std::vector<float> Sample() {
-    std::vector<float> v = {0.f,   -0.f,   0.8f,    1.f,     0.1f,   5.f,     1e10f,  7.038531e-26f,
-                            3.4028235e38f, -1.17549435e-38f, 1.4e-45f, 16777216.f, 0.3f, 2.f, 0.5f, 1024.f};
+    std::vector<float> v = {
+        0.f,      -0.f,       0.8f, 1.f, 0.1f, 5.f,   1e10f, 7.038531e-26f, 3.4028235e38f, -1.17549435e-38f,
+        1.4e-45f, 16777216.f, 0.3f, 2.f, 0.5f, 1024.f};
     engine::Random r(7);
     // Random bit patterns cover every exponent, including the powers of two where the
     // neighbours are unevenly spaced.

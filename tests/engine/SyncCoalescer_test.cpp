@@ -139,10 +139,16 @@ TEST(SyncCoalescer, NoSaveIsLeftUnmirroredInAnyOrderOfEvents) {
             switch (rng() % 7) {
                 case 0:
                 case 1:
-                case 2: m.SaveVersion(); break;
+                case 2:
+                    m.SaveVersion();
+                    break;
                 case 3:
-                case 4: m.Tick(); break;
-                case 5: m.Finish(); break;
+                case 4:
+                    m.Tick();
+                    break;
+                case 5:
+                    m.Finish();
+                    break;
                 default:
                     if (rng() % 8 == 0) m.Hide();
             }

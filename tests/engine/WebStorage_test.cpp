@@ -22,18 +22,22 @@ protected:
             Module.realGetMounts = FS.getMounts;
             Module.fakeSyncs = 0;
             Module.fakeSyncError = null;
-            var fake = {type : {syncfs : function(mount, populate, cb) {
-                Module.fakeSyncs++;
-                cb(populate ? "populate asked" : Module.fakeSyncError);
-            }}};
-            FS.getMounts = function() { return [fake]; };
-        });
+            var fake = {type : {syncfs : function(mount, populate, cb){Module.fakeSyncs++;
+            cb(populate ? "populate asked" : Module.fakeSyncError);
+            }
     }
-    void TearDown() override {
-        EM_ASM({ FS.getMounts = Module.realGetMounts; });
-    }
-    static int FakeSyncs() { return EM_ASM_INT({ return Module.fakeSyncs; }); }
 };
+FS.getMounts = function() { return [fake]; };
+});
+}
+void TearDown() override {
+    EM_ASM({ FS.getMounts = Module.realGetMounts; });
+}
+static int FakeSyncs() {
+    return EM_ASM_INT({ return Module.fakeSyncs; });
+}
+}
+;
 
 TEST_F(WebStorageUnderNode, PageHideSyncsAtOnceAndCountsEveryFinishedPass) {
     const int before = engine::web::CompletedSyncs();
@@ -60,7 +64,9 @@ TEST_F(WebStorageUnderNode, ARewriteWithinTheSameMillisecondGetsANewerStamp) {
     const auto dir = std::filesystem::temp_directory_path() / ("smashway-web-" + std::to_string(::getpid()));
     const std::string file = (dir / "prefs.json").string();
     ASSERT_TRUE(engine::WriteFileAtomically(file, "{}"));
-    const auto stamp = [&] { return EM_ASM_DOUBLE({ return FS.stat(UTF8ToString($0)).mtime.getTime(); }, file.c_str()); };
+    const auto stamp = [&] {
+        return EM_ASM_DOUBLE({ return FS.stat(UTF8ToString($0)).mtime.getTime(); }, file.c_str());
+    };
     const double first = stamp();
     engine::web::NoteSaved(file);  // the same stamp noted again, as a same-millisecond rewrite has
     EXPECT_GE(stamp(), first + 1);

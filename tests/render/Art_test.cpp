@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "render/Font.h"
-
-#include <filesystem>
-#include <fstream>
 #include "render/Pose.h"
 #include "render/ProceduralTextures.h"
 #include "render/Sprites.h"
@@ -47,15 +46,18 @@ TEST(ProceduralTextures, WorldsDifferInSkyAndRoad) {
     EXPECT_EQ(worlds, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(render::WorldOfRoadTexture("brick"), -1);
     for (int a = 0; a < 3; ++a)
-        for (int b = a + 1; b < 3; ++b) EXPECT_GT(glm::length(render::LookOfWorld(a).sky - render::LookOfWorld(b).sky), 0.15f);
+        for (int b = a + 1; b < 3; ++b)
+            EXPECT_GT(glm::length(render::LookOfWorld(a).sky - render::LookOfWorld(b).sky), 0.15f);
     const auto avg = [](const render::Pixmap& p) {
         glm::vec4 s(0.f);
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) s += p.Get(x, y);
         return glm::vec3(s) / static_cast<float>(p.width * p.height);
     };
-    EXPECT_GT(glm::length(avg(render::MakeTexture("road_primitive", 64)) - avg(render::MakeTexture("road_mining", 64))), 0.1f);
-    EXPECT_GT(glm::length(avg(render::MakeTexture("road_mining", 64)) - avg(render::MakeTexture("road_third", 64))), 0.1f);
+    EXPECT_GT(glm::length(avg(render::MakeTexture("road_primitive", 64)) - avg(render::MakeTexture("road_mining", 64))),
+              0.1f);
+    EXPECT_GT(glm::length(avg(render::MakeTexture("road_mining", 64)) - avg(render::MakeTexture("road_third", 64))),
+              0.1f);
 }
 
 TEST(ProceduralTextures, BreakableWallsAndTrapsReadApart) {
@@ -68,15 +70,16 @@ TEST(ProceduralTextures, BreakableWallsAndTrapsReadApart) {
         return glm::vec3(s) / 4096.f;
     };
     for (const char* breakable : {"brick", "wood", "ice"})
-        for (const char* trap : {"metal", "spikes", "hazard"}) EXPECT_GT(glm::length(mean(breakable) - mean(trap)), 0.15f) << breakable << " vs " << trap;
+        for (const char* trap : {"metal", "spikes", "hazard"})
+            EXPECT_GT(glm::length(mean(breakable) - mean(trap)), 0.15f) << breakable << " vs " << trap;
 }
 
 TEST(Sprites, StylesAndPaintedSprites) {
     using S = render::SpriteStyle;
     const std::pair<const char*, S> cases[] = {
-        {"coin", S::Texture},     {"hard_coin", S::Texture}, {"key", S::Texture},    {"gear", S::Texture},
-        {"button", S::Button},    {"panel", S::Panel},       {"bar_bg", S::Panel},   {"bar_fill", S::Rounded},
-        {"no_such", S::Rounded},  {"hero:3:2", S::HeroCard}, {"skin:3:2", S::Texture}, {"hero:x:2", S::Rounded},
+        {"coin", S::Texture},    {"hard_coin", S::Texture}, {"key", S::Texture},      {"gear", S::Texture},
+        {"button", S::Button},   {"panel", S::Panel},       {"bar_bg", S::Panel},     {"bar_fill", S::Rounded},
+        {"no_such", S::Rounded}, {"hero:3:2", S::HeroCard}, {"skin:3:2", S::Texture}, {"hero:x:2", S::Rounded},
     };
     for (const auto& [name, style] : cases) EXPECT_EQ(render::StyleOfSprite(name), style) << name;
     for (const auto& name : render::SpriteNames()) {
@@ -86,8 +89,8 @@ TEST(Sprites, StylesAndPaintedSprites) {
         int opaque = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) opaque += p->Get(x, y).a > 0.5f;
-        EXPECT_GT(opaque, 64 * 64 / 12);   // something is drawn
-        EXPECT_LT(opaque, 64 * 64);        // and it is a shape, not a filled square
+        EXPECT_GT(opaque, 64 * 64 / 12);  // something is drawn
+        EXPECT_LT(opaque, 64 * 64);       // and it is a shape, not a filled square
     }
     EXPECT_FALSE(render::MakeSprite("no_such").has_value());
 }
@@ -159,7 +162,8 @@ TEST_F(FontTest, BakedFontLaysOutLikeTheTrueTypeOne) {
 TEST_F(FontTest, LayoutStaysInsideItsBoxAndWraps) {
     std::vector<render::Font::Quad> q;
     const glm::vec2 box(300.f, 200.f);
-    const float used = font.Layout("Collect 500 coins to open the next hero", 60.f, box, render::Font::Align::Center, q);
+    const float used =
+        font.Layout("Collect 500 coins to open the next hero", 60.f, box, render::Font::Align::Center, q);
     ASSERT_FALSE(q.empty());
     EXPECT_LE(used, 60.f);
     float minY = 1e9f, maxY = -1e9f;
@@ -184,17 +188,29 @@ TEST_F(FontTest, AlignmentAndUtf8) {
     EXPECT_GT(r[1].max.x, 380.f);
     EXPECT_EQ(render::Font::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint32_t>{'a', 0xE9, 0x20AC}));
     EXPECT_EQ(render::Font::DecodeUtf8("\xC3"), (std::vector<std::uint32_t>{'?'}));  // cut sequence
-    EXPECT_NE(font.Measure("Привет", 40.f), font.Measure("??????", 40.f));  // real glyphs, not stand-ins
+    EXPECT_NE(font.Measure("Привет", 40.f), font.Measure("??????", 40.f));           // real glyphs, not stand-ins
 }
 
 TEST(Pose, StateNamesMapToMotions) {
     using M = render::Motion;
-    const std::pair<const char*, M> cases[] = {{"Run", M::Run},         {"run_fast", M::Run},      {"Jump", M::Jump},
-                                               {"Punch", M::Punch},     {"Hit2", M::Punch},       {"Win", M::Win},
-                                               {"Dance", M::Win},       {"Die", M::Die},          {"Death", M::Die},
-                                               {"Idle", M::Idle},       {"", M::Idle},            {"WallTrigger", M::WallTrap},
-                                               {"WallDestroy", M::WallBurst}, {"FuryWallDestroy", M::WallBurst}, {"WallInit", M::WallStand},
-                                               {"Standing", M::WallStand}, {"Triggered", M::WallTrap}, {"Destroyed", M::WallBurst}};
+    const std::pair<const char*, M> cases[] = {{"Run", M::Run},
+                                               {"run_fast", M::Run},
+                                               {"Jump", M::Jump},
+                                               {"Punch", M::Punch},
+                                               {"Hit2", M::Punch},
+                                               {"Win", M::Win},
+                                               {"Dance", M::Win},
+                                               {"Die", M::Die},
+                                               {"Death", M::Die},
+                                               {"Idle", M::Idle},
+                                               {"", M::Idle},
+                                               {"WallTrigger", M::WallTrap},
+                                               {"WallDestroy", M::WallBurst},
+                                               {"FuryWallDestroy", M::WallBurst},
+                                               {"WallInit", M::WallStand},
+                                               {"Standing", M::WallStand},
+                                               {"Triggered", M::WallTrap},
+                                               {"Destroyed", M::WallBurst}};
     for (const auto& [state, motion] : cases) EXPECT_EQ(render::MotionOfState(state), motion) << state;
 }
 

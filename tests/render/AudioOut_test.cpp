@@ -1,11 +1,12 @@
 // Sound output against OpenAL's null device (no sound card needed): voices follow the sources.
+#include "render/AudioOut.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/AudioSource.h"
 #include "engine/Scene.h"
-#include "render/AudioOut.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The real composed game drawn by the renderer: menu, a run in each world, the result, a
 // level won with the keyboard (Space pressed at the moments the bot would tap), and a run
 // paused by Escape, focus loss and an iconified window through the input bridge.
-#include <gtest/gtest.h>
-
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
@@ -46,7 +45,8 @@ std::unique_ptr<app::GameContext> Game(const std::string& tag) {
 // The hero model: the animated object with the named body parts.
 engine::GameObject* FindHero(engine::Scene& s) {
     for (const auto& o : s.objects())
-        if (o->activeInHierarchy() && o->GetComponent<engine::Animator>() && o->transform().Find("Body")) return o.get();
+        if (o->activeInHierarchy() && o->GetComponent<engine::Animator>() && o->transform().Find("Body"))
+            return o.get();
     for (const auto& o : s.objects())
         if (o->activeInHierarchy() && o->name == "Body") return o.get();
     return nullptr;
@@ -61,8 +61,10 @@ std::optional<glm::vec3> RoadAhead(engine::Scene& s, const engine::Camera& cam) 
         if (!mr || !mr->mesh || mr->mesh->vertices.empty()) continue;
         // The road band (a road-textured material) or a road piece (under the "Road" holder).
         bool road = false;
-        for (const auto& m : mr->materials) road |= m && (m->texture == "road" || render::WorldOfRoadTexture(m->texture) >= 0);
-        for (engine::Transform* t = o->transform().parent(); t && !road; t = t->parent()) road = t->gameObject()->name == "Road";
+        for (const auto& m : mr->materials)
+            road |= m && (m->texture == "road" || render::WorldOfRoadTexture(m->texture) >= 0);
+        for (engine::Transform* t = o->transform().parent(); t && !road; t = t->parent())
+            road = t->gameObject()->name == "Road";
         if (!road) continue;
         const glm::mat4 m = o->transform().localToWorldMatrix();
         const auto& verts = mr->mesh->vertices;
@@ -100,13 +102,15 @@ protected:
         return px;
     }
     static glm::vec3 At(const std::vector<std::uint8_t>& px, glm::vec3 vp) {
-        const int x = std::clamp(static_cast<int>(vp.x * kW), 0, kW - 1), y = std::clamp(static_cast<int>((1.f - vp.y) * kH), 0, kH - 1);
+        const int x = std::clamp(static_cast<int>(vp.x * kW), 0, kW - 1),
+                  y = std::clamp(static_cast<int>((1.f - vp.y) * kH), 0, kH - 1);
         const std::size_t i = static_cast<std::size_t>((y * kW + x) * 4);
         return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.f;
     }
     static int Colours(const std::vector<std::uint8_t>& px) {
         std::set<std::uint32_t> s;
-        for (std::size_t i = 0; i < px.size(); i += 4) s.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            s.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
         return static_cast<int>(s.size());
     }
     render::Window window;

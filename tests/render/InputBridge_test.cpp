@@ -1,7 +1,8 @@
 // Window events into game input, through the same dispatch a finger uses.
-#include <gtest/gtest.h>
+#include "render/InputBridge.h"
 
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
 
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIInput.h"
-#include "render/InputBridge.h"
 
 namespace {
 

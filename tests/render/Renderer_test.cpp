@@ -1,4 +1,6 @@
 // Draws small scenes off-screen (under xvfb-run in CTest) and looks at the pixels.
+#include "render/Renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,7 +8,6 @@
 #include "TestScene.h"
 #include "engine/ui/UIInput.h"
 #include "render/Offscreen.h"
-#include "render/Renderer.h"
 #include "render/Window.h"
 
 namespace {
@@ -24,7 +25,8 @@ struct Frame {
     }
     int Colours() const {
         std::set<std::uint32_t> s;
-        for (std::size_t i = 0; i < px.size(); i += 4) s.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+        for (std::size_t i = 0; i < px.size(); i += 4)
+            s.insert((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
         return static_cast<int>(s.size());
     }
 };
@@ -77,7 +79,8 @@ TEST_F(RendererTest, HeroRoadAndCanvasAreWhereTheCameraSeesThem) {
     EXPECT_LT(coin.b, 0.45f);
     int bright = 0;
     for (int y = static_cast<int>(240 * kW / 1080.f); y < static_cast<int>(360 * kW / 1080.f); ++y)
-        for (int x = static_cast<int>(200 * kW / 1080.f); x < static_cast<int>(600 * kW / 1080.f); ++x) bright += f.At(x, y).r > 0.9f && f.At(x, y).b > 0.9f;
+        for (int x = static_cast<int>(200 * kW / 1080.f); x < static_cast<int>(600 * kW / 1080.f); ++x)
+            bright += f.At(x, y).r > 0.9f && f.At(x, y).b > 0.9f;
     EXPECT_GT(bright, 20);
     EXPECT_GT(renderer->stats().particles, 0);
 }
@@ -166,7 +169,8 @@ TEST_F(RendererTest, HeroCardsAreDrawnFromTheModelTheSourceBuilds) {
         if (hero != 3) return;  // no model: the stand-in card
         ++built_cards;
         auto* root = studio.CreateGameObject("Model");
-        auto* part = rendertest::Part(studio, "Body", &root->transform(), {0, 1, 0}, {1.f, 2.f, 1.f}, {0.1f, 0.9f, 0.1f, 1.f});
+        auto* part =
+            rendertest::Part(studio, "Body", &root->transform(), {0, 1, 0}, {1.f, 2.f, 1.f}, {0.1f, 0.9f, 0.1f, 1.f});
         (void)part;
         (void)skin;
         draw(root);

@@ -45,8 +45,8 @@ inline std::shared_ptr<engine::Material> Mat(glm::vec4 c, std::string tex = "", 
     return m;
 }
 
-inline engine::GameObject* Part(engine::Scene& s, const char* name, engine::Transform* parent, glm::vec3 pos, glm::vec3 size,
-                                glm::vec4 c) {
+inline engine::GameObject* Part(engine::Scene& s, const char* name, engine::Transform* parent, glm::vec3 pos,
+                                glm::vec3 size, glm::vec4 c) {
     auto* go = s.CreateGameObject(name, parent);
     go->transform().localPosition = pos;
     auto* r = go->AddComponent<engine::MeshRenderer>();
@@ -108,11 +108,13 @@ inline Built BuildScene(engine::Scene& s, int world = 0) {
         return c;
     }();
     Part(s, "Bricks", &wall->transform(), {0, 1.f, 0}, {4.f, 2.f, 0.5f}, glm::vec4(1.f))
-        ->GetComponent<engine::MeshRenderer>()->materials = {Mat(glm::vec4(1.f), "brick")};
+        ->GetComponent<engine::MeshRenderer>()
+        ->materials = {Mat(glm::vec4(1.f), "brick")};
     wall->transform().localPosition = {0, 0, 12.f};
     auto* trap = s.CreateGameObject("Trap");
     Part(s, "Spikes", &trap->transform(), {0, 0.4f, 0}, {4.f, 0.8f, 0.6f}, glm::vec4(1.f))
-        ->GetComponent<engine::MeshRenderer>()->materials = {Mat(glm::vec4(1.f), "spikes")};
+        ->GetComponent<engine::MeshRenderer>()
+        ->materials = {Mat(glm::vec4(1.f), "spikes")};
     trap->transform().localPosition = {0, 0, 22.f};
 
     auto* dust = s.CreateGameObject("Dust");

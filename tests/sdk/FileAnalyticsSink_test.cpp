@@ -1,7 +1,5 @@
 #include "sdk/FileAnalyticsSink.h"
 
-#include "engine/AtomicFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/AtomicFile.h"
 
 namespace {
 

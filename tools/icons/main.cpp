@@ -1,11 +1,11 @@
 // smashway-icons OUTDIR: the home-screen icons of the page, painted from the game's own logo
 // sprite on the panel colour: 192 and 512 px, a maskable 512 px one whose logo stays inside
 // the centre circle a launcher may crop to, and the 180 px apple-touch-icon.
+#include <stb/stb_image_write.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
-
-#include <stb/stb_image_write.h>
 
 #include "render/Pixmap.h"
 #include "render/Sprites.h"
@@ -20,7 +20,8 @@ bool Write(const std::filesystem::path& file, int size, float logoShare, bool ro
     render::Pixmap icon(size, size, glm::vec4(0.f));
     const float s = static_cast<float>(size);
     const float radius = rounded ? s * 0.18f : 0.f;
-    icon.FillSdf([&](glm::vec2 p) { return render::SdBox(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f), radius); }, kPanel);
+    icon.FillSdf([&](glm::vec2 p) { return render::SdBox(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f), radius); },
+                 kPanel);
     const int logoSize = static_cast<int>(s * logoShare);
     const auto logo = render::MakeSprite("logo", logoSize);
     if (!logo) return false;
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
     };
     // A maskable icon's safe zone is the centre circle of 80 % of its side: the logo's
     // corners stay inside it at 56 %.
-    for (const Icon& i : {Icon{"icon-192.png", 192, 0.78f, true}, Icon{"icon-512.png", 512, 0.78f, true},
-                          Icon{"icon-maskable-512.png", 512, 0.56f, false}, Icon{"apple-touch-icon.png", 180, 0.78f, false}}) {
+    for (const Icon& i :
+         {Icon{"icon-192.png", 192, 0.78f, true}, Icon{"icon-512.png", 512, 0.78f, true},
+          Icon{"icon-maskable-512.png", 512, 0.56f, false}, Icon{"apple-touch-icon.png", 180, 0.78f, false}}) {
         if (!Write(dir / i.name, i.size, i.logo, i.rounded)) {
             std::cerr << "smashway-icons: cannot write " << (dir / i.name).string() << "\n";
             return 1;

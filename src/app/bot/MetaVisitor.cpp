@@ -5,8 +5,8 @@
 #include "app/GameContext.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/Scene.h"
-#include "engine/ui/UIInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UIInput.h"
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/profile/SkinStorage.h"
@@ -172,7 +172,8 @@ bool MetaVisitor::ShopStep() {
     // The grids: an affordable hero for sale first, then each owned hero's skins.
     for (auto& card : shop->shopItemDisplayers) {
         if (!card || !card->gameObject()->activeInHierarchy()) continue;
-        if (player.currency._hard >= card->concreteCost && Press(card->heroCardButton ? card->heroCardButton->gameObject() : nullptr))
+        if (player.currency._hard >= card->concreteCost &&
+            Press(card->heroCardButton ? card->heroCardButton->gameObject() : nullptr))
             return false;
     }
     while (ownedCard_ < shop->avaiableItemDisplayers.size()) {

@@ -6,7 +6,6 @@
 #include "app/ui/UiBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "sdk/RewardedVideoHouse.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameStorage.h"
@@ -15,16 +14,21 @@
 #include "game/player/PlayerBehaviour.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/ui/run/ResultPanelController.h"
+#include "sdk/RewardedVideoHouse.h"
 
 namespace app::bot {
 
 namespace {
 const char* ResultName(game::LevelResult r) {
     switch (r) {
-        case game::LevelResult::win: return "win";
-        case game::LevelResult::lose: return "lose";
-        case game::LevelResult::leave: return "leave";
-        case game::LevelResult::skipped: return "skipped";
+        case game::LevelResult::win:
+            return "win";
+        case game::LevelResult::lose:
+            return "lose";
+        case game::LevelResult::leave:
+            return "leave";
+        case game::LevelResult::skipped:
+            return "skipped";
     }
     return "win";
 }
@@ -103,7 +107,8 @@ bool RunDriver::Press(engine::GameObject* go) {
     const glm::vec2 at = rect->worldRect().center();
     engine::GameObject* hit = ctx_.input.Raycast(at);
     bool onIt = false;
-    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) onIt = onIt || t->gameObject() == go;
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        onIt = onIt || t->gameObject() == go;
     if (!onIt) return false;
     ctx_.input.Tap(at);
     lastPressAt_ = now;

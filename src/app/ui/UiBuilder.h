@@ -86,7 +86,7 @@ struct ButtonParts {
     engine::RectTransform* rect = nullptr;
     engine::Button* button = nullptr;
     engine::Image* image = nullptr;
-    engine::Text* label = nullptr;  // null when the style has no text
+    engine::Text* label = nullptr;          // null when the style has no text
     engine::GameObject* content = nullptr;  // video buttons: the area beside the play icon
 };
 

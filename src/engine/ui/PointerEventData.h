@@ -4,8 +4,8 @@
 namespace engine {
 
 struct PointerEventData {
-    glm::vec2 position{0.f};       // canvas units
-    glm::vec2 delta{0.f};          // since the previous pointer event
+    glm::vec2 position{0.f};  // canvas units
+    glm::vec2 delta{0.f};     // since the previous pointer event
     glm::vec2 pressPosition{0.f};
     int pointerId = 0;
     glm::vec2 scrollDelta{0.f};  // wheel notches, positive up and left (as GLFW reports them)

@@ -13,7 +13,8 @@ Rect LocalRect(const RectTransform& rt, const Rect& pr, const Canvas* root) {
     if (rt.fitSafeArea) {
         if (!root) return pr;
         const glm::vec4 in = root->safeAreaInsetsInCanvas();  // top, right, bottom, left
-        return Rect{pr.min + glm::vec2(in.w, in.z), glm::max(pr.min + glm::vec2(in.w, in.z), pr.max - glm::vec2(in.y, in.x))};
+        return Rect{pr.min + glm::vec2(in.w, in.z),
+                    glm::max(pr.min + glm::vec2(in.w, in.z), pr.max - glm::vec2(in.y, in.x))};
     }
     const glm::vec2 ps = pr.size();
     const glm::vec2 aMin = pr.min + rt.anchorMin * ps;
@@ -27,9 +28,9 @@ Rect LocalRect(const RectTransform& rt, const Rect& pr, const Canvas* root) {
 }
 
 struct Placed {
-    Rect rect;            // unscaled, canvas units
-    glm::vec2 pivot;      // world pivot, parents' scale applied
-    glm::vec2 scale;      // accumulated scale including the element's own
+    Rect rect;        // unscaled, canvas units
+    glm::vec2 pivot;  // world pivot, parents' scale applied
+    glm::vec2 scale;  // accumulated scale including the element's own
 };
 
 // One pass from the root down: O(depth) instead of recomputing every parent per level.

@@ -20,9 +20,12 @@ enum class Kind { Press, Drag, Scroll };
 
 bool Takes(const IPointerHandler& h, Kind kind) {
     switch (kind) {
-        case Kind::Press: return h.HandlesPress();
-        case Kind::Drag: return h.HandlesDrag();
-        case Kind::Scroll: return h.HandlesScroll();
+        case Kind::Press:
+            return h.HandlesPress();
+        case Kind::Drag:
+            return h.HandlesDrag();
+        case Kind::Scroll:
+            return h.HandlesScroll();
     }
     return false;
 }

@@ -2,10 +2,9 @@
 // Plays the hero: poses through the model's animation parameters, the jump movement and its
 // landing, the punch recharge, fury with the hero's growth, and the bonus-level end.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/Animator.h"
 #include "engine/Component.h"

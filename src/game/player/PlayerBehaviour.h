@@ -1,10 +1,9 @@
 #pragma once
 // Root component of the hero: loads the profile at start-up, owns the level-start routine,
 // restores the hero's defaults between runs, the menu pose, the model and the fury look.
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"

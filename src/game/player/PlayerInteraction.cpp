@@ -113,7 +113,8 @@ void PlayerInteraction::WallTest() {
     ObstaclePrefabData* wall = currentObstacle.obstacle.Get();
     if (!wall) return;
     float d = Distance() - currentObstacle.distanceFromStart;
-    if (d > wall->DistanceToTriggerTrap() && !wall->IsTriggered() && currentObstacle.walltype == WallType::Undestroyable)
+    if (d > wall->DistanceToTriggerTrap() && !wall->IsTriggered() &&
+        currentObstacle.walltype == WallType::Undestroyable)
         wall->TriggerTrap();
 
     d = Distance() - currentObstacle.distanceFromStart;
@@ -148,8 +149,8 @@ void PlayerInteraction::WallTest() {
     }
 
     d = Distance() - currentObstacle.distanceFromStart;
-    if (currentObstacle.walltype == WallType::Destroyable && d > wall->DistanceToTriggerPunch() && !wall->IsDestroyed() &&
-        !InFury() && !IsJumping() && !IsPunchingNow() && !wall->IsUp()) {
+    if (currentObstacle.walltype == WallType::Destroyable && d > wall->DistanceToTriggerPunch() &&
+        !wall->IsDestroyed() && !InFury() && !IsJumping() && !IsPunchingNow() && !wall->IsUp()) {
         obstacleForPuchDestroy = wall;
         if (PlayerAnimator* a = playerAnimator.Get()) a->SetPunchAnimation();
     }

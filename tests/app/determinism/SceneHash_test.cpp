@@ -61,8 +61,8 @@ TEST(SceneHash, SeededRunsRepeatFrameForFrame) {
 
 TEST(SceneHash, SeesTheDifferenceASeedOrAFrameMakes) {
     const Played a = Play(7, 600, 60);
-    EXPECT_NE(a.hash, Play(8, 600, 60).hash);   // another seed builds another level
-    EXPECT_NE(a.hash, Play(7, 601, 60).hash);   // one frame on, the hero has moved
+    EXPECT_NE(a.hash, Play(8, 600, 60).hash);  // another seed builds another level
+    EXPECT_NE(a.hash, Play(7, 601, 60).hash);  // one frame on, the hero has moved
 }
 
 }  // namespace

@@ -50,8 +50,9 @@ struct Shape {
 std::ostream& operator<<(std::ostream& os, const Shape& s) { return os << s.name; }
 
 const Shape kShapes[] = {
-    {"tablet_3x4", {1080, 1440}},     {"phone_9x16", {1080, 1920}},    {"phone_9x19_5", {1080, 2340}},
-    {"phone_9x20", {1080, 2400}},     {"window_1280x1000", {1280, 1000}}, {"window_900x600", {900, 600}},
+    {"tablet_3x4", {1080, 1440}},        {"phone_9x16", {1080, 1920}},
+    {"phone_9x19_5", {1080, 2340}},      {"phone_9x20", {1080, 2400}},
+    {"window_1280x1000", {1280, 1000}},  {"window_900x600", {900, 600}},
     {"landscape_1600x900", {1600, 900}}, {"narrow_window_500x1400", {500, 1400}},
 };
 
@@ -211,7 +212,8 @@ bool BehindModal(const std::vector<engine::GameObject*>& order, std::size_t i, e
     for (std::size_t j = i + 1; j < order.size(); ++j) {
         engine::GameObject* above = order[j];
         auto* g = above->GetComponent<engine::Graphic>();
-        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || Related(order[i], above) || InButton(above)) continue;
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || Related(order[i], above) || InButton(above))
+            continue;
         engine::Rect ar;
         if (Visible(above, ar) && Inside(r, ar)) return true;
     }
@@ -254,8 +256,8 @@ void CheckButtonsApart(engine::Scene& scene) {
             const Element& a = buttons[i];
             const Element& b = buttons[j];
             if (Related(a.go, b.go)) continue;
-            EXPECT_FALSE(Overlap(a.rect, b.rect)) << PathOf(a.go) << " " << Str(a.rect) << " overlaps " << PathOf(b.go)
-                                                  << " " << Str(b.rect);
+            EXPECT_FALSE(Overlap(a.rect, b.rect))
+                << PathOf(a.go) << " " << Str(a.rect) << " overlaps " << PathOf(b.go) << " " << Str(b.rect);
         }
 }
 
@@ -266,8 +268,9 @@ void CheckButtonsOffTexts(engine::Scene& scene) {
     for (const Element& b : PressableButtons(scene))
         for (const Element& t : texts) {
             if (t.go == b.go || IsAncestor(b.go, t.go)) continue;
-            EXPECT_FALSE(Overlap(b.rect, t.rect)) << PathOf(b.go) << " " << Str(b.rect) << " covers the text " << PathOf(t.go)
-                                                  << " \"" << t.go->GetComponent<engine::Text>()->text << "\" " << Str(t.rect);
+            EXPECT_FALSE(Overlap(b.rect, t.rect))
+                << PathOf(b.go) << " " << Str(b.rect) << " covers the text " << PathOf(t.go) << " \""
+                << t.go->GetComponent<engine::Text>()->text << "\" " << Str(t.rect);
         }
 }
 
@@ -279,13 +282,13 @@ void CheckTextsInside(engine::Scene& scene) {
         const engine::Rect r = rt->worldRect();
         if (auto* parent = rt->parentRectTransform()) {
             const engine::Rect pr = parent->worldRect();
-            EXPECT_TRUE(Inside(r, pr)) << PathOf(go) << " \"" << text->text << "\" " << Str(r) << " is outside its parent "
-                                       << Str(pr);
+            EXPECT_TRUE(Inside(r, pr)) << PathOf(go) << " \"" << text->text << "\" " << Str(r)
+                                       << " is outside its parent " << Str(pr);
         }
         if (InScrollView(go)) continue;  // clipped by its view
         const engine::Rect canvasRect = CanvasRoot(go)->GetComponent<engine::RectTransform>()->worldRect();
-        EXPECT_TRUE(Inside(r, canvasRect)) << PathOf(go) << " \"" << text->text << "\" " << Str(r)
-                                           << " is outside the canvas " << Str(canvasRect);
+        EXPECT_TRUE(Inside(r, canvasRect))
+            << PathOf(go) << " \"" << text->text << "\" " << Str(r) << " is outside the canvas " << Str(canvasRect);
     }
 }
 
@@ -322,7 +325,8 @@ void CheckSafeArea(app::GameContext& ctx) {
     };
     auto check = [&](engine::GameObject* go, const engine::Rect& r) {
         for (const engine::Rect& band : bands)
-            EXPECT_FALSE(Overlap(r, band)) << PathOf(go) << " " << Str(r) << " lies in the safe-area band " << Str(band);
+            EXPECT_FALSE(Overlap(r, band))
+                << PathOf(go) << " " << Str(r) << " lies in the safe-area band " << Str(band);
     };
     for (const Element& b : PressableButtons(ctx.scene)) check(b.go, b.rect);
     for (engine::GameObject* go : engine::UIInput::DrawOrder(ctx.scene)) {
@@ -428,7 +432,8 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     g.Seconds(1.f);
 
     // Enough keys open the boxes; spending them brings up close and more-keys.
-    g.ctx->playerStorage->ConcretePlayer().currency.collectedKey = g.ctx->gameStorage->GameBaseParameters().MaxKeyCount();
+    g.ctx->playerStorage->ConcretePlayer().currency.collectedKey =
+        g.ctx->gameStorage->GameBaseParameters().MaxKeyCount();
     game::UIController::ShowUIPanelAloneAction.Raise(game::UIPanelType::Main);
     g.Seconds(1.f);
     ASSERT_TRUE(g.Tap("MainPanel", "KeyBoxButton"));

@@ -37,7 +37,7 @@ enum class After { Win, Loss, Skip };
 struct Case {
     const char* name;
     After after;
-    float missRate;  // the bot's: 0 wins the traps, 1 loses on the first one
+    float missRate;                   // the bot's: 0 wins the traps, 1 loses on the first one
     std::vector<std::string> events;  // the hub's traffic from the start to the menu
 };
 
@@ -246,14 +246,16 @@ TEST_F(MenuAfterShop, TheHeroFacesTheCameraAgainAfterTheRevealAndRunsAlongTheRoa
     EXPECT_GT(glm::dot(road, facing), 0.999f) << "the hero runs turned away from the road";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuView,
-                         ::testing::Values(
-                             Case{"Win", After::Win, 0.f, {"PrepareLvl", "StartLvl", "GameWin", "GamePreview"}},
-                             Case{"Loss", After::Loss, 1.f, {"PrepareLvl", "StartLvl", "GameLost", "GamePreview"}},
-                             // The level after the skip (level 4) is lost as well.
-                             Case{"Skip", After::Skip, 1.f,
-                                  {"PrepareLvl", "StartLvl", "GameLost", "SkipLevel", "PrepareLvl", "StartLvl",
-                                   "GameLost", "GamePreview"}}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuView,
+    ::testing::Values(Case{"Win", After::Win, 0.f, {"PrepareLvl", "StartLvl", "GameWin", "GamePreview"}},
+                      Case{"Loss", After::Loss, 1.f, {"PrepareLvl", "StartLvl", "GameLost", "GamePreview"}},
+                      // The level after the skip (level 4) is lost as well.
+                      Case{"Skip",
+                           After::Skip,
+                           1.f,
+                           {"PrepareLvl", "StartLvl", "GameLost", "SkipLevel", "PrepareLvl", "StartLvl", "GameLost",
+                            "GamePreview"}}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

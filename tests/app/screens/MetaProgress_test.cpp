@@ -29,9 +29,7 @@ int Amount(const std::string& text) { return text.size() > 1 && text[0] == 'x' ?
 
 class MetaProgress : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = composed::FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
+    void SetUp() override { dir = composed::FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     void TearDown() override { fs::remove_all(dir); }
     /// A profile past the start-up questions: terms accepted, rated.
     static game::Player Settled() {
@@ -67,9 +65,8 @@ TEST_F(MetaProgress, TasksCountWhatTheRunPaidAndKeepItAfterARestart) {
         rec.Watch(game::Observer::DestroyabelWallDestroyed, "wall");
         rec.Watch(game::Observer::UndestroyabelWallDestroyed, "trap");
         // The meter empties as the run starts; it is filled after that.
-        game::Observer::StartLvl.Subscribe(this, 1, [&g] {
-            g.player().furyCurrentValue = g.player().furyTriggerValue - 2;
-        });
+        game::Observer::StartLvl.Subscribe(this, 1,
+                                           [&g] { g.player().furyCurrentValue = g.player().furyTriggerValue - 2; });
         ASSERT_TRUE(g.PlayToResult(false));
         game::Observer::StartLvl.Unsubscribe(this, 1);
         EXPECT_GT(rec.Count("coin"), 0);

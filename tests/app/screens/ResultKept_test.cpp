@@ -46,13 +46,13 @@ struct Owned {
 };
 
 std::ostream& operator<<(std::ostream& os, const Owned& o) {
-    return os << "world " << o.world << " level " << o.level << " soft " << o.soft << " hard " << o.hard
-              << " softTmp " << o.softTmp << " keys " << o.keys << " wins " << o.wins << " exp " << o.exp;
+    return os << "world " << o.world << " level " << o.level << " soft " << o.soft << " hard " << o.hard << " softTmp "
+              << o.softTmp << " keys " << o.keys << " wins " << o.wins << " exp " << o.exp;
 }
 
 Owned Of(const game::Player& p) {
-    return Owned{static_cast<int>(p.worldType), p.playerCurrentLevel, p.currency._soft, p.currency._hard,
-                 p.currency._softTmp, p.currency.collectedKey, p.playerWinsAmount, p.playerExp};
+    return Owned{static_cast<int>(p.worldType), p.playerCurrentLevel,    p.currency._soft,   p.currency._hard,
+                 p.currency._softTmp,           p.currency.collectedKey, p.playerWinsAmount, p.playerExp};
 }
 
 // "x110" -> 110.
@@ -107,7 +107,8 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
             for (int i = 0; i < 60 * 20 && house->showing(); ++i) g.Frames(1);
             ASSERT_FALSE(house->showing());
             if (c.win)
-                ASSERT_EQ(Amount(g.TextOf("ResultPanel", "SoftCoins")), 5 * before) << "the video pays five times the coins";
+                ASSERT_EQ(Amount(g.TextOf("ResultPanel", "SoftCoins")), 5 * before)
+                    << "the video pays five times the coins";
             else
                 ASSERT_EQ(g.player().playerCurrentLevel, c.level + 1) << "the video skips the level";
         }
@@ -135,13 +136,16 @@ TEST_P(ResultKept, TheResultShownIsBankedOnce) {
         EXPECT_EQ(g.player().playerExp, expected.exp);
 
         switch (c.end) {
-            case End::Quit: g.ctx->scene.ApplicationQuit(); break;
+            case End::Quit:
+                g.ctx->scene.ApplicationQuit();
+                break;
             case End::PauseThenQuit:
                 g.ctx->scene.ApplicationPause(true);
                 g.Frames(1);
                 g.ctx->scene.ApplicationQuit();
                 break;
-            case End::Teardown: break;
+            case End::Teardown:
+                break;
             case End::Kill: {
                 // The store as it is now is all that survives; the teardown's writes do not.
                 const std::string stored = composed::ReadFile(dir / "prefs.json");

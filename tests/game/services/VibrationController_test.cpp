@@ -40,7 +40,10 @@ TEST(VibrationController, VibratesWherePhonesHaveAVibrator) {
         bool vibrates;
     };
     const Case cases[] = {
-        {true, "desktop", true}, {false, "web", true}, {false, "desktop", false}, {false, "headless", false},
+        {true, "desktop", true},
+        {false, "web", true},
+        {false, "desktop", false},
+        {false, "headless", false},
     };
     for (const auto& c : cases) {
         engine::Scene scene;

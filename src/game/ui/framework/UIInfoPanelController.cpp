@@ -222,8 +222,8 @@ engine::Routine UIInfoPanelController::PingPong(engine::CancellationToken token)
     while (!token.IsCancellationRequested() && time().time - start < d) {
         co_await engine::NextFrame{};
         if (!currencySoft) co_return;
-        label.localScale =
-            motion::SlerpVector(label.localScale, motion::CalmPulse(coinScaler, Calm()), static_cast<float>(time().time - start) / d);
+        label.localScale = motion::SlerpVector(label.localScale, motion::CalmPulse(coinScaler, Calm()),
+                                               static_cast<float>(time().time - start) / d);
     }
     start = time().time;
     while (!token.IsCancellationRequested() && time().time - start < d) {

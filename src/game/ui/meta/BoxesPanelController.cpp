@@ -42,9 +42,7 @@ void BoxesPanelController::Awake() {
 
 void BoxesPanelController::OnEnable() { Currency::ChangeKeyAction.Subscribe(this, &BoxesPanelController::InitKeys); }
 
-void BoxesPanelController::OnDisable() {
-    Currency::ChangeKeyAction.Unsubscribe(this, &BoxesPanelController::InitKeys);
-}
+void BoxesPanelController::OnDisable() { Currency::ChangeKeyAction.Unsubscribe(this, &BoxesPanelController::InitKeys); }
 
 void BoxesPanelController::Show() {
     metaui::SetActive(panelContainer, true);

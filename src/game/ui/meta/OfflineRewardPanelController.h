@@ -48,6 +48,7 @@ public:
 
     /// "2h 5m 3s" for less than a day away, else offlineMoreDay (after the prefix).
     static std::string FormatElapsed(std::int64_t elapsedTicks, const std::string& moreThanDay);
+
 private:
     /// Now as a file time, from the profile owner's clock.
     std::int64_t Now() const;

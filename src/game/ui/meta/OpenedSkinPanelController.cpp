@@ -165,7 +165,8 @@ void OpenedSkinPanelController::SkinButtonStatus() {
         // A hero for sale: only its price can change its button.
         if (skinStorageSO)
             if (const Hero* entry = skinStorageSO->GetHeroByType(heroType))
-                metaui::SetInteractable(buyButton, playerStorageSO->ConcretePlayer().currency._hard >= entry->heroCosthard);
+                metaui::SetInteractable(buyButton,
+                                        playerStorageSO->ConcretePlayer().currency._hard >= entry->heroCosthard);
         return;
     }
     const Skin* skin = DisplayedSkin();

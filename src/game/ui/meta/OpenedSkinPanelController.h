@@ -2,10 +2,9 @@
 // The shop's detail view: puts the tapped hero on stage, offers a hero for sale for hard
 // coins, or pages through an owned hero's skins to select or buy one. Closing puts the
 // chosen hero and skin back on stage.
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/Event.h"

@@ -18,7 +18,8 @@ namespace game {
 void UIShopPanelController::Init() { UIController::InterfacePanels.push_back(this); }
 
 void UIShopPanelController::Awake() {
-    if (gameStorageSO) metaui::SetText(getButtonCountText, std::to_string(gameStorageSO->GameBaseParameters().GetButtonReward()));
+    if (gameStorageSO)
+        metaui::SetText(getButtonCountText, std::to_string(gameStorageSO->GameBaseParameters().GetButtonReward()));
     Init();
     metaui::Wire(closeShopButton, [this] {
         if (soundEventSO) soundEventSO->ButtonsClickSound();
@@ -98,7 +99,8 @@ void UIShopPanelController::ShowElements() {
         if (player.GetPalyerHeroByType(hero.heroType)) card->Hide();
     }
     if (heroes.size() == owned.size() && !comingSoonHero)
-        comingSoonHero = scene().prefabs().Instantiate(shopItemSoonPrefab, shopParrent ? &shopParrent->transform() : nullptr);
+        comingSoonHero =
+            scene().prefabs().Instantiate(shopItemSoonPrefab, shopParrent ? &shopParrent->transform() : nullptr);
 }
 
 void UIShopPanelController::ReloadPanel() {

@@ -40,7 +40,9 @@ void UIBonusElement::OnDisable() {
     MainPanelController::SetButtonsStatusAction.Unsubscribe(this, &UIBonusElement::SetButtonsStatus);
 }
 
-int UIBonusElement::GetPrice() const { return playerStorage ? BonusUpgrade::GetPrice(uIBonusElementType, *playerStorage) : 0; }
+int UIBonusElement::GetPrice() const {
+    return playerStorage ? BonusUpgrade::GetPrice(uIBonusElementType, *playerStorage) : 0;
+}
 
 bool UIBonusElement::GetPriceStatus() const {
     return playerStorage && BonusUpgrade::GetPriceStatus(uIBonusElementType, *playerStorage);

@@ -13,9 +13,7 @@ using game::SkinType;
 
 class Boxes : public MetaScreens {
 protected:
-    game::BoxesPanelController* panel() const {
-        return Find("BoxesPanel")->GetComponent<game::BoxesPanelController>();
-    }
+    game::BoxesPanelController* panel() const { return Find("BoxesPanel")->GetComponent<game::BoxesPanelController>(); }
     std::vector<game::BoxCellController*> Cells() const {
         std::vector<game::BoxCellController*> out;
         for (auto& c : panel()->boxCells) out.push_back(c.Get());

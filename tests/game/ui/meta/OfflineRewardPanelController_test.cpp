@@ -65,8 +65,8 @@ TEST(OfflineFormat, ElapsedTimeAsHoursMinutesSeconds) {
     struct Case {
         std::int64_t seconds;
         const char* text;
-    } cases[] = {{0, "0h 0m 0s"}, {59, "0h 0m 59s"}, {3600, "1h 0m 0s"}, {86399, "23h 59m 59s"},
-                 {86400, "more"},  {-5, "0h 0m 0s"}};
+    } cases[] = {{0, "0h 0m 0s"},        {59, "0h 0m 59s"}, {3600, "1h 0m 0s"},
+                 {86399, "23h 59m 59s"}, {86400, "more"},   {-5, "0h 0m 0s"}};
     for (const Case& c : cases)
         EXPECT_EQ(game::OfflineRewardPanelController::FormatElapsed(c.seconds * kSecond, "more"), c.text) << c.seconds;
 }

@@ -17,9 +17,7 @@ using game::SkinType;
 
 class Shop : public MetaScreens {
 protected:
-    game::UIShopPanelController* shop() const {
-        return Find("ShopPanel")->GetComponent<game::UIShopPanelController>();
-    }
+    game::UIShopPanelController* shop() const { return Find("ShopPanel")->GetComponent<game::UIShopPanelController>(); }
     game::OpenedSkinPanelController* reveal() const {
         return Find("SkinPreviewRoot")->GetComponent<game::OpenedSkinPanelController>();
     }
@@ -35,7 +33,9 @@ protected:
         return nullptr;
     }
     std::string Text(const std::string& name) const { return Find(name)->GetComponent<engine::Text>()->text; }
-    bool Interactable(const std::string& name) const { return Find(name)->GetComponent<engine::Button>()->interactable; }
+    bool Interactable(const std::string& name) const {
+        return Find(name)->GetComponent<engine::Button>()->interactable;
+    }
 };
 
 // The shop with the shipped catalogue: its nine heroes overflow the view.
@@ -183,7 +183,7 @@ TEST_F(Shop, GetCoinsIsOfferedOnlyForAnUnaffordableSoftSkinAndPaysOnlyFromTheRew
     Open(game::UIPanelType::Shop);
     Tap(ShownCards(true)[0]->gameObject());
     EXPECT_FALSE(Shown("GetCoinsButton"));  // the owned, chosen skin
-    Tap("RightButton");                      // Pal Blue, 300 soft
+    Tap("RightButton");                     // Pal Blue, 300 soft
     ASSERT_TRUE(Shown("GetCoinsButton"));
     EXPECT_FALSE(Interactable("BuyButton"));
     EXPECT_EQ(Text("Count"), "500");
@@ -293,8 +293,8 @@ TEST_F(Shop, DraggingSidewaysTurnsTheStageHeroAndClosingTurnsItBack) {
     const glm::vec2 at = app::ui::RectOf(Find("DragArea"))->worldRect().center();
     auto yaw = [&] { return stage->transform().localEulerAngles().y; };
     ctx->input.PointerDown(at);
-    ctx->input.PointerMove(at + glm::vec2(30.f, 0.f));  // starts the drag: one step
-    ctx->input.PointerMove(at + glm::vec2(60.f, 5.f));  // mostly sideways: one more
+    ctx->input.PointerMove(at + glm::vec2(30.f, 0.f));   // starts the drag: one step
+    ctx->input.PointerMove(at + glm::vec2(60.f, 5.f));   // mostly sideways: one more
     ctx->input.PointerMove(at + glm::vec2(62.f, 60.f));  // vertical: nothing
     ctx->input.PointerUp(at + glm::vec2(62.f, 60.f));
     EXPECT_NEAR(yaw(), 88.f, 1e-3f);

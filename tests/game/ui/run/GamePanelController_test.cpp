@@ -2,8 +2,8 @@
 
 #include "engine/ui/EventTrigger.h"
 #include "game/services/VibrationController.h"
-#include "sdk/IVibrator.h"
 #include "game/ui/run/RunScreensFixture.h"
+#include "sdk/IVibrator.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ TEST_F(ResultPanel, WinOffersFiveTimesTheCoinsAndTheVideoPaysThem) {
     ads->FireHidden();
     EXPECT_EQ(T("SoftCoins"), "x175");
     EXPECT_FALSE(Shown("ResultPanel", "AdsRewardButton"));
-    EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"_soft\":175"), std::string::npos) << "the video's extra is stored";
+    EXPECT_NE(ctx->prefs->GetString("_playerSave").find("\"_soft\":175"), std::string::npos)
+        << "the video's extra is stored";
 
     Seconds(3.1f);
     Tap("ResultPanel", "NextLevelButton");
