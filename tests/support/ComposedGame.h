@@ -234,8 +234,12 @@ public:
     void Release() {
         if (standIn) game::ADS::ShowRewardedAction.Unsubscribe(this, 1);
         standIn = false;
+        placements.clear();
+        pendingReward = nullptr;
         bot.reset();
         ctx.reset();
+        ads.reset();
+        analytics.reset();
     }
 
     /// Lets layouts, tweens and the run go on, one frame of the composition's rate at a time.
@@ -270,6 +274,8 @@ public:
         ctx->input.Tap(Centre(root, name));
         Frames(1);
     }
+    /// The element is shown and is what a finger at its centre would touch first.
+    bool Reachable(engine::GameObject* go) const { return Up(go) && Reason(go).empty(); }
     /// Presses an element as a finger would, through the pointer dispatch; fails the test
     /// (and presses nothing) when the element is missing, hidden or covered.
     bool Tap(engine::GameObject* go) {
@@ -281,16 +287,11 @@ public:
             ADD_FAILURE() << go->name << " is hidden";
             return false;
         }
-        const glm::vec2 at = app::ui::RectOf(go)->worldRect().center();
-        engine::GameObject* hit = ctx->input.Raycast(at);
-        bool onIt = false;
-        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-            onIt = onIt || t->gameObject() == go;
-        if (!onIt) {
-            ADD_FAILURE() << go->name << " is covered by " << (hit ? hit->name : "nothing");
+        if (const std::string covered = Reason(go); !covered.empty()) {
+            ADD_FAILURE() << go->name << covered;
             return false;
         }
-        ctx->input.Tap(at);
+        ctx->input.Tap(app::ui::RectOf(go)->worldRect().center());
         Frames(1);
         return true;
     }
@@ -358,6 +359,13 @@ public:
 
 private:
     static bool Up(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+    /// Why a finger at the element's centre would not touch it; empty when it would.
+    std::string Reason(engine::GameObject* go) const {
+        engine::GameObject* hit = ctx->input.Raycast(app::ui::RectOf(go)->worldRect().center());
+        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == go) return "";
+        return " is covered by " + (hit ? hit->name : std::string("nothing"));
+    }
 
     float step = kDt;
     int framesPerSecond = 60;
