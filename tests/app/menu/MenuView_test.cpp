@@ -2,7 +2,6 @@
 // as it does at the first start, and the game manager's handlers still lead the hub's lists.
 // The whole game is composed headless and played by the bot; the tests press the buttons.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +46,7 @@ struct Seen {
 class ComposedGame : public composed::Test {
 protected:
     void Compose(const std::string& tag) {
-        dir = fs::temp_directory_path() / ("smashway-menuview-" + std::to_string(::getpid()) + "-" + tag);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = composed::FreshDir("menuview-" + tag);
         // Level 3 of the first world has traps to lose on; no rate-us prompt over the result.
         game::Player p;
         p.playerCurrentLevel = 3;

@@ -5,7 +5,6 @@
 // through the start-up screens and presses play, the test does the rest through the pointer
 // dispatch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -34,9 +33,8 @@ namespace fs = std::filesystem;
 class PauseTest : public composed::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("smashway-pause-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir =
+            composed::FreshDir(std::string("pause-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Compose();
     }
     void TearDown() override {
