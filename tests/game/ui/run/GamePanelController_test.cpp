@@ -2,12 +2,12 @@
 
 #include "engine/ui/EventTrigger.h"
 #include "game/services/VibrationController.h"
-#include "game/ui/run/RunScreensFixture.h"
 #include "sdk/IVibrator.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-using runtest::RunScreens;
+using composed::RunScreens;
 
 class GameDisplay : public RunScreens {
 protected:

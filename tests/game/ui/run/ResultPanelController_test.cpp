@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/ui/run/RunScreensFixture.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-using runtest::RunScreens;
+using composed::RunScreens;
 
 class ResultPanel : public RunScreens {
 protected:
