@@ -69,11 +69,13 @@ bool PlayerStorage::SkipRunResult(const GameBaseParameters& params) {
 
 void PlayerStorage::PayWin(const GameBaseParameters& params) {
     Player& p = concretePlayer;
+    const bool picked = runResult_.level.keyPicked;
+    // Recorded before the level advance, which empties the list when a new world begins:
+    // the last level's key must not keep the key off the same level of the next world.
+    if (picked) p.PickUpKey(runResult_.level.levelId);
     p.OpenNextLvl(p.playerCurrentLevel + 1, p.worldType);
     p.currency.AddCurrency(p.currency.HardTemp(), CurrencyType::HardCoin);
-    const bool picked = runResult_.level.keyPicked;
     if (picked && p.currency.CollectedKey() < params.MaxKeyCount()) p.currency.AddKey(1);
-    if (picked) p.PickUpKey(runResult_.level.levelId);
 }
 
 }  // namespace game

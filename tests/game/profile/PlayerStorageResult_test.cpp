@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "ProfileTestSupport.h"
 #include "game/profile/PlayerSave.h"
@@ -146,4 +146,32 @@ TEST(RunResult, AWinsExperienceIsDoubledEarlyAndCapped) {
     rig.player().playerExp = 300;
     rig.storage.OpenRunResult(rig.params(), false, {});
     EXPECT_EQ(rig.player().playerExp, 300) << "a loss earns none";
+}
+
+TEST(RunResult, TheLastLevelsKeyStaysInItsWorld) {
+    struct Case {
+        game::WorldType world;
+        std::vector<std::int32_t> keyLevelsBefore, keyLevelsAfter;
+        game::WorldType next;
+    };
+    const Case cases[] = {
+        // A new world starts with no key taken.
+        {game::WorldType::Primitive, {2, 7}, {}, game::WorldType::Mining},
+        // Past the last world the list is kept, as a new pass starts.
+        {game::WorldType::Third, {2}, {2, 19}, game::WorldType::Primitive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.world));
+        Rig rig;
+        game::Player& p = rig.player();
+        p.worldType = c.world;
+        p.playerCurrentLevel = 20;
+        p.keyLevels = c.keyLevelsBefore;
+        rig.storage.OpenRunResult(rig.params(), true, {false, true, 19});
+        rig.storage.BankRunResult(rig.params());
+        EXPECT_EQ(p.worldType, c.next);
+        EXPECT_EQ(p.playerCurrentLevel, 1);
+        EXPECT_EQ(p.keyLevels, c.keyLevelsAfter);
+        EXPECT_EQ(p.currency.CollectedKey(), 1) << "the key itself is credited";
+    }
 }
