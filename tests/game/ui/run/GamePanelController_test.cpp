@@ -86,7 +86,7 @@ TEST_F(GameDisplay, JumpAreaHasExactlyOneListenerAfterEverySetUp) {
 
 TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
     StartRun();
-    player().currency.SoftTmp(7);
+    player().currency._softTmp = 7;
     const auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
     ASSERT_EQ(panel->iconPool.size(), 10u);
     for (int i = 0; i < 11; ++i)

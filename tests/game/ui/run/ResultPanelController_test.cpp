@@ -11,13 +11,13 @@ using composed::RunScreens;
 class ResultPanel : public RunScreens {
 protected:
     void Win(int coins, bool bonus = false) {
-        player().currency.SoftTmp(coins);
+        player().currency._softTmp = coins;
         ctx->currentLevel->isBonus = bonus;
         game::Observer::GameWin.Raise();
         Frames(1);
     }
     void Lose(int coins) {
-        player().currency.SoftTmp(coins);
+        player().currency._softTmp = coins;
         game::Observer::GameLost.Raise();
         Frames(1);
     }
