@@ -23,6 +23,9 @@ public:
     std::int32_t Hard() const { return _hard; }
     std::int32_t Soft() const { return _soft; }
     std::int32_t SoftTmp() const { return _softTmp; }
+    /// Sets the level's coins outright (no arithmetic, so nothing to saturate); the game's
+    /// own changes go through the methods below.
+    void SoftTmp(std::int32_t v) { _softTmp = v; }
     std::int32_t HardTemp() const { return _hardTmp; }
     void HardTemp(std::int32_t v) { _hardTmp = v; }
     std::int32_t CollectedKey() const { return collectedKey; }
