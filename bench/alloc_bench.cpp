@@ -1,6 +1,6 @@
 // Heap allocations per steady frame of the whole game (this binary counts every operator
-// new, AllocCount.cpp): a run played by the bot, counted from a second after its start to its
-// end, and the main menu once shown.
+// new, AllocCount.cpp): every run played by the bot from the first, counted from a second
+// after its start to the frame before its end, and the main menu once shown.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,8 +72,12 @@ void BM_AllocsPerRunFrame(benchmark::State& state) {
         }
         const std::uint64_t before = benchalloc::Count();
         g.ctx->scene.Step(kDt);
-        tally.Add(benchalloc::Count() - before);
-        if (!bot.driver().inRun()) inRunFrames = 0;
+        const std::uint64_t n = benchalloc::Count() - before;
+        // The frame that ends a run (result, save, analytics) is not a steady one.
+        if (bot.driver().inRun())
+            tally.Add(n);
+        else
+            inRunFrames = 0;
     }
     tally.Report(state);
 }

@@ -8,7 +8,15 @@
 
 namespace engine {
 
-Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {}
+namespace {
+constexpr int kSpareRoutines = 64;
+}  // namespace
+
+Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {
+    // Records for as many routines as a busy run has at once, so its first peaks do not
+    // allocate either.
+    for (int i = 0; i < kSpareRoutines; ++i) spareRoutines_.emplace_back().stack.reserve(4);
+}
 
 Scene::~Scene() { Shutdown(); }
 

@@ -54,11 +54,13 @@ struct Runner : engine::Component {
         co_await engine::WaitWhile{[this] { return !flag; }};
         log.push_back("while");
     }
+    char* bigScratch = nullptr;
     engine::Routine Big() {
-        char scratch[3 * engine::BlockPool::kLargest] = {};  // lives across the wait: in the frame
+        char scratch[3 * engine::BlockPool::kLargest];
+        bigScratch = scratch;  // its address escapes, so it lives in the frame across the wait
         co_await engine::NextFrame{};
-        scratch[1] = 1;
-        log.push_back(scratch[1] ? "big" : "");
+        bigScratch[0] = 'b';
+        log.push_back(scratch[0] == 'b' ? "big" : "");
     }
     engine::Routine StopsItself() {
         log.push_back("before");
