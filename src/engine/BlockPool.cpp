@@ -3,6 +3,7 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SMASHWAY_ASAN 1
@@ -39,6 +40,8 @@ struct Pool {
     std::array<FreeBlock*, kClasses> free{};
     std::array<std::size_t, kClasses> made{};  // blocks carved so far, per class
     std::size_t inUse = 0;
+    // Every chunk, held for the life of the process (and so the leak checker sees them held).
+    std::vector<void*> chunks;
 };
 
 Pool& ThePool() {
@@ -58,8 +61,9 @@ std::size_t ClassOf(std::size_t size) {
 void Grow(Pool& pool, std::size_t c) {
     const std::size_t blockSize = kSmallest << c;
     const std::size_t count = pool.made[c] == 0 ? 32 : pool.made[c];
-    // The chunks stay for the life of the process, reachable from the pool.
-    auto* chunk = static_cast<unsigned char*>(::operator new(blockSize* count));
+    const std::size_t bytes = blockSize * count;
+    auto* chunk = static_cast<unsigned char*>(::operator new(bytes));
+    pool.chunks.push_back(chunk);
     for (std::size_t i = count; i-- > 0;) {
         auto* b = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
         b->next = pool.free[c];
