@@ -40,20 +40,21 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 }  // namespace
 
 WindowClient::WindowClient(const Options& opts)
-    : opts_(opts), audio_(std::make_unique<render::AudioOut>()), timing_(std::getenv("SMASHWAY_TIMING") != nullptr) {
-    // Every sound is made ahead of its first playing, the music first (it starts on the
-    // menu): beside the start-up on the desktop, a step a frame in the page.
-    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    : opts_(opts), audio_(std::make_unique<render::AudioOut>()), timing_(std::getenv("SMASHWAY_TIMING") != nullptr) {}
+
+void WindowClient::StartReadying() {
+    // The music is made ahead (a track starts on the menu, and a long clip made only when
+    // wanted is joined late): beside the start-up on the desktop, a step a frame in the page.
+    // The effects, short, are made when first played, and only if they are.
     for (const auto& row : content::SoundTable())
-        clips.insert(row.soundType == game::SoundType::MainMelody ? clips.begin() : clips.end(), row.audioClip.begin(),
-                     row.audioClip.end());
-    audio_->MakeAhead(std::move(clips));
+        if (row.soundType == game::SoundType::MainMelody) audio_->MakeAhead(row.audioClip);
+    // Painting the procedural art starts here (on workers, but in the page).
+    renderer_ = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
 #if defined(__EMSCRIPTEN__)
     // The page has no threads: the scene is composed on the main thread, in a frame of its own.
 #else
-    // The scene is composed on a worker while this thread opens the window and readies the
-    // renderer; it is handed over whole before the game's first frame, and from then on only
-    // this thread touches it.
+    // The scene is composed on a worker while this thread readies the renderer; it is handed
+    // over whole before the game's first frame, and from then on only this thread touches it.
     composing_ = std::async(std::launch::async, [o = opts_] {
         auto c = MakeContext(o, false);
         ComposeGame(*c);
@@ -98,13 +99,14 @@ void WindowClient::ClearFrame() {
 }
 
 bool WindowClient::Open(std::string& error) {
-    renderer_ = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
     window_ = std::make_unique<render::Window>();
     if (!window_->Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) return false;
     Mark("window");
-    // The window shows at once; the shaders, the content and the first menu frame follow.
+    // The window shows at once, with nothing of the game's beside it to slow it; the
+    // content, the shaders and the first menu frame follow.
     ClearFrame();
     Mark("first frame");
+    StartReadying();
     InstallTerminationHandler();
     return true;
 }

@@ -68,6 +68,8 @@ public:
 
 private:
     bool FailureFrame();
+    /// Starts what the game's first frame needs: the music, the art, the composed scene.
+    void StartReadying();
     /// A frame before the game is ready: one step of readying it, the sky's colour shown.
     bool ReadyingFrame();
     /// Takes the composed game (waiting for it); false when it could not start.

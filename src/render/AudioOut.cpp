@@ -15,6 +15,9 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace render {
@@ -104,10 +107,14 @@ bool AudioOut::Open() {
 
 void AudioOut::MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> clips) {
 #if defined(__EMSCRIPTEN__)
-    ahead_ = std::move(clips);
+    ahead_.insert(ahead_.end(), clips.begin(), clips.end());
 #else
-    if (worker_.valid()) worker_.wait();
-    worker_ = std::async(std::launch::async, [this, clips = std::move(clips)] {
+    worker_ = std::async(std::launch::async, [this, before = std::move(worker_), clips = std::move(clips)] {
+#if defined(__linux__)
+        // Nothing waits for these yet: the start-up's own threads go first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+        if (before.valid()) before.wait();
         for (const auto& c : clips)
             if (!stop_ && c) c->samples();
     });

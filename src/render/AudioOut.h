@@ -33,9 +33,9 @@ public:
     void Sync(engine::Scene& scene);
     /// Number of voices currently sounding (for tests and stats).
     int playingVoices() const;
-    /// Clips to make before they are first heard, in this order: on a worker thread from now
-    /// on, or where there are no threads (the page) a step in each Sync after the clips that
-    /// are already wanted. Needs no device.
+    /// Clips to make before they are first heard, in this order (after those given before):
+    /// on a worker thread from now on, or where there are no threads (the page) a step in
+    /// each Sync after the clips that are already wanted. Needs no device.
     void MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> clips);
     /// A clip of at most this many seconds is made at once when first wanted.
     static constexpr float kMakeAtOnceSeconds = 3.f;
