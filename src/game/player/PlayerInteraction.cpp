@@ -243,7 +243,7 @@ void PlayerInteraction::TutorCheck() {
 void PlayerInteraction::OnStartLvl() {
     Observer::SetDefaults.Raise();
     finishBonusRaised_ = false;
-    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.SoftTmp(0);
+    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.ClearTMPCurrency();
     if (PlayerAnimator* a = playerAnimator.Get()) a->SetRunAnimation();
     if (skinContainer) {
         engine::Transform& model = skinContainer->transform();
