@@ -14,7 +14,7 @@
 namespace engine {
 class Scene;
 class AudioSource;
-struct AudioClip;
+class AudioClip;
 }  // namespace engine
 
 namespace render {
