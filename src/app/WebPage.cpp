@@ -65,7 +65,7 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_state_json() {
     app::WindowClient* c = app::PageClient();
     engine::json j = engine::json::object();
     j["ready"] = c != nullptr && c->frames() > 0;
-    if (c) {
+    if (c && c->ready()) {
         app::GameContext& ctx = c->context();
         j["frame"] = c->frames();
         j["gameTime"] = ctx.scene.time().time;
@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_state_json() {
 EMSCRIPTEN_KEEPALIVE const char* smashway_rect_of_json(const char* name) {
     g_reply = "null";
     app::WindowClient* c = app::PageClient();
-    if (!c || !name) return g_reply.c_str();
+    if (!c || !c->ready() || !name) return g_reply.c_str();
     app::GameContext& ctx = c->context();
     engine::GameObject* go = FindShown(ctx.scene, name);
     auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;

@@ -12,13 +12,16 @@
 #include "app/SaveNotice.h"
 #include "app/Termination.h"
 #include "app/bot/Autoplay.h"
+#include "app/content/SoundTable.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/StoreError.h"
 #include "engine/WebStorage.h"
 #include "engine/ui/Canvas.h"
 #include "game/profile/PlayerStorage.h"
 #include "render/AudioOut.h"
+#include "render/Gl.h"
 #include "render/InputBridge.h"
+#include "render/ProceduralTextures.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "sdk/IAnalyticsSink.h"
@@ -36,13 +39,22 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 }
 }  // namespace
 
-WindowClient::WindowClient(const Options& opts) : opts_(opts), timing_(std::getenv("SMASHWAY_TIMING") != nullptr) {
+WindowClient::WindowClient(const Options& opts)
+    : opts_(opts), audio_(std::make_unique<render::AudioOut>()), timing_(std::getenv("SMASHWAY_TIMING") != nullptr) {}
+
+void WindowClient::StartReadying() {
+    // The music is made ahead (a track starts on the menu, and a long clip made only when
+    // wanted is joined late): beside the start-up on the desktop, a step a frame in the page.
+    // The effects, short, are made when first played, and only if they are.
+    for (const auto& row : content::SoundTable())
+        if (row.soundType == game::SoundType::MainMelody) audio_->MakeAhead(row.audioClip);
+    // Painting the procedural art starts here (on workers, but in the page).
+    renderer_ = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
 #if defined(__EMSCRIPTEN__)
-    // The page has no threads: the scene is composed on the main thread in Open.
+    // The page has no threads: the scene is composed on the main thread, in a frame of its own.
 #else
-    // The scene is composed on a worker while this thread opens the window and readies the
-    // renderer; it is handed over whole before the first frame, and from then on only this
-    // thread touches it.
+    // The scene is composed on a worker while this thread readies the renderer; it is handed
+    // over whole before the game's first frame, and from then on only this thread touches it.
     composing_ = std::async(std::launch::async, [o = opts_] {
         auto c = MakeContext(o, false);
         ComposeGame(*c);
@@ -71,16 +83,35 @@ WindowClient::~WindowClient() {
     ctx_.reset();
 }
 
+void WindowClient::Mark(const char* what) const {
+    if (timing_) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(started_, Clock::now()) * 1000.0);
+}
+
+void WindowClient::ClearFrame() {
+    const glm::ivec2 fb = window_->framebufferSize();
+    if (fb.x <= 0 || fb.y <= 0) return;
+    // The sky of the first world: what most of the menu's first frame is.
+    const glm::vec3 sky = render::LookOfWorld(0).sky;
+    glViewport(0, 0, fb.x, fb.y);
+    glClearColor(sky.r, sky.g, sky.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window_->SwapBuffers();
+}
+
 bool WindowClient::Open(std::string& error) {
-    auto mark = [this](const char* what) {
-        if (timing_) std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", what, Seconds(started_, Clock::now()) * 1000.0);
-    };
-    renderer_ = std::make_unique<render::Renderer>(SMASHWAY_FONT_PATH);
     window_ = std::make_unique<render::Window>();
     if (!window_->Open(kWindowWidth, kWindowHeight, "Smashway", true, error)) return false;
-    mark("window");
-    renderer_->Init();
-    mark("renderer");
+    Mark("window");
+    // The window shows at once, with nothing of the game's beside it to slow it; the
+    // content, the shaders and the first menu frame follow.
+    ClearFrame();
+    Mark("first frame");
+    StartReadying();
+    InstallTerminationHandler();
+    return true;
+}
+
+bool WindowClient::TakeGame() {
     try {
 #if defined(__EMSCRIPTEN__)
         ctx_ = MakeContext(opts_, false);
@@ -90,16 +121,44 @@ bool WindowClient::Open(std::string& error) {
 #endif
     } catch (const engine::StoreError& e) {
         ShowFailure(e.what());
+        return false;
+    }
+    Mark("scene");
+    return true;
+}
+
+bool WindowClient::ReadyingFrame() {
+    window_->PollEvents();
+    bool close = false;
+    for (const auto& e : window_->events()) close = close || e.kind == render::WindowEvent::Kind::Close;
+    if (close || window_->shouldClose() || TerminationRequested()) {
+        // Closed before the game was ready: the game still starts and ends as a quit does.
+        quit_ = true;
+        if (TakeGame()) ctx_->scene.ApplicationQuit();
+        return false;
+    }
+    if (!rendererReady_) {
+        renderer_->Init();
+        rendererReady_ = true;
+        Mark("renderer");
+        ClearFrame();
         return true;
     }
-    mark("scene");
+#if !defined(__EMSCRIPTEN__)
+    if (composing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ClearFrame();
+        return true;
+    }
+#endif
+    if (!TakeGame()) return true;
     ComposeSaveNotice(*ctx_);
     cards_ = std::make_unique<CardStudio>(ctx_->skinStorage.get());
     renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
-    audio_ = std::make_unique<render::AudioOut>();
     audio_->Open();
     input_ = std::make_unique<render::InputBridge>(ctx_->scene, ctx_->input, ctx_->canvas);
     window_->onPageHidden = [this](bool hidden) { SetHidden(hidden); };
+    // Presses made while the game readied itself are for no screen yet.
+    window_->events().clear();
     if (opts_.autoplay) {
         bot_ = std::make_unique<bot::Autoplay>(*ctx_, bot::Autoplay::Settings{opts_.seed, opts_.missRate, true});
         bot_->driver().onRecord = [this](const bot::RunRecord& r) {
@@ -108,9 +167,9 @@ bool WindowClient::Open(std::string& error) {
             if (static_cast<int>(records_.size()) >= opts_.levels) bot_->Stop();
         };
     }
-    InstallTerminationHandler();
+    ready_ = true;
     last_ = Clock::now();
-    return true;
+    return Frame();
 }
 
 void WindowClient::WaitForNextFrame() {
@@ -187,6 +246,7 @@ void WindowClient::SetHidden(bool hidden) {
 bool WindowClient::Frame() {
     if (quit_) return false;
     if (failureScene_) return FailureFrame();
+    if (!ready_) return ReadyingFrame();
     if (input_->quitRequested() || TerminationRequested()) {
         // A closed window or a termination signal ends the game as an application quit does
         // (the close already told the game through the input bridge).
@@ -221,8 +281,7 @@ bool WindowClient::Frame() {
         renderer_->Render(ctx_->scene, fb.x, fb.y);
         window_->SwapBuffers();
     }
-    if (frames_ == 0 && timing_)
-        std::fprintf(stderr, "smashway: %-14s %7.1f ms\n", "first frame", Seconds(started_, Clock::now()) * 1000.0);
+    if (frames_ == 0) Mark("game frame");
     ++frames_;
     return true;
 }

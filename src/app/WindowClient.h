@@ -36,13 +36,15 @@ public:
     WindowClient(const WindowClient&) = delete;
     WindowClient& operator=(const WindowClient&) = delete;
 
-    /// Opens the window, readies the renderer, sound and input and takes the composed game;
-    /// false with a message in error when there is no window to be had. A game that cannot
-    /// start on its data folder (another game holds it, its store cannot be read) shows why
-    /// in the window until it is closed, and failure() says so.
+    /// Opens the window and shows its first frame (the sky's colour); false with a message in
+    /// error when there is no window to be had. The renderer, the composed game, sound and
+    /// input are readied over the next frames. A game that cannot start on its data folder
+    /// (another game holds it, its store cannot be read) shows why in the window until it is
+    /// closed, and failure() says so.
     bool Open(std::string& error);
-    /// One frame: input, a step of the game on the wall clock, sound, drawing. False once the
-    /// game has ended (window closed, termination signal).
+    /// One frame: input, a step of the game on the wall clock, sound, drawing; until the game
+    /// is ready, a step of readying it. False once the game has ended (window closed,
+    /// termination signal).
     bool Frame();
     /// Desktop: sleeps until the next frame is due, so the loop never draws faster than the
     /// display refreshes (at most 60 frames a second when its rate is unknown), vsync or not.
@@ -54,6 +56,8 @@ public:
     /// Why the game could not start (printed too), or empty.
     const std::string& failure() const { return failure_; }
 
+    /// Whether the game is ready (the frames since then are counted by frames()).
+    bool ready() const { return ready_; }
     GameContext& context() { return *ctx_; }
     render::Window& window() { return *window_; }
     bool hidden() const { return hidden_; }
@@ -64,6 +68,14 @@ public:
 
 private:
     bool FailureFrame();
+    /// Starts what the game's first frame needs: the music, the art, the composed scene.
+    void StartReadying();
+    /// A frame before the game is ready: one step of readying it, the sky's colour shown.
+    bool ReadyingFrame();
+    /// Takes the composed game (waiting for it); false when it could not start.
+    bool TakeGame();
+    void ClearFrame();
+    void Mark(const char* what) const;
     void ShowFailure(const std::string& why);
 
     using Clock = std::chrono::steady_clock;
@@ -84,6 +96,8 @@ private:
     FramePacer pacer_{0.0};
     Clock::time_point refreshAsked_{};
     bool timing_ = false;
+    bool rendererReady_ = false;
+    bool ready_ = false;
     bool hidden_ = false;
     bool quit_ = false;
     long frames_ = 0;

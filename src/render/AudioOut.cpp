@@ -15,6 +15,9 @@
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace render {
@@ -71,6 +74,8 @@ struct AudioOut::Voice {
 AudioOut::AudioOut() = default;
 
 AudioOut::~AudioOut() {
+    stop_ = true;
+    if (worker_.valid()) worker_.wait();  // at most the clip it is making
     voices_.clear();
     for (auto& [_, b] : buffers_) alDeleteBuffers(1, &b.id);
     buffers_.clear();
@@ -100,12 +105,40 @@ bool AudioOut::Open() {
     return true;
 }
 
+void AudioOut::MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> clips) {
+#if defined(__EMSCRIPTEN__)
+    ahead_.insert(ahead_.end(), clips.begin(), clips.end());
+#else
+    worker_ = std::async(std::launch::async, [this, before = std::move(worker_), clips = std::move(clips)] {
+#if defined(__linux__)
+        // Nothing waits for these yet: the start-up's own threads go first.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+        if (before.valid()) before.wait();
+        for (const auto& c : clips)
+            if (!stop_ && c) c->samples();
+    });
+#endif
+}
+
+bool AudioOut::Made(const engine::AudioClip& clip, std::size_t& work) {
+    if (clip.ready()) return true;
+    if (clip.length() <= kMakeAtOnceSeconds) {
+        clip.samples();
+        return true;
+    }
+    if (work == 0) return false;
+    work = 0;  // one step of a long clip per Sync
+    return clip.MakeSome(kStepWork);
+}
+
 unsigned AudioOut::BufferFor(const std::shared_ptr<const engine::AudioClip>& clip) {
     auto& b = buffers_[clip.get()];
     if (b.id && b.clip.lock() == clip) return b.id;
     if (b.id) alDeleteBuffers(1, &b.id);
-    std::vector<std::int16_t> pcm(clip->samples.size());
-    std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(),
+    const std::vector<float>& samples = clip->samples();
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(),
                    [](float s) { return static_cast<std::int16_t>(std::clamp(s, -1.f, 1.f) * 32767.f); });
     ALuint id = 0;
     alGenBuffers(1, &id);
@@ -118,13 +151,14 @@ unsigned AudioOut::BufferFor(const std::shared_ptr<const engine::AudioClip>& cli
 
 void AudioOut::Sync(engine::Scene& scene) {
     if (!device_) return;
+    std::size_t work = kStepWork;
     std::unordered_set<const engine::AudioSource*> live;
     for (const auto& o : scene.objects()) {
         if (o->destroyPending()) continue;
         auto* src = o->GetComponent<engine::AudioSource>();
         if (!src) continue;
         live.insert(src);
-        const bool wanted = src->isPlaying() && src->clip && !src->clip->samples.empty();
+        const bool wanted = src->isPlaying() && src->clip && src->clip->sampleCount() > 0;
         auto it = voices_.find(src);
         if (!wanted) {
             // Stopped or paused: the voice goes; an unpaused source resumes at its time.
@@ -142,6 +176,10 @@ void AudioOut::Sync(engine::Scene& scene) {
         alSourcef(v.source, AL_PITCH, std::clamp(src->pitch, 0.5f, 2.f));
         alSourcei(v.source, AL_LOOPING, src->loop ? AL_TRUE : AL_FALSE);
         if (v.playCount != src->playCount() || v.clip != src->clip.get()) {
+            if (!Made(*src->clip, work)) {
+                alSourceStop(v.source);  // silent until its clip is made
+                continue;
+            }
             alSourceStop(v.source);
             alSourcei(v.source, AL_BUFFER, static_cast<ALint>(BufferFor(src->clip)));
             alSourcef(v.source, AL_SEC_OFFSET, std::max(0.f, src->time()));
@@ -152,6 +190,12 @@ void AudioOut::Sync(engine::Scene& scene) {
     }
     for (auto it = voices_.begin(); it != voices_.end();)
         it = live.count(it->first) ? std::next(it) : voices_.erase(it);
+    // What is left of this frame's step goes to the clips made ahead.
+    for (const auto& c : ahead_)
+        if (work > 0 && !c->ready()) {
+            c->MakeSome(work);
+            work = 0;
+        }
 }
 
 int AudioOut::playingVoices() const {

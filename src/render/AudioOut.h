@@ -1,13 +1,20 @@
 #pragma once
 // Sound output: mirrors the scene's audio sources to OpenAL voices (clip, volume, pitch,
-// loop, play, pause, stop). Without a sound device the game runs silent.
+// loop, play, pause, stop). Without a sound device the game runs silent. Clips whose samples
+// are made on demand are made before their voice starts: a short one at once, a long one (the
+// music) a step per frame or on the worker of MakeAhead, its voice joining the source at the
+// source's time once it is made.
+#include <atomic>
+#include <cstddef>
+#include <future>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 class Scene;
 class AudioSource;
-struct AudioClip;
+class AudioClip;
 }  // namespace engine
 
 namespace render {
@@ -26,10 +33,20 @@ public:
     void Sync(engine::Scene& scene);
     /// Number of voices currently sounding (for tests and stats).
     int playingVoices() const;
+    /// Clips to make before they are first heard, in this order (after those given before):
+    /// on a worker thread from now on, or where there are no threads (the page) a step in
+    /// each Sync after the clips that are already wanted. Needs no device.
+    void MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> clips);
+    /// A clip of at most this many seconds is made at once when first wanted.
+    static constexpr float kMakeAtOnceSeconds = 3.f;
+    /// Samples' worth of making a long clip in one Sync.
+    static constexpr std::size_t kStepWork = 40000;
 
 private:
     struct Voice;
     unsigned BufferFor(const std::shared_ptr<const engine::AudioClip>& clip);
+    /// Whether the clip's samples are made, after making them (short) or a step of them (long).
+    bool Made(const engine::AudioClip& clip, std::size_t& work);
 
     void* device_ = nullptr;
     void* context_ = nullptr;
@@ -39,6 +56,9 @@ private:
         unsigned id = 0;
     };
     std::unordered_map<const engine::AudioClip*, Buffer> buffers_;
+    std::vector<std::shared_ptr<const engine::AudioClip>> ahead_;  // made in Sync (no worker)
+    std::future<void> worker_;
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace render

@@ -7,10 +7,8 @@
 namespace {
 
 std::shared_ptr<engine::AudioClip> Clip(float seconds) {
-    auto c = std::make_shared<engine::AudioClip>();
-    c->sampleRate = 1000;
-    c->samples.assign(static_cast<std::size_t>(seconds * 1000), 0.f);
-    return c;
+    return std::make_shared<engine::AudioClip>("clip", 1000,
+                                               std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.f));
 }
 
 TEST(AudioSource, PlaysUntilTheClipLengthHasPassedInRealTime) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Math.h"
 
@@ -52,9 +53,44 @@ float Envelope(float t, float length, float attack, float release, float decay) 
 float Midi(float note) { return 440.f * std::pow(2.f, (note - 69.f) / 12.f); }
 
 SampleBuffer::SampleBuffer(float seconds, std::uint64_t noiseSeed)
-    : samples_(static_cast<std::size_t>(std::max(0.f, seconds) * kSampleRate), 0.f), rng_(noiseSeed) {}
+    : count_(static_cast<std::size_t>(std::max(0.f, seconds) * kSampleRate)), noiseSeed_(noiseSeed) {}
 
-void SampleBuffer::Add(const Tone& t) {
+namespace {
+
+// Runs a buffer's steps in order into its samples. The noise source is shared by the steps,
+// so the steps run one after another, each whole: a clip made in steps equals one made at once.
+class Synthesis final : public engine::SampleMaker {
+public:
+    Synthesis(std::size_t count, std::uint64_t noiseSeed, std::vector<SampleBuffer::Step> steps)
+        : count_(count), rng_(noiseSeed), steps_(std::move(steps)) {}
+
+    bool Advance(std::size_t work) override {
+        if (samples_.size() != count_) samples_.assign(count_, 0.f);
+        std::size_t done = 0;
+        while (next_ < steps_.size()) {
+            done += std::visit([this](const auto& step) { return Run(step); }, steps_[next_++]);
+            if (done >= work) break;
+        }
+        return next_ == steps_.size();
+    }
+    std::vector<float> Take() override {
+        if (samples_.size() != count_) samples_.assign(count_, 0.f);
+        return std::move(samples_);
+    }
+
+private:
+    std::size_t Run(const Tone& t);
+    std::size_t Run(const Noise& n);
+    std::size_t Run(const Normalise& f);
+
+    std::size_t count_;
+    engine::Random rng_;
+    std::vector<SampleBuffer::Step> steps_;
+    std::size_t next_ = 0;
+    std::vector<float> samples_;
+};
+
+std::size_t Synthesis::Run(const Tone& t) {
     const auto first = static_cast<long>(t.start * kSampleRate);
     const auto count = static_cast<long>(t.length * kSampleRate);
     const float glide = t.freqEnd > 0 ? std::log(t.freqEnd / t.freq) / std::max(t.length, 1e-4f) : 0.f;
@@ -71,9 +107,10 @@ void SampleBuffer::Add(const Tone& t) {
         samples_[static_cast<std::size_t>(at)] += t.amp * Envelope(time, t.length, t.attack, t.release, t.decay) *
                                                   Oscillator(t.wave, static_cast<float>(phase));
     }
+    return static_cast<std::size_t>(std::max(0L, count));
 }
 
-void SampleBuffer::Add(const Noise& n) {
+std::size_t Synthesis::Run(const Noise& n) {
     const auto first = static_cast<long>(n.start * kSampleRate);
     const auto count = static_cast<long>(n.length * kSampleRate);
     float low = 0;
@@ -90,13 +127,14 @@ void SampleBuffer::Add(const Noise& n) {
         if (at < 0) continue;
         samples_[static_cast<std::size_t>(at)] += n.amp * Envelope(time, n.length, n.attack, n.release, n.decay) * v;
     }
+    return static_cast<std::size_t>(std::max(0L, count));
 }
 
-void SampleBuffer::Finish(float peak, float fade) {
+std::size_t Synthesis::Run(const Normalise& f) {
     float loudest = 0;
     for (float s : samples_) loudest = std::max(loudest, std::abs(s));
-    const float gain = loudest > 0 ? peak / loudest : 0.f;
-    const std::size_t fadeN = std::min(samples_.size() / 2, static_cast<std::size_t>(fade * kSampleRate));
+    const float gain = loudest > 0 ? f.peak / loudest : 0.f;
+    const std::size_t fadeN = std::min(samples_.size() / 2, static_cast<std::size_t>(f.fade * kSampleRate));
     for (std::size_t i = 0; i < samples_.size(); ++i) {
         float g = gain;
         if (fadeN > 0) {
@@ -106,14 +144,21 @@ void SampleBuffer::Finish(float peak, float fade) {
         }
         samples_[i] *= g;
     }
+    return 2 * samples_.size();
 }
 
+}  // namespace
+
 std::shared_ptr<const engine::AudioClip> SampleBuffer::ToClip(const std::string& name) const {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    clip->sampleRate = kSampleRate;
-    clip->samples = samples_;
-    return clip;
+    return std::make_shared<engine::AudioClip>(name, kSampleRate, count_,
+                                               std::make_unique<Synthesis>(count_, noiseSeed_, steps_));
+}
+
+std::vector<float> SampleBuffer::Make() const {
+    Synthesis s(count_, noiseSeed_, steps_);
+    while (!s.Advance(static_cast<std::size_t>(-1))) {
+    }
+    return s.Take();
 }
 
 }  // namespace app::content

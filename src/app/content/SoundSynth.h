@@ -1,9 +1,11 @@
 #pragma once
 // A small synthesiser for the game's own sounds: oscillators, filtered noise and envelopes
 // written into mono sample buffers at 22050 Hz. Everything is deterministic for a seed.
+// A buffer is a list of steps; its samples are made only when a clip of it is first heard.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/AudioClip.h"
@@ -43,19 +45,32 @@ struct Noise {
     float decay = 0;
 };
 
+/// Scales so the loudest sample reaches peak, with short fades against clicks.
+struct Normalise {
+    float peak = 0.8f;
+    float fade = 0.004f;
+};
+
 class SampleBuffer {
 public:
+    using Step = std::variant<Tone, Noise, Normalise>;
+
     explicit SampleBuffer(float seconds, std::uint64_t noiseSeed = 1);
-    void Add(const Tone& t);
-    void Add(const Noise& n);
-    /// Scales so the loudest sample reaches peak, with short fades against clicks.
-    void Finish(float peak = 0.8f, float fade = 0.004f);
+    void Add(const Tone& t) { steps_.emplace_back(t); }
+    void Add(const Noise& n) { steps_.emplace_back(n); }
+    void Finish(float peak = 0.8f, float fade = 0.004f) { steps_.emplace_back(Normalise{peak, fade}); }
+
+    std::size_t sampleCount() const { return count_; }
+    /// A clip that makes these samples the first time they are asked for, or a step at a
+    /// time before that.
     std::shared_ptr<const engine::AudioClip> ToClip(const std::string& name) const;
-    std::vector<float>& samples() { return samples_; }
+    /// The samples, made now.
+    std::vector<float> Make() const;
 
 private:
-    std::vector<float> samples_;
-    engine::Random rng_;
+    std::size_t count_ = 0;
+    std::uint64_t noiseSeed_ = 1;
+    std::vector<Step> steps_;
 };
 
 /// Frequency of a MIDI note number (69 = A4 = 440 Hz).

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <set>
+#include <string>
+
+#include "app/content/SoundSynth.h"
 
 namespace {
 
@@ -11,8 +17,8 @@ using game::SoundType;
 
 float Rms(const engine::AudioClip& c) {
     double sum = 0;
-    for (float s : c.samples) sum += static_cast<double>(s) * s;
-    return c.samples.empty() ? 0.f : static_cast<float>(std::sqrt(sum / static_cast<double>(c.samples.size())));
+    for (float s : c.samples()) sum += static_cast<double>(s) * s;
+    return c.samples().empty() ? 0.f : static_cast<float>(std::sqrt(sum / static_cast<double>(c.samples().size())));
 }
 
 TEST(SoundTable, EveryTypeHasOneRowOfRealAudibleClips) {
@@ -39,7 +45,7 @@ TEST(SoundTable, EveryTypeHasOneRowOfRealAudibleClips) {
                 EXPECT_LE(len, 2.f) << clip->name;
             }
             float peak = 0;
-            for (float s : clip->samples) {
+            for (float s : clip->samples()) {
                 ASSERT_TRUE(std::isfinite(s)) << clip->name;
                 peak = std::max(peak, std::abs(s));
             }
@@ -47,8 +53,8 @@ TEST(SoundTable, EveryTypeHasOneRowOfRealAudibleClips) {
             EXPECT_GT(peak, 0.3f) << clip->name << " is too quiet";
             EXPECT_GT(Rms(*clip), 0.02f) << clip->name << " is nearly silent";
             // No click at the start: every clip begins from silence.
-            EXPECT_LT(std::abs(clip->samples.front()), 0.05f) << clip->name;
-            totalSamples += clip->samples.size();
+            EXPECT_LT(std::abs(clip->samples().front()), 0.05f) << clip->name;
+            totalSamples += clip->samples().size();
         }
     }
     EXPECT_EQ(types.size(), static_cast<std::size_t>(game::SoundTypeCount));
@@ -60,19 +66,104 @@ TEST(SoundTable, EveryTypeHasOneRowOfRealAudibleClips) {
 TEST(SoundTable, VariantsOfASoundDiffer) {
     for (const auto& row : app::content::SoundTable())
         for (std::size_t i = 1; i < row.audioClip.size(); ++i)
-            EXPECT_NE(row.audioClip[i]->samples, row.audioClip[0]->samples) << row.audioClip[i]->name;
+            EXPECT_NE(row.audioClip[i]->samples(), row.audioClip[0]->samples()) << row.audioClip[i]->name;
 }
 
 TEST(SoundTable, FuryLoopJoinsWithoutAJump) {
     for (const auto& row : app::content::SoundTable()) {
         if (row.soundType != SoundType::FuryActive) continue;
-        const auto& s = row.audioClip.front()->samples;
+        const auto& s = row.audioClip.front()->samples();
         ASSERT_GT(s.size(), 2u);
         // The step from the last sample back to the first is no larger than an ordinary one.
         float largest = 0;
         for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::abs(s[i] - s[i - 1]));
         EXPECT_LE(std::abs(s.front() - s.back()), largest);
     }
+}
+
+// FNV-1a over the samples' bit patterns.
+std::uint64_t Fingerprint(const std::vector<float>& samples) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (float s : samples) {
+        std::uint32_t u = 0;
+        std::memcpy(&u, &s, sizeof u);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (u >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+TEST(SoundTable, ClipsMadeOnDemandSoundAsTheyAlwaysHave) {
+    // Taken from the clips as the synthesiser made them when it made every one at start-up
+    // (glibc's exp, log and pow): a clip made on demand plays the same samples.
+    struct Known {
+        const char* name;
+        std::size_t count;
+        std::uint64_t fingerprint;
+    };
+    const Known known[] = {
+        {"music_sunny", 341419, 0x477cd724e8e89fcfull}, {"music_cave", 378000, 0xf90ece536cbce05aull},
+        {"music_ride", 389117, 0x75ca3d32bd547287ull},  {"start_a", 13671, 0xbb32bc551a749e7dull},
+        {"start_b", 13671, 0x623b083f659f07a7ull},      {"start_c", 13671, 0xb8a3ebe5ee1099b0ull},
+        {"boosts", 9922, 0x5e1fb5fd838f78f0ull},        {"hit_a", 5733, 0x890daac7ddb4295dull},
+        {"hit_b", 6615, 0xc906a14e6af7ca80ull},         {"hit_c", 5292, 0xc031672feff2ae3cull},
+        {"destruction_a", 8820, 0x781fc2cc418e331dull}, {"destruction_b", 9922, 0xe764c3aaf6cff5bbull},
+        {"spawn_a", 7276, 0x12eb2fac82d51431ull},       {"spawn_b", 7276, 0x74f36ce5225b4277ull},
+        {"spawn_c", 7166, 0x3a722c51496c0229ull},       {"fury_loop", 44100, 0x5603f25f2ef388edull},
+        {"end_level", 37485, 0x3641ed88316057dfull},    {"lost_level", 33075, 0x941aa4338e64292aull},
+        {"land_a", 3969, 0x430b221371722f9eull},        {"land_b", 4410, 0x20733b96cb83d787ull},
+        {"jump_a", 5292, 0x06cd69bd23bbb65full},        {"jump_b", 5292, 0x6ef253188fd06078ull},
+        {"coin_a", 7717, 0xd16b2ef0db5c6b64ull},        {"coin_b", 7717, 0xa023dbeb381fe352ull},
+        {"coin_c", 7607, 0xe834c3c1a4a7018cull},        {"click_a", 1543, 0x66e3aa716ffa7aa6ull},
+        {"click_b", 1543, 0x021b286290953421ull},       {"wall_a", 11025, 0xaf255271da848d79ull},
+        {"wall_b", 12127, 0xf4adbf5c2af4852eull},       {"wall_c", 10584, 0x2928f69624ce7200ull},
+        {"trap_break_a", 14332, 0x0e5084b2a8d36be1ull}, {"trap_break_b", 14332, 0x770f273be30c6c9full},
+        {"spike", 7056, 0x14d9fc97c6524799ull},         {"trap", 8379, 0x583d8fa738e25eafull},
+    };
+    std::map<std::string, const engine::AudioClip*> clips;
+    for (const auto& row : app::content::SoundTable())
+        for (const auto& clip : row.audioClip) clips[clip->name] = clip.get();
+    ASSERT_EQ(clips.size(), std::size(known));
+    for (const Known& k : known) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(clips.count(k.name));
+        const engine::AudioClip& clip = *clips[k.name];
+        EXPECT_EQ(clip.sampleCount(), k.count);
+        EXPECT_EQ(clip.samples().size(), k.count);
+        EXPECT_EQ(Fingerprint(clip.samples()), k.fingerprint);
+    }
+}
+
+// A buffer with the kinds of step that carry state across samples or steps: a glide, a
+// vibrato, two noises drawing from one source, the normalising at the end.
+app::content::SampleBuffer SmallBuffer() {
+    using namespace app::content;
+    SampleBuffer b(0.3f, 5);
+    b.Add(Tone{.length = 0.2f, .freq = 300, .freqEnd = 150, .amp = 0.5f, .wave = Wave::Square, .decay = 4.f});
+    b.Add(Noise{.start = 0.05f, .length = 0.1f, .amp = 0.3f, .cutoff = 2000, .cutoffEnd = 500});
+    b.Add(Tone{.start = 0.1f, .length = 0.25f, .freq = 600, .amp = 0.3f, .vibratoHz = 5, .vibratoDepth = 0.01f});
+    b.Add(Noise{.start = 0.2f, .length = 0.2f, .amp = 0.2f, .cutoff = 5000, .highPass = true});
+    b.Finish(0.7f);
+    return b;
+}
+
+TEST(SampleBuffer, AClipMadeAStepAtATimeEqualsOneMadeAtOnce) {
+    const auto buffer = SmallBuffer();
+    const std::vector<float> atOnce = buffer.Make();
+    ASSERT_EQ(atOnce.size(), buffer.sampleCount());
+    const auto clip = buffer.ToClip("small");
+    // The length (what playback goes by) is there before any sample is made.
+    EXPECT_FALSE(clip->ready());
+    EXPECT_EQ(clip->sampleCount(), atOnce.size());
+    EXPECT_NEAR(clip->length(), 0.3f, 1e-4f);
+    int steps = 0;
+    while (!clip->MakeSome(1)) ASSERT_LT(++steps, 5) << "one step per synthesis step";
+    EXPECT_EQ(steps, 4);  // five steps: four that leave it unfinished
+    EXPECT_EQ(clip->samples(), atOnce);
+    // Asked for whole, the same again.
+    EXPECT_EQ(SmallBuffer().ToClip("again")->samples(), atOnce);
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "app/Modes.h"
 #include "app/bot/JumpBot.h"
 #include "app/bot/RunDriver.h"
+#include "app/content/SoundTable.h"
+#include "engine/AudioSource.h"
 
 namespace {
 
 struct Played {
     std::uint64_t hash;
     std::size_t results;
+    int sourcesPlayed;  // audio sources that were asked to play
 };
 
 // Plays `frames` frames of a fresh game with the bot and hashes the scene afterwards.
@@ -29,6 +32,7 @@ Played Play(std::uint64_t seed, int frames, int fps) {
     o.seed = seed;
     std::uint64_t hash = 0;
     std::size_t results = 0;
+    int sourcesPlayed = 0;
     {
         auto ctx = app::MakeContext(o, true);
         app::ComposeGame(*ctx);
@@ -42,9 +46,11 @@ Played Play(std::uint64_t seed, int frames, int fps) {
         for (int i = 0; i < frames; ++i) ctx->scene.Step(1.f / static_cast<float>(fps));
         hash = app::SceneHash(ctx->scene);
         results = driver.records().size();
+        for (const auto& o : ctx->scene.objects())
+            if (auto* src = o->GetComponent<engine::AudioSource>(); src && src->playCount() > 0) ++sourcesPlayed;
     }
     std::filesystem::remove_all(dir);
-    return Played{hash, results};
+    return Played{hash, results, sourcesPlayed};
 }
 
 TEST(SceneHash, SeededRunsRepeatFrameForFrame) {
@@ -63,6 +69,15 @@ TEST(SceneHash, SeesTheDifferenceASeedOrAFrameMakes) {
     const Played a = Play(7, 600, 60);
     EXPECT_NE(a.hash, Play(8, 600, 60).hash);  // another seed builds another level
     EXPECT_NE(a.hash, Play(7, 601, 60).hash);  // one frame on, the hero has moved
+}
+
+TEST(SceneHash, TheHeadlessGameHearsNothingSoMakesNoSample) {
+    const Played p = Play(7, 3000, 60);
+    ASSERT_GE(p.results, 1u);
+    EXPECT_GE(p.sourcesPlayed, 2) << "the music and the run's effects played";
+    // Playback went by the clips' lengths alone.
+    for (const auto& row : app::content::SoundTable())
+        for (const auto& clip : row.audioClip) EXPECT_FALSE(clip->ready()) << clip->name;
 }
 
 }  // namespace

@@ -16,11 +16,8 @@
 namespace audio_test {
 
 inline std::shared_ptr<const engine::AudioClip> Clip(const std::string& name, float seconds) {
-    auto c = std::make_shared<engine::AudioClip>();
-    c->name = name;
-    c->sampleRate = 1000;
-    c->samples.assign(static_cast<std::size_t>(seconds * 1000.f), 0.1f);
-    return c;
+    return std::make_shared<engine::AudioClip>(name, 1000,
+                                               std::vector<float>(static_cast<std::size_t>(seconds * 1000.f), 0.1f));
 }
 
 struct AudioFixture {
