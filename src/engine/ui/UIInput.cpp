@@ -49,7 +49,15 @@ IPointerHandler* FindHandler(GameObject* go, Kind kind, GameObject** where) {
 }  // namespace
 
 std::vector<GameObject*> UIInput::DrawOrder(Scene& scene) {
-    std::vector<Canvas*> canvases;
+    std::vector<GameObject*> out;
+    DrawOrder(scene, out);
+    return out;
+}
+
+void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out) {
+    // The root canvases first go at the front of out (so a renderer that keeps out between
+    // frames allocates nothing), in sorting order, stable; their elements follow.
+    out.clear();
     for (const auto& o : scene.objects()) {
         if (o->destroyPending() || !o->activeInHierarchy()) continue;
         if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
@@ -57,14 +65,17 @@ std::vector<GameObject*> UIInput::DrawOrder(Scene& scene) {
             bool nested = false;
             for (Transform* p = o->transform().parent(); p; p = p->parent())
                 if (p->gameObject()->GetComponent<Canvas>()) nested = true;
-            if (!nested) canvases.push_back(c);
+            if (!nested) out.push_back(o.get());
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<GameObject*> out;
-    for (Canvas* c : canvases) Collect(c->gameObject(), out);
-    return out;
+    const std::size_t roots = out.size();
+    for (std::size_t i = 1; i < roots; ++i)
+        for (std::size_t j = i;
+             j > 0 && out[j]->GetComponent<Canvas>()->sortingOrder < out[j - 1]->GetComponent<Canvas>()->sortingOrder;
+             --j)
+            std::swap(out[j], out[j - 1]);
+    for (std::size_t i = 0; i < roots; ++i) Collect(out[i], out);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(roots));
 }
 
 GameObject* UIInput::Raycast(glm::vec2 pos) const {

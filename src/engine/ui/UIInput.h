@@ -39,6 +39,8 @@ public:
     GameObject* Raycast(glm::vec2 pos) const;
     /// Every drawn element in draw order (bottom first); the renderer uses the same order.
     static std::vector<GameObject*> DrawOrder(Scene& scene);
+    /// The same into out, reusing its storage.
+    static void DrawOrder(Scene& scene, std::vector<GameObject*>& out);
     /// Canvas units moved before a press becomes a drag; a press that became one never clicks.
     float dragThreshold = 12.f;
 
