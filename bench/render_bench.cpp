@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,6 +53,12 @@ namespace {
 
 constexpr int kW = 1080, kH = 1920;
 constexpr float kDt = 1.f / 60.f;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double ResidentMb() {
     std::ifstream in("/proc/self/status");
@@ -146,7 +153,8 @@ void BM_RenderRunFrame1080x1920(benchmark::State& state) {
 BENCHMARK(BM_RenderRunFrame1080x1920)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 // The renderer's own work for one run frame: walking the scene, building and sending the
-// draws. Only Render is timed (the simulation step between frames is not); with
+// draws. Only Render is timed (the simulation step between frames is not), as CPU time of
+// the drawing thread, so that a busy machine's preemption does not count; with
 // GALLIUM_NOOP=1 the driver drops what it is sent, so the time is the game's submission.
 // The counters are per frame, from the renderer's own call sites.
 void BM_RenderSubmission1080x1920(benchmark::State& state) {
@@ -160,11 +168,11 @@ void BM_RenderSubmission1080x1920(benchmark::State& state) {
     for (auto _ : state) {
         f->ctx->scene.Step(kDt);
         const long before = tNews;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = ThreadSeconds();
         f->renderer->Render(f->ctx->scene, kW, kH);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = ThreadSeconds();
         news += static_cast<double>(tNews - before);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(t1 - t0);
         const render::FrameStats& s = f->renderer->stats();
         draws += s.draws;
         calls += s.glCalls;

@@ -341,13 +341,13 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     const glm::mat4 parent = t->parent() ? WorldMatrix(t->parent()) : glm::mat4(1.f);
     engine::GameObject* go = t->gameObject();
 
-    // The nearest animator at or above this object decides the pose.
-    engine::Animator* an = nullptr;
-    for (engine::Transform* p = t; p && !an; p = p->parent()) an = p->gameObject()->GetComponent<engine::Animator>();
+    // The nearest animator at or above this object decides the pose (the parent's is known).
+    engine::Animator* an = go->GetComponent<engine::Animator>();
+    if (!an && t->parent()) an = transforms_.find(t->parent())->second.animator;
     PartPose pose;
     glm::vec3 pivot(0.f);
     if (an && an->isActiveAndEnabled() && an->controller) {
-        const Motion m = MotionOfState(an->currentState());
+        const Motion m = MotionOf(an->currentState());
         const bool wall = m == Motion::WallTrap || m == Motion::WallBurst || m == Motion::WallStand;
         const bool root = an->gameObject() == go;
         if (wall) {
@@ -382,11 +382,19 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     return cached.world;
 }
 
+Motion Renderer::MotionOf(const std::string& state) const {
+    for (const auto& [name, motion] : motions_)
+        if (name == state) return motion;
+    const Motion m = MotionOfState(state);
+    if (motions_.size() < 64) motions_.emplace_back(state, m);
+    return m;
+}
+
 glm::vec3 Renderer::HitFlash(engine::Transform* t) const {
     // WorldMatrix has found the animator that poses this object.
     auto it = transforms_.find(t);
     engine::Animator* an = it == transforms_.end() || it->second.stamp != stamp_ ? nullptr : it->second.animator;
-    if (!an || !an->isActiveAndEnabled() || MotionOfState(an->currentState()) != Motion::Die) return glm::vec3(0.f);
+    if (!an || !an->isActiveAndEnabled() || MotionOf(an->currentState()) != Motion::Die) return glm::vec3(0.f);
     const float left = std::max(0.f, 1.f - an->stateTime() / 0.3f);
     return glm::vec3(0.9f, 0.08f, 0.05f) * left * (reduceFlashing_ ? 0.3f : 1.f);
 }
@@ -592,7 +600,7 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         if (!shadows) continue;
         auto* an = go->GetComponent<engine::Animator>();
         if (!an || !an->isActiveAndEnabled()) continue;
-        if (MotionOfState(an->currentState()) == Motion::WallBurst) continue;
+        if (MotionOf(an->currentState()) == Motion::WallBurst) continue;
         glm::vec3 mn(1e30f), mx(-1e30f);
         bool any = false;
         ShadowBounds(go, mn, mx, any);

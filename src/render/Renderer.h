@@ -162,6 +162,8 @@ private:
     };
     /// Red emission of a hero just hit (its animator in the death pose), else none.
     glm::vec3 HitFlash(engine::Transform* t) const;
+    /// MotionOfState, remembered per state name (asked for every posed part of every frame).
+    Motion MotionOf(const std::string& state) const;
     struct FrameEnv {
         glm::mat4 viewProj{1.f};
         glm::vec3 camPos{0.f};
@@ -222,6 +224,7 @@ private:
     std::unordered_map<const engine::Text*, TextLayout> texts_;
     std::uint32_t frame_ = 0;
     GLuint roadTex_[3] = {0, 0, 0};
+    mutable std::vector<std::pair<std::string, Motion>> motions_;
     FrameStats stats_;
     double time_ = 0;
     int world_ = 0;
