@@ -732,7 +732,6 @@ void Renderer::DrawBatches(const FrameEnv& env) {
     if (pass == 1) GLC(glDisable)(GL_POLYGON_OFFSET_FILL);
     GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GLC(glDepthMask)(GL_TRUE);
-    (void)env;
 }
 
 namespace {

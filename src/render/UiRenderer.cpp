@@ -101,10 +101,8 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             GLuint fbo = 0, depth = 0;
             GLint previous = 0;  // the frame being drawn may be off-screen too
             GLC(glGetIntegerv)(GL_FRAMEBUFFER_BINDING, &previous);
-            // A card first met inside a scrolled list is drawn while the list's clip is on;
-            // the clip is in screen pixels and would crop the card's own picture.
-            const GLboolean clipped = GLC(glIsEnabled)(GL_SCISSOR_TEST);
-            GLC(glDisable)(GL_SCISSOR_TEST);
+            // Cards are drawn while the canvas pass gathers its elements, before any scroll
+            // view's clip is set (a clip in screen pixels would crop the card's picture).
             GLC(glGenTextures)(1, &tex);
             GLC(glBindTexture)(GL_TEXTURE_2D, tex);
             GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -139,7 +137,6 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             env.lightDir = glm::normalize(glm::vec3(0.3f, -0.7f, -0.6f));
             DrawObjects(tree, env, false);
             GLC(glBindFramebuffer)(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-            if (clipped) GLC(glEnable)(GL_SCISSOR_TEST);
             GLC(glDeleteFramebuffers)(1, &fbo);
             GLC(glDeleteRenderbuffers)(1, &depth);
             ++stamp_;
