@@ -133,13 +133,16 @@ Renderer::~Renderer() {
     const GLuint arrays[] = {quadVao_, dynVao_, uiVao_};
     GLC(glDeleteVertexArrays)(3, arrays);
     GLC(glDeleteProgram)(meshProgram_);
+    GLC(glDeleteProgram)(particleProgram_);
     GLC(glDeleteProgram)(uiProgram_);
 }
 
 void Renderer::Init() {
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    particleProgram_ = BuildProgram(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     uiProgram_ = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui");
     meshU_ = LookUpUniforms(meshProgram_);
+    particleU_ = LookUpUniforms(particleProgram_);
     uiU_ = LookUpUniforms(uiProgram_);
     // Both programs sample unit 0 only.
     GLC(glUseProgram)(meshProgram_);
@@ -160,20 +163,13 @@ void Renderer::Init() {
     GLC(glBufferData)(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     VertexLayout();
     InstanceLayout();
-    // Particles come in world space: their vertex array leaves the instance slots off, so
-    // the program reads these constants (an identity model and normal matrix, no tint).
+    // Particles come in world space, six vertices a puff.
     GLC(glGenVertexArrays)(1, &dynVao_);
     GLC(glGenBuffers)(1, &dynVbo_);
     GLC(glBindVertexArray)(dynVao_);
     GLC(glBindBuffer)(GL_ARRAY_BUFFER, dynVbo_);
     GLC(glBufferData)(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
     VertexLayout();
-    for (GLuint i = 0; i < 4; ++i) GLC(glVertexAttrib4f)
-    (kInstanceAttrib + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f, i == 3 ? 1.f : 0.f);
-    for (GLuint i = 0; i < 3; ++i)
-        GLC(glVertexAttrib3f)(kInstanceAttrib + 4 + i, i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f);
-    GLC(glVertexAttrib4f)(kInstanceAttrib + 7, 1.f, 1.f, 1.f, 1.f);
-    GLC(glVertexAttrib4f)(kInstanceAttrib + 8, 0.f, 0.f, 0.f, 0.f);
     // The canvases: position, uv, colour, rect (size, radius, fill), look (gray, pressed,
     // mode, fill method), uv rect.
     GLC(glGenVertexArrays)(1, &uiVao_);
@@ -651,11 +647,16 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
             last = &batches_.back();
         }
         last->instances++;
+        last->nearest = std::min(last->nearest, it.depth);
         AddInstance(it.model, it.color, m.emission + glm::vec4(it.flash, 0.f));
         stats_.meshes++;
         stats_.triangles += it.mesh->counts[it.submesh] / 3;
     };
     for (const auto& it : opaque_) add(it, 0);
+    // Near batches first: what they cover fails the depth test before it is shaded.
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+    });
     for (const Blob& b : blobs_) {
         if (batches_.empty() || batches_.back().pass != 1) {
             Batch batch;
@@ -766,13 +767,12 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
         }
     }
     if (scratch_.empty()) return;
-    // The mesh program, still set up by this frame's mesh pass, in its particle mode.
-    UseProgram(meshProgram_);
-    MeshState& st = meshState_;
-    if (st.mode != 5) GLC(glUniform1i)(meshU_.mode, st.mode = 5);
-    const glm::vec2 one(1.f), zero(0.f);
-    if (st.tiling != one) GLC(glUniform2fv)(meshU_.tiling, 1, glm::value_ptr(st.tiling = one));
-    if (st.offset != zero) GLC(glUniform2fv)(meshU_.offset, 1, glm::value_ptr(st.offset = zero));
+    UseProgram(particleProgram_);
+    const Uniforms& u = particleU_;
+    GLC(glUniformMatrix4fv)(u.viewProj, 1, GL_FALSE, glm::value_ptr(env.viewProj));
+    GLC(glUniform3fv)(u.camPos, 1, glm::value_ptr(env.camPos));
+    GLC(glUniform3fv)(u.fogColor, 1, glm::value_ptr(env.look.fog));
+    GLC(glUniform1f)(u.fogDensity, env.look.fogDensity);
     GLC(glEnable)(GL_BLEND);
     GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     GLC(glEnable)(GL_DEPTH_TEST);

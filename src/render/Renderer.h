@@ -113,6 +113,7 @@ private:
         glm::vec2 tiling{1.f}, offset{0.f};
         int pass = 0;  // 0 opaque, 1 blob, 2 blended, 3 blended with depth writes (water), 4 overlay
         int first = 0, instances = 0;
+        float nearest = 1e30f;  // distance of its nearest instance from the camera
     };
     // What the mesh program was last given inside a pass, so unchanged values are not sent.
     struct MeshState {
@@ -200,10 +201,10 @@ private:
     std::string fontPath_;
     Font font_;
     GLuint fontTex_ = 0;
-    GLuint meshProgram_ = 0, uiProgram_ = 0;
-    Uniforms meshU_, uiU_;
+    GLuint meshProgram_ = 0, particleProgram_ = 0, uiProgram_ = 0;
+    Uniforms meshU_, particleU_, uiU_;
     GLuint quadVao_ = 0, quadVbo_ = 0;  // the unit quad for blobs
-    GLuint dynVao_ = 0, dynVbo_ = 0;    // streamed particle vertices
+    GLuint dynVao_ = 0, dynVbo_ = 0;    // streamed particle vertices, in world space
     GLuint uiVao_ = 0, uiVbo_ = 0;      // the canvases' vertices, one upload a frame
     GLuint instanceVbo_ = 0;            // mesh instances, one upload per pass of meshes
     GLuint program_ = 0, vao_ = 0;      // bound now

@@ -63,8 +63,7 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std:
 
 namespace shaders {
 
-// Modes: 0 lit, 1 unlit, 2 fury overlay, 3 water, 4 ground shadow blob, 5 particle (streamed
-// quads in world space; the instance attributes keep their identity defaults).
+// Modes: 0 lit, 1 unlit, 2 fury overlay, 3 water, 4 ground shadow blob.
 const char* const kMeshVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -137,15 +136,6 @@ vec3 applyFog(vec3 c) {
     return mix(c, uFogColor, clamp(f, 0.0, 1.0));
 }
 void main() {
-    if (uMode == 5) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
-        float a = smoothstep(1.0, 0.35, r) * vColor.a;
-        if (a < 0.01) discard;
-        float d = length(vWorld - uCamPos);
-        float f = clamp(1.0 - exp(-pow(d * uFogDensity, 2.0)), 0.0, 1.0);
-        fragColor = vec4(mix(vColor.rgb, uFogColor, f), a);
-        return;
-    }
     if (uMode == 4) {
         float r = length(vUv - vec2(0.5)) * 2.0;
         float a = smoothstep(1.0, 0.2, r) * vTint.a;
@@ -185,6 +175,43 @@ void main() {
     }
     c += vEmission.rgb;
     fragColor = vec4(applyFog(c), base.a);
+}
+)";
+
+// Particles: soft round puffs. A program of their own: their discard would keep the
+// software rasteriser from testing depth before it shades the meshes, and every puff pixel
+// would pay for the mesh program's inputs.
+const char* const kParticleVertex = R"(
+in vec3 aPos;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPos;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv - vec2(0.5)) * 2.0;
+    float a = smoothstep(1.0, 0.35, r) * vColor.a;
+    if (a < 0.01) discard;
+    float d = length(vWorld - uCamPos);
+    float f = clamp(1.0 - exp(-pow(d * uFogDensity, 2.0)), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, f), a);
 }
 )";
 

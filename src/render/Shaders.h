@@ -15,9 +15,11 @@ inline constexpr GLuint kInstanceAttrib = 4;
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name);
 
 namespace shaders {
-// Meshes, shadow blobs and particles: one program, the mode picked per draw.
+// Meshes and shadow blobs: one program, the mode picked per draw.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 // The canvases.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
