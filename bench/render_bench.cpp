@@ -1,11 +1,16 @@
 // Desktop renderer: frame time at 1080 x 1920 for a run of the real game, the simulation's
-// share of a frame, and the resident memory while it runs. Needs a display (xvfb-run).
+// share of a frame, the resident memory while it runs, and what one frame asks of GL (draws,
+// calls, uniform lookups, allocations). Needs a display (xvfb-run); the submission benchmark
+// is meant to run with GALLIUM_NOOP=1, where the driver drops the work it is handed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "app/Composers.h"
@@ -18,9 +23,42 @@
 #include "render/Window.h"
 
 namespace {
+// Every operator new of the benchmark binary is counted, per thread (the driver's own threads
+// are not the game's): an add, far below the noise of the other benchmarks.
+thread_local long tNews = 0;
+
+void* Allocate(std::size_t n) {
+    ++tNews;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++tNews;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    ++tNews;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
 
 constexpr int kW = 1080, kH = 1920;
 constexpr float kDt = 1.f / 60.f;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double ResidentMb() {
     std::ifstream in("/proc/self/status");
@@ -110,8 +148,47 @@ void BM_RenderRunFrame1080x1920(benchmark::State& state) {
     state.counters["sim_share_pct"] = sim / (sim + draw) * 100.0;
     state.counters["rss_mb"] = ResidentMb();
     state.counters["triangles"] = f->renderer->stats().triangles;
-    state.counters["draws"] = f->renderer->stats().meshes;
+    state.counters["draws"] = f->renderer->stats().draws;
 }
 BENCHMARK(BM_RenderRunFrame1080x1920)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// The renderer's own work for one run frame: walking the scene, building and sending the
+// draws. Only Render is timed (the simulation step between frames is not), as CPU time of
+// the drawing thread, so that a busy machine's preemption does not count; with
+// GALLIUM_NOOP=1 the driver drops what it is sent, so the time is the game's submission.
+// The counters are per frame, from the renderer's own call sites.
+void BM_RenderSubmission1080x1920(benchmark::State& state) {
+    RunFixture* f = Fixture();
+    if (!f->error.empty()) {
+        state.SkipWithError(f->error.c_str());
+        return;
+    }
+    f->renderer->Render(f->ctx->scene, kW, kH);  // caches warm, as in a running game
+    double draws = 0, calls = 0, lookups = 0, arrays = 0, news = 0;
+    for (auto _ : state) {
+        f->ctx->scene.Step(kDt);
+        const long before = tNews;
+        const double t0 = ThreadSeconds();
+        f->renderer->Render(f->ctx->scene, kW, kH);
+        const double t1 = ThreadSeconds();
+        news += static_cast<double>(tNews - before);
+        state.SetIterationTime(t1 - t0);
+        const render::FrameStats& s = f->renderer->stats();
+        draws += s.draws;
+        calls += s.glCalls;
+        lookups += s.uniformLookups;
+        arrays += s.vertexArrayBinds;
+    }
+    glFinish();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draws"] = draws / n;
+    state.counters["gl_calls"] = calls / n;
+    state.counters["uniform_lookups"] = lookups / n;
+    state.counters["vertex_array_binds"] = arrays / n;
+    state.counters["allocations"] = news / n;
+    state.counters["meshes"] = f->renderer->stats().meshes;
+    state.counters["culled"] = f->renderer->stats().culled;
+}
+BENCHMARK(BM_RenderSubmission1080x1920)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(600);
 
 }  // namespace

@@ -15,6 +15,12 @@ namespace render {
 
 std::vector<std::uint32_t> Font::DecodeUtf8(const std::string& s) {
     std::vector<std::uint32_t> out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void Font::DecodeUtf8(const std::string& s, std::vector<std::uint32_t>& out) {
+    out.clear();
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -33,7 +39,6 @@ std::vector<std::uint32_t> Font::DecodeUtf8(const std::string& s) {
         out.push_back(ok ? cp : '?');
         i += ok ? static_cast<std::size_t>(n) : 1;
     }
-    return out;
 }
 
 namespace {
@@ -221,61 +226,72 @@ float Font::LineWidth(const std::vector<std::uint32_t>& cps, float size) const {
     return w * size / bakeSize_;
 }
 
-float Font::Measure(const std::string& utf8, float size) const { return LineWidth(DecodeUtf8(utf8), size); }
+float Font::Measure(const std::string& utf8, float size) const {
+    DecodeUtf8(utf8, cps_);
+    return LineWidth(cps_, size);
+}
 
-std::vector<std::vector<std::uint32_t>> Font::Wrap(const std::vector<std::uint32_t>& cps, float size,
-                                                   float width) const {
-    std::vector<std::vector<std::uint32_t>> lines(1);
-    std::vector<std::uint32_t> word;
+std::vector<std::uint32_t>& Font::NewLine() const {
+    if (lineCount_ == lines_.size()) lines_.emplace_back();
+    std::vector<std::uint32_t>& line = lines_[lineCount_++];
+    line.clear();
+    return line;
+}
+
+void Font::Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const {
+    lineCount_ = 0;
+    NewLine();
+    std::vector<std::uint32_t>& word = word_;
+    word.clear();
     auto flushWord = [&] {
         if (word.empty()) return;
-        auto& line = lines.back();
-        std::vector<std::uint32_t> trial = line;
-        trial.insert(trial.end(), word.begin(), word.end());
-        if (!line.empty() && LineWidth(trial, size) > width) {
+        auto& line = lines_[lineCount_ - 1];
+        trial_.assign(line.begin(), line.end());
+        trial_.insert(trial_.end(), word.begin(), word.end());
+        if (!line.empty() && LineWidth(trial_, size) > width) {
             while (!line.empty() && line.back() == ' ') line.pop_back();
-            lines.push_back(word);
+            std::vector<std::uint32_t>& next = NewLine();
+            next.assign(word.begin(), word.end());
         } else {
-            line = std::move(trial);
+            line.swap(trial_);
         }
         word.clear();
     };
     for (std::uint32_t cp : cps) {
         if (cp == '\n') {
             flushWord();
-            lines.emplace_back();
+            NewLine();
         } else if (cp == ' ') {
             flushWord();
-            lines.back().push_back(' ');
+            lines_[lineCount_ - 1].push_back(' ');
         } else {
             word.push_back(cp);
         }
     }
     flushWord();
-    return lines;
 }
 
 float Font::Layout(const std::string& utf8, float size, glm::vec2 box, Align align, std::vector<Quad>& out) const {
     out.clear();
     if (!loaded() || size <= 0.f) return size;
-    const auto cps = DecodeUtf8(utf8);
-    std::vector<std::vector<std::uint32_t>> lines;
+    DecodeUtf8(utf8, cps_);
     float used = size;
     // Shrink until the wrapped block fits the box (labels never spill out of their rectangle).
     for (int tries = 0; tries < 12; ++tries) {
-        lines = Wrap(cps, used, box.x);
+        Wrap(cps_, used, box.x);
         const float lineH = (ascent_ - descent_ + lineGap_) * used / bakeSize_;
         float widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, LineWidth(l, used));
-        if ((widest <= box.x + 0.5f && lineH * static_cast<float>(lines.size()) <= box.y * 1.15f) || used < 8.f) break;
+        for (std::size_t i = 0; i < lineCount_; ++i) widest = std::max(widest, LineWidth(lines_[i], used));
+        if ((widest <= box.x + 0.5f && lineH * static_cast<float>(lineCount_) <= box.y * 1.15f) || used < 8.f) break;
         used *= 0.88f;
     }
     const float k = used / bakeSize_;
     const float lineH = (ascent_ - descent_ + lineGap_) * k;
-    const float blockH = lineH * static_cast<float>(lines.size());
+    const float blockH = lineH * static_cast<float>(lineCount_);
     // Baseline of the first line, from the top of the box, centring the block.
     float top = box.y - (box.y - blockH) * 0.5f;
-    for (const auto& line : lines) {
+    for (std::size_t i = 0; i < lineCount_; ++i) {
+        const std::vector<std::uint32_t>& line = lines_[i];
         const float w = LineWidth(line, used);
         float x = align == Align::Left ? 0.f : align == Align::Right ? box.x - w : (box.x - w) * 0.5f;
         const float baseline = top - ascent_ * k;

@@ -47,6 +47,8 @@ public:
     float Layout(const std::string& utf8, float size, glm::vec2 box, Align align, std::vector<Quad>& out) const;
 
     static std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
+    /// The same into out, reusing its storage.
+    static void DecodeUtf8(const std::string& s, std::vector<std::uint32_t>& out);
 
 private:
     bool Bake(const std::vector<unsigned char>& ttf, const std::vector<GlyphRange>& ranges, const std::string& path,
@@ -59,7 +61,9 @@ private:
         float advance;
     };
     const Glyph* Find(std::uint32_t cp) const;
-    std::vector<std::vector<std::uint32_t>> Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const;
+    // Wraps into lines_[0, lineCount_).
+    void Wrap(const std::vector<std::uint32_t>& cps, float size, float width) const;
+    std::vector<std::uint32_t>& NewLine() const;
     float LineWidth(const std::vector<std::uint32_t>& cps, float size) const;
 
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
@@ -67,6 +71,11 @@ private:
     int atlasSize_ = 1024;
     float bakeSize_ = 56.f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at bake size
+    // Scratch of Measure and Layout, kept so that laying text out allocates nothing once warm
+    // (a pulsing label is laid out every frame); a Font is used from one thread.
+    mutable std::vector<std::uint32_t> cps_, word_, trial_;
+    mutable std::vector<std::vector<std::uint32_t>> lines_;
+    mutable std::size_t lineCount_ = 0;
 };
 
 }  // namespace render

@@ -13,3 +13,19 @@
 #include <GL/glcorearb.h>
 #define SMASHWAY_GLSL_VERSION "#version 330 core\n"
 #endif
+
+namespace render::gl {
+/// What the renderer asked of GL, counted at its own call sites (every call goes through
+/// GLC); the renderer takes the difference over a frame into its FrameStats.
+struct Counts {
+    long calls = 0;
+    long draws = 0;
+    long uniformLookups = 0;
+    long vertexArrayBinds = 0;
+    long programBinds = 0;
+};
+inline Counts counts;
+}  // namespace render::gl
+
+/// Wraps one GL entry point of the renderer's: GLC(glDrawArrays)(mode, first, count).
+#define GLC(fn) (++::render::gl::counts.calls, fn)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace render {
 
@@ -13,11 +14,12 @@ constexpr float kKnockBack = 0.6f;  // units the hero is thrown back by the trap
 glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// Whether s holds the lower-case word w, whatever the case of s (no copy: poses are asked for
+// every part of every frame).
+bool Has(const std::string& s, std::string_view w) {
+    return std::search(s.begin(), s.end(), w.begin(), w.end(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }) != s.end();
 }
-bool Has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
 float Smooth(float x) {
     x = std::clamp(x, 0.f, 1.f);
     return x * x * (3.f - 2.f * x);
@@ -29,7 +31,7 @@ bool PartPose::identity() const {
 }
 
 Motion MotionOfState(const std::string& state) {
-    const std::string s = Lower(state);
+    const std::string& s = state;
     if (Has(s, "trigger") || Has(s, "trap") || Has(s, "fire")) return Motion::WallTrap;
     if (Has(s, "destroy") || Has(s, "burst") || Has(s, "break")) return Motion::WallBurst;
     if (Has(s, "wallinit") || Has(s, "stand")) return Motion::WallStand;

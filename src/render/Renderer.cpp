@@ -22,33 +22,43 @@ namespace render {
 struct Renderer::GpuMesh {
     std::weak_ptr<engine::Mesh> source;
     std::uint64_t revision = ~0ull;
-    GLuint vao = 0, vbo = 0;
-    std::vector<GLuint> ebos;
-    std::vector<GLsizei> counts;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    std::vector<GLsizei> counts;       // indices of each submesh
+    std::vector<std::size_t> offsets;  // where each submesh starts in the index buffer, bytes
     engine::Bounds bounds;
     ~GpuMesh() {
-        if (!ebos.empty()) glDeleteBuffers(static_cast<GLsizei>(ebos.size()), ebos.data());
-        if (vbo) glDeleteBuffers(1, &vbo);
-        if (vao) glDeleteVertexArrays(1, &vao);
+        if (ebo) GLC(glDeleteBuffers)(1, &ebo);
+        if (vbo) GLC(glDeleteBuffers)(1, &vbo);
+        if (vao) GLC(glDeleteVertexArrays)(1, &vao);
     }
 };
 
 namespace {
 constexpr int kFloatsPerVertex = 12;  // position, normal, uv, colour
+constexpr int kUiFloatsPerVertex = 20;
 
 void VertexLayout() {
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    GLC(glEnableVertexAttribArray)(0);
+    GLC(glVertexAttribPointer)(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    GLC(glEnableVertexAttribArray)(1);
+    GLC(glVertexAttribPointer)(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    GLC(glEnableVertexAttribArray)(2);
+    GLC(glVertexAttribPointer)(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    GLC(glEnableVertexAttribArray)(3);
+    GLC(glVertexAttribPointer)(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+constexpr GLsizei kInstanceStride = 33 * sizeof(float);  // Renderer::Instance
+
+// The per-instance slots of a mesh's vertex array: read once per instance, pointed at a
+// batch's first instance before each draw.
+void InstanceLayout() {
+    for (GLuint i = 0; i < 9; ++i) {
+        GLC(glEnableVertexAttribArray)(kInstanceAttrib + i);
+        GLC(glVertexAttribDivisor)(kInstanceAttrib + i, 1);
+    }
+}
 
 int ModeOf(const engine::Material& m, const engine::GameObject& go) {
     if (m.shader == "fury") return 2;
@@ -113,54 +123,89 @@ Renderer::~Renderer() {
     if (paintedSprites_.valid()) paintedSprites_.wait();
     if (!ready_) return;
     meshes_.clear();
-    for (auto& [_, t] : textures_) glDeleteTextures(1, &t);
-    for (auto& [_, t] : sprites_) glDeleteTextures(1, &t);
-    for (auto& [_, t] : cards_) glDeleteTextures(1, &t);
-    if (fontTex_) glDeleteTextures(1, &fontTex_);
-    glDeleteBuffers(1, &quadVbo_);
-    glDeleteBuffers(1, &dynVbo_);
-    glDeleteVertexArrays(1, &quadVao_);
-    glDeleteVertexArrays(1, &dynVao_);
-    glDeleteProgram(meshProgram_);
-    glDeleteProgram(particleProgram_);
-    glDeleteProgram(uiProgram_);
+    spareMeshes_.clear();
+    for (auto& [_, t] : textures_) GLC(glDeleteTextures)(1, &t);
+    for (auto& [_, t] : sprites_) GLC(glDeleteTextures)(1, &t);
+    for (auto& [_, t] : cards_) GLC(glDeleteTextures)(1, &t);
+    if (fontTex_) GLC(glDeleteTextures)(1, &fontTex_);
+    const GLuint buffers[] = {quadVbo_, dynVbo_, uiVbo_, instanceVbo_};
+    GLC(glDeleteBuffers)(4, buffers);
+    const GLuint arrays[] = {quadVao_, dynVao_, uiVao_};
+    GLC(glDeleteVertexArrays)(3, arrays);
+    GLC(glDeleteProgram)(meshProgram_);
+    GLC(glDeleteProgram)(particleProgram_);
+    GLC(glDeleteProgram)(uiProgram_);
 }
 
 void Renderer::Init() {
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     particleProgram_ = BuildProgram(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     uiProgram_ = BuildProgram(shaders::kUiVertex, shaders::kUiFragment, "ui");
+    meshU_ = LookUpUniforms(meshProgram_);
+    particleU_ = LookUpUniforms(particleProgram_);
+    uiU_ = LookUpUniforms(uiProgram_);
+    // Both programs sample unit 0 only.
+    GLC(glUseProgram)(meshProgram_);
+    GLC(glUniform1i)(meshU_.tex, 0);
+    GLC(glUseProgram)(uiProgram_);
+    GLC(glUniform1i)(uiU_.tex, 0);
+    GLC(glUseProgram)(0);
+    GLC(glGenBuffers)(1, &instanceVbo_);
 
     // A flat unit quad in xz facing up, for the shadow blobs.
     const float quad[] = {-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, -0.5f, 0, 1, 0, 1, 0, 1, 1, 1, 1,
                           0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1, -0.5f, 0, 0.5f,  0, 1, 0, 0, 1, 1, 1, 1, 1,
                           -0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    GLC(glGenVertexArrays)(1, &quadVao_);
+    GLC(glGenBuffers)(1, &quadVbo_);
+    GLC(glBindVertexArray)(quadVao_);
+    GLC(glBindBuffer)(GL_ARRAY_BUFFER, quadVbo_);
+    GLC(glBufferData)(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     VertexLayout();
-    glGenVertexArrays(1, &dynVao_);
-    glGenBuffers(1, &dynVbo_);
-    glBindVertexArray(dynVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
+    InstanceLayout();
+    // Particles come in world space, six vertices a puff.
+    GLC(glGenVertexArrays)(1, &dynVao_);
+    GLC(glGenBuffers)(1, &dynVbo_);
+    GLC(glBindVertexArray)(dynVao_);
+    GLC(glBindBuffer)(GL_ARRAY_BUFFER, dynVbo_);
+    GLC(glBufferData)(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
     VertexLayout();
-    glBindVertexArray(0);
+    // The canvases: position, uv, colour, rect (size, radius, fill), look (gray, pressed,
+    // mode, fill method), uv rect.
+    GLC(glGenVertexArrays)(1, &uiVao_);
+    GLC(glGenBuffers)(1, &uiVbo_);
+    GLC(glBindVertexArray)(uiVao_);
+    GLC(glBindBuffer)(GL_ARRAY_BUFFER, uiVbo_);
+    GLC(glBufferData)(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
+    {
+        const GLsizei stride = kUiFloatsPerVertex * sizeof(float);
+        const struct {
+            GLuint slot;
+            GLint size;
+            int at;
+        } slots[] = {{0, 2, 0}, {2, 2, 2}, {3, 4, 4}, {4, 4, 8}, {5, 4, 12}, {6, 4, 16}};
+        for (const auto& a : slots) {
+            GLC(glEnableVertexAttribArray)(a.slot);
+            GLC(glVertexAttribPointer)
+            (a.slot, a.size, GL_FLOAT, GL_FALSE, stride,
+             reinterpret_cast<void*>(static_cast<std::size_t>(a.at) * sizeof(float)));
+        }
+    }
+    GLC(glBindVertexArray)(0);
 
     std::string error;
     if (font_.Load(fontPath_, error)) {
-        glGenTextures(1, &fontTex_);
-        glBindTexture(GL_TEXTURE_2D, fontTex_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.atlas().data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLC(glGenTextures)(1, &fontTex_);
+        GLC(glBindTexture)(GL_TEXTURE_2D, fontTex_);
+        GLC(glPixelStorei)(GL_UNPACK_ALIGNMENT, 1);
+        GLC(glTexImage2D)
+        (GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+         font_.atlas().data());
+        GLC(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);
+        GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
         std::fprintf(stderr, "smashway: %s; labels are not drawn\n", error.c_str());
     }
@@ -168,16 +213,28 @@ void Renderer::Init() {
 }
 
 Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
-    auto& slot = meshes_[mesh.get()];
-    if (slot && slot->source.lock() == mesh && slot->revision == mesh->revision) return *slot;
-    slot = std::make_unique<GpuMesh>();
-    GpuMesh& g = *slot;
+    auto it = meshes_.find(mesh.get());
+    if (it == meshes_.end()) {
+        // A mesh made since: the entry (and GL objects) of one gone before serves it.
+        if (!spareMeshes_.empty()) {
+            auto node = std::move(spareMeshes_.back());
+            spareMeshes_.pop_back();
+            node.key() = mesh.get();
+            it = meshes_.insert(std::move(node)).position;
+        } else {
+            it = meshes_.emplace(mesh.get(), std::make_unique<GpuMesh>()).first;
+        }
+    }
+    GpuMesh& g = *it->second;
+    if (g.source.lock() == mesh && g.revision == mesh->revision) return g;
+    // A mesh that changes keeps its buffers and vertex array: only the data goes up again.
     g.source = mesh;
     g.revision = mesh->revision;
     const auto& v = mesh->vertices;
     // Normals when the mesh has none: averaged from the faces, in a local copy.
-    std::vector<glm::vec3> normals = mesh->normals;
-    if (normals.size() != v.size()) {
+    const bool own = mesh->normals.size() == v.size();
+    std::vector<glm::vec3>& normals = uploadNormals_;
+    if (!own) {
         normals.assign(v.size(), glm::vec3(0.f));
         for (const auto& sub : mesh->submeshes)
             for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
@@ -190,46 +247,69 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<engine::Mesh>& mesh) {
             }
         for (auto& n : normals) n = glm::length(n) > 1e-8f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
-    std::vector<float> data;
+    const std::vector<glm::vec3>& nrm = own ? mesh->normals : normals;
+    std::vector<float>& data = uploadData_;
+    data.clear();
     data.reserve(v.size() * kFloatsPerVertex);
     glm::vec3 mn(1e30f), mx(-1e30f);
     for (std::size_t i = 0; i < v.size(); ++i) {
         const glm::vec2 uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(v[i].x, v[i].z) * 0.5f;
         const glm::vec4 col = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.f);
-        const float f[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, normals[i].x, normals[i].y, normals[i].z,
-                                           uv.x,   uv.y,   col.r,  col.g,        col.b,        col.a};
+        const float f[kFloatsPerVertex] = {v[i].x, v[i].y, v[i].z, nrm[i].x, nrm[i].y, nrm[i].z,
+                                           uv.x,   uv.y,   col.r,  col.g,    col.b,    col.a};
         data.insert(data.end(), f, f + kFloatsPerVertex);
         mn = glm::min(mn, v[i]);
         mx = glm::max(mx, v[i]);
     }
     g.bounds = v.empty() ? engine::Bounds{} : engine::Bounds::FromMinMax(mn, mx);
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    VertexLayout();
+    if (!g.vao) {
+        GLC(glGenVertexArrays)(1, &g.vao);
+        GLC(glGenBuffers)(1, &g.vbo);
+        GLC(glGenBuffers)(1, &g.ebo);
+        GLC(glBindVertexArray)(g.vao);
+        GLC(glBindBuffer)(GL_ARRAY_BUFFER, g.vbo);
+        VertexLayout();
+        InstanceLayout();
+        // Every submesh in one index buffer, which the vertex array keeps bound.
+        GLC(glBindBuffer)(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    } else {
+        GLC(glBindVertexArray)(g.vao);
+        GLC(glBindBuffer)(GL_ARRAY_BUFFER, g.vbo);
+    }
+    GLC(glBufferData)
+    (GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    std::vector<std::uint32_t>& idx = uploadIndices_;
+    idx.clear();
+    g.offsets.clear();
+    g.counts.clear();
     for (const auto& sub : mesh->submeshes) {
-        std::vector<std::uint32_t> idx;
-        idx.reserve(sub.size());
+        const std::size_t start = idx.size();
         for (auto i : sub)
             if (i < v.size()) idx.push_back(i);
-        idx.resize(idx.size() / 3 * 3);
-        GLuint ebo = 0;
-        glGenBuffers(1, &ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        g.ebos.push_back(ebo);
-        g.counts.push_back(static_cast<GLsizei>(idx.size()));
+        idx.resize(start + (idx.size() - start) / 3 * 3);
+        g.offsets.push_back(start * sizeof(std::uint32_t));
+        g.counts.push_back(static_cast<GLsizei>(idx.size() - start));
     }
-    glBindVertexArray(0);
+    GLC(glBufferData)
+    (GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    GLC(glBindVertexArray)(0);
+    vao_ = 0;
     return g;
 }
 
 void Renderer::SweepMeshes() {
-    for (auto it = meshes_.begin(); it != meshes_.end();)
-        it = it->second->source.expired() ? meshes_.erase(it) : std::next(it);
+    // Entries of meshes gone are kept for new ones (some are made every frame), up to a few.
+    constexpr std::size_t kSpare = 64;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (!it->second->source.expired()) {
+            ++it;
+        } else if (spareMeshes_.size() < kSpare) {
+            it->second->revision = ~0ull;
+            spareMeshes_.push_back(meshes_.extract(it++));
+        } else {
+            it = meshes_.erase(it);
+        }
+    }
 }
 
 GLuint Renderer::Texture3d(const std::string& name) {
@@ -239,36 +319,31 @@ GLuint Renderer::Texture3d(const std::string& name) {
     auto found = painted.find(name);
     const Pixmap p = found != painted.end() ? found->second : MakeTexture(name, 128);
     GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLC(glGenTextures)(1, &t);
+    GLC(glBindTexture)(GL_TEXTURE_2D, t);
+    GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     textures_[name] = t;
     return t;
 }
 
 glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
-    if (auto it = worldCache_.find(t); it != worldCache_.end()) return it->second;
+    CachedTransform& cached = transforms_[t];  // node-based: stays put while parents are added
+    if (cached.stamp == stamp_) return cached.world;
     const glm::mat4 parent = t->parent() ? WorldMatrix(t->parent()) : glm::mat4(1.f);
     engine::GameObject* go = t->gameObject();
 
-    // The nearest animator at or above this object decides the pose.
-    engine::Animator* an = nullptr;
-    if (auto it = animatorCache_.find(t); it != animatorCache_.end()) {
-        an = it->second;
-    } else {
-        for (engine::Transform* p = t; p && !an; p = p->parent())
-            an = p->gameObject()->GetComponent<engine::Animator>();
-        animatorCache_[t] = an;
-    }
+    // The nearest animator at or above this object decides the pose (the parent's is known).
+    engine::Animator* an = go->GetComponent<engine::Animator>();
+    if (!an && t->parent()) an = transforms_.find(t->parent())->second.animator;
     PartPose pose;
     glm::vec3 pivot(0.f);
     if (an && an->isActiveAndEnabled() && an->controller) {
-        const Motion m = MotionOfState(an->currentState());
+        const Motion m = MotionOf(an->currentState());
         const bool wall = m == Motion::WallTrap || m == Motion::WallBurst || m == Motion::WallStand;
         const bool root = an->gameObject() == go;
         if (wall) {
@@ -280,7 +355,8 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
                                 t->localPosition, an->stateTime());
             }
         } else if (root || IsHeroPart(go->name)) {
-            pose = HeroPose(root ? std::string() : go->name, m, an->normalizedTime(), an->stateTime());
+            static const std::string kRoot;
+            pose = HeroPose(root ? kRoot : go->name, m, an->normalizedTime(), an->stateTime());
             if (!root) {
                 if (auto* mr = go->GetComponent<engine::MeshRenderer>();
                     mr && mr->mesh && !mr->mesh->vertices.empty()) {
@@ -296,33 +372,82 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     if (!pose.identity())
         local = local * glm::translate(glm::mat4(1.f), pivot) * glm::mat4_cast(pose.rotation) *
                 glm::scale(glm::mat4(1.f), pose.scale) * glm::translate(glm::mat4(1.f), -pivot);
-    const glm::mat4 world = parent * local;
-    worldCache_[t] = world;
-    return world;
+    cached.world = parent * local;
+    cached.animator = an;
+    cached.stamp = stamp_;
+    return cached.world;
+}
+
+Motion Renderer::MotionOf(const std::string& state) const {
+    for (const auto& [name, motion] : motions_)
+        if (name == state) return motion;
+    const Motion m = MotionOfState(state);
+    if (motions_.size() < 64) motions_.emplace_back(state, m);
+    return m;
 }
 
 glm::vec3 Renderer::HitFlash(engine::Transform* t) const {
     // WorldMatrix has found the animator that poses this object.
-    auto it = animatorCache_.find(t);
-    engine::Animator* an = it == animatorCache_.end() ? nullptr : it->second;
-    if (!an || !an->isActiveAndEnabled() || MotionOfState(an->currentState()) != Motion::Die) return glm::vec3(0.f);
+    auto it = transforms_.find(t);
+    engine::Animator* an = it == transforms_.end() || it->second.stamp != stamp_ ? nullptr : it->second.animator;
+    if (!an || !an->isActiveAndEnabled() || MotionOf(an->currentState()) != Motion::Die) return glm::vec3(0.f);
     const float left = std::max(0.f, 1.f - an->stateTime() / 0.3f);
     return glm::vec3(0.9f, 0.08f, 0.05f) * left * (reduceFlashing_ ? 0.3f : 1.f);
 }
 
-void Renderer::SetEnv(GLuint p, const FrameEnv& env) {
-    glUseProgram(p);
-    glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(env.viewProj));
-    glUniform3fv(U(p, "uCamPos"), 1, glm::value_ptr(env.camPos));
-    glUniform3fv(U(p, "uFogColor"), 1, glm::value_ptr(env.look.fog));
-    glUniform1f(U(p, "uFogDensity"), env.look.fogDensity);
-    glUniform3fv(U(p, "uLightDir"), 1, glm::value_ptr(env.lightDir));
-    glUniform3fv(U(p, "uLightColor"), 1, glm::value_ptr(env.look.light));
-    glUniform3fv(U(p, "uSkyColor"), 1, glm::value_ptr(env.look.sky));
-    glUniform3fv(U(p, "uGroundColor"), 1, glm::value_ptr(env.look.ground));
-    glUniform1f(U(p, "uTime"), static_cast<float>(time_));
-    glUniform1f(U(p, "uCalm"), reduceFlashing_ ? 1.f : 0.f);
-    glUniform1i(U(p, "uTex"), 0);
+Renderer::Uniforms Renderer::LookUpUniforms(GLuint p) {
+    auto u = [p](const char* name) {
+        ++gl::counts.uniformLookups;
+        return GLC(glGetUniformLocation)(p, name);
+    };
+    Uniforms r;
+    r.viewProj = u("uViewProj");
+    r.camPos = u("uCamPos");
+    r.fogColor = u("uFogColor");
+    r.fogDensity = u("uFogDensity");
+    r.lightDir = u("uLightDir");
+    r.lightColor = u("uLightColor");
+    r.skyColor = u("uSkyColor");
+    r.groundColor = u("uGroundColor");
+    r.time = u("uTime");
+    r.calm = u("uCalm");
+    r.tex = u("uTex");
+    r.mode = u("uMode");
+    r.tiling = u("uTiling");
+    r.offset = u("uOffset");
+    r.hasTex = u("uHasTex");
+    r.screen = u("uScreen");
+    return r;
+}
+
+void Renderer::UseProgram(GLuint program) {
+    if (program == program_) return;
+    ++gl::counts.programBinds;
+    GLC(glUseProgram)(program);
+    program_ = program;
+}
+
+void Renderer::BindVertexArray(GLuint vao) {
+    if (vao == vao_) return;
+    ++gl::counts.vertexArrayBinds;
+    GLC(glBindVertexArray)(vao);
+    vao_ = vao;
+}
+
+void Renderer::SetEnv(const FrameEnv& env) {
+    UseProgram(meshProgram_);
+    const Uniforms& u = meshU_;
+    GLC(glUniformMatrix4fv)(u.viewProj, 1, GL_FALSE, glm::value_ptr(env.viewProj));
+    GLC(glUniform3fv)(u.camPos, 1, glm::value_ptr(env.camPos));
+    GLC(glUniform3fv)(u.fogColor, 1, glm::value_ptr(env.look.fog));
+    GLC(glUniform1f)(u.fogDensity, env.look.fogDensity);
+    GLC(glUniform3fv)(u.lightDir, 1, glm::value_ptr(env.lightDir));
+    GLC(glUniform3fv)(u.lightColor, 1, glm::value_ptr(env.look.light));
+    GLC(glUniform3fv)(u.skyColor, 1, glm::value_ptr(env.look.sky));
+    GLC(glUniform3fv)(u.groundColor, 1, glm::value_ptr(env.look.ground));
+    GLC(glUniform1f)(u.time, static_cast<float>(time_));
+    GLC(glUniform1f)(u.calm, reduceFlashing_ ? 1.f : 0.f);
+    meshState_ = MeshState{};
 }
 
 void Renderer::CollectTree(engine::GameObject* root, std::vector<engine::GameObject*>& out) const {
@@ -339,35 +464,131 @@ struct Renderer::DrawItem {
     int mode;
     float depth;
     glm::vec3 flash;
+    GLuint tex;
+    glm::vec4 color;
+    int order;  // in the scene walk: ties keep it (std::stable_sort would allocate)
 };
 
+namespace {
+// The six planes of a view-projection (GL clip depth -1..1), normals pointing inwards.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    // A box (world centre, half extents) wholly outside one plane is not seen.
+    bool Sees(glm::vec3 c, glm::vec3 e) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w + glm::dot(glm::abs(glm::vec3(p)), e) < 0.f) return false;
+        return true;
+    }
+};
+
+// Water swells and the fury overlay puffs out in the vertex shader: boxes grow by this much
+// (world units) so that culling never takes a visible pixel.
+constexpr float kCullMargin = 0.25f;
+
+// Half extents of a local box under an affine matrix.
+glm::vec3 WorldExtents(const glm::mat4& m, glm::vec3 e) {
+    const glm::mat3 a(glm::abs(glm::vec3(m[0])), glm::abs(glm::vec3(m[1])), glm::abs(glm::vec3(m[2])));
+    return a * e;
+}
+}  // namespace
+
+void Renderer::ShadowBounds(engine::GameObject* go, glm::vec3& mn, glm::vec3& mx, bool& any) {
+    if (!go->activeSelf() || go->destroyPending()) return;
+    auto* r = go->GetComponent<engine::MeshRenderer>();
+    if (r && r->enabled() && r->castShadows && r->mesh && !r->mesh->vertices.empty()) {
+        const engine::Bounds& b = Upload(r->mesh).bounds;
+        const glm::mat4 m = WorldMatrix(&go->transform());
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 c = b.center + b.extents() * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.f));
+            mn = glm::min(mn, w);
+            mx = glm::max(mx, w);
+        }
+        any = true;
+    }
+    for (engine::Transform* c : go->transform().children()) ShadowBounds(c->gameObject(), mn, mx, any);
+}
+
+void Renderer::AddInstance(const glm::mat4& model, const glm::vec4& color, const glm::vec4& emission) {
+    static_assert(sizeof(Instance) == kInstanceStride);
+    Instance& in = instances_.emplace_back();
+    std::copy_n(glm::value_ptr(model), 16, in.model);
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::copy_n(glm::value_ptr(nm), 9, in.normal);
+    std::copy_n(glm::value_ptr(color), 4, in.color);
+    std::copy_n(glm::value_ptr(emission), 4, in.emission);
+}
+
+void Renderer::PointInstances(int first) {
+    // GL 3.3 and GLES 3.0 draw instances from the start of their arrays: a batch points the
+    // per-instance slots at its own first instance.
+    GLC(glBindBuffer)(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(first) * kInstanceStride;
+    const GLint sizes[9] = {4, 4, 4, 4, 3, 3, 3, 4, 4};
+    std::size_t at = base;
+    for (GLuint i = 0; i < 9; ++i) {
+        GLC(glVertexAttribPointer)
+        (kInstanceAttrib + i, sizes[i], GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<void*>(at));
+        at += static_cast<std::size_t>(sizes[i]) * sizeof(float);
+    }
+}
+
 void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, const FrameEnv& env, bool shadows) {
-    std::vector<DrawItem> opaque, blended, overlay;
-    struct Blob {
-        glm::vec3 pos;
-        float size, alpha;
-    };
-    std::vector<Blob> blobs;
+    opaque_.clear();
+    blended_.clear();
+    overlay_.clear();
+    blobs_.clear();
+    const Frustum frustum(env.viewProj);
     for (engine::GameObject* go : objects) {
         auto* mr = go->GetComponent<engine::MeshRenderer>();
         if (mr && mr->enabled() && mr->mesh && !mr->mesh->vertices.empty()) {
             GpuMesh& g = Upload(mr->mesh);
             if (!g.counts.empty()) {
                 const glm::mat4 model = WorldMatrix(&go->transform());
-                const float depth = glm::length(glm::vec3(model[3]) - env.camPos);
-                const glm::vec3 flash = HitFlash(&go->transform());
-                for (std::size_t j = 0; j < mr->materials.size(); ++j) {
-                    const engine::Material* mat = mr->materials[j].get();
-                    if (!mat) continue;
-                    // Slots past the last submesh draw the last submesh again (the fury overlay).
-                    const std::size_t sub = std::min(j, g.counts.size() - 1);
-                    const DrawItem item{&g, sub, mat, model, ModeOf(*mat, *go), depth, flash};
-                    if (item.mode == 2)
-                        overlay.push_back(item);
-                    else if (mat->color.a < 0.99f || item.mode == 3)
-                        blended.push_back(item);
-                    else
-                        opaque.push_back(item);
+                const glm::vec3 centre(model * glm::vec4(g.bounds.center, 1.f));
+                if (!frustum.Sees(centre, WorldExtents(model, g.bounds.extents()) + glm::vec3(kCullMargin))) {
+                    stats_.culled++;
+                } else {
+                    const float depth = glm::length(glm::vec3(model[3]) - env.camPos);
+                    const glm::vec3 flash = HitFlash(&go->transform());
+                    for (std::size_t j = 0; j < mr->materials.size(); ++j) {
+                        const engine::Material* mat = mr->materials[j].get();
+                        if (!mat) continue;
+                        // Slots past the last submesh draw the last submesh again (the fury overlay).
+                        const std::size_t sub = std::min(j, g.counts.size() - 1);
+                        GLuint tex = 0;
+                        glm::vec4 color = mat->color;
+                        if (!mat->texture.empty()) {
+                            // "road" is the surface of the world on screen, drawn in its own colours.
+                            if (mat->texture == "road") {
+                                GLuint& road = roadTex_[world_ % 3];
+                                if (!road) road = Texture3d(RoadTextureOfWorld(world_));
+                                tex = road;
+                                color = glm::vec4(1.f, 1.f, 1.f, mat->color.a);
+                            } else {
+                                tex = Texture3d(mat->texture);
+                            }
+                        }
+                        const DrawItem item{
+                            &g,    sub,   mat, model, ModeOf(*mat, *go),
+                            depth, flash, tex, color, static_cast<int>(opaque_.size() + blended_.size())};
+                        if (item.mode == 2)
+                            overlay_.push_back(item);
+                        else if (mat->color.a < 0.99f || item.mode == 3)
+                            blended_.push_back(item);
+                        else
+                            opaque_.push_back(item);
+                    }
                 }
             }
         }
@@ -375,96 +596,143 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         if (!shadows) continue;
         auto* an = go->GetComponent<engine::Animator>();
         if (!an || !an->isActiveAndEnabled()) continue;
-        if (MotionOfState(an->currentState()) == Motion::WallBurst) continue;
+        if (MotionOf(an->currentState()) == Motion::WallBurst) continue;
         glm::vec3 mn(1e30f), mx(-1e30f);
         bool any = false;
-        std::vector<engine::GameObject*> tree;
-        CollectTree(go, tree);
-        for (engine::GameObject* o : tree) {
-            auto* r = o->GetComponent<engine::MeshRenderer>();
-            if (!r || !r->enabled() || !r->castShadows || !r->mesh || r->mesh->vertices.empty()) continue;
-            const engine::Bounds& b = Upload(r->mesh).bounds;
-            const glm::mat4 m = WorldMatrix(&o->transform());
-            for (int k = 0; k < 8; ++k) {
-                const glm::vec3 c = b.center + b.extents() * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
-                const glm::vec3 w = glm::vec3(m * glm::vec4(c, 1.f));
-                mn = glm::min(mn, w);
-                mx = glm::max(mx, w);
-            }
-            any = true;
-        }
+        ShadowBounds(go, mn, mx, any);
         if (!any) continue;
         const float ground = std::min(0.f, mn.y) + 0.03f;
         const float height = std::max(0.f, mn.y - ground);
         const float size = std::max(mx.x - mn.x, mx.z - mn.z) * 1.25f;
-        blobs.push_back({glm::vec3((mn.x + mx.x) * 0.5f, ground, (mn.z + mx.z) * 0.5f), size * (1.f + height * 0.15f),
-                         0.45f * std::clamp(1.f - height / 4.f, 0.15f, 1.f)});
+        const Blob blob{glm::vec3((mn.x + mx.x) * 0.5f, ground, (mn.z + mx.z) * 0.5f), size * (1.f + height * 0.15f),
+                        0.45f * std::clamp(1.f - height / 4.f, 0.15f, 1.f)};
+        if (!frustum.Sees(blob.pos, glm::vec3(blob.size * 0.5f, 0.f, blob.size * 0.5f) + glm::vec3(kCullMargin)))
+            stats_.culled++;
+        else
+            blobs_.push_back(blob);
     }
 
-    SetEnv(meshProgram_, env);
-    const GLuint p = meshProgram_;
-    auto draw = [&](const DrawItem& it) {
-        glUniformMatrix4fv(U(p, "uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix3fv(U(p, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform1i(U(p, "uMode"), it.mode);
-        glUniform4fv(U(p, "uColor"), 1, glm::value_ptr(it.material->color));
-        const glm::vec4 emission = it.material->emission + glm::vec4(it.flash, 0.f);
-        glUniform4fv(U(p, "uEmission"), 1, glm::value_ptr(emission));
-        glUniform2fv(U(p, "uTiling"), 1, glm::value_ptr(it.material->tiling));
-        glUniform2fv(U(p, "uOffset"), 1, glm::value_ptr(it.material->offset));
-        const bool tex = !it.material->texture.empty();
-        glUniform1i(U(p, "uHasTex"), tex ? 1 : 0);
-        if (tex) {
-            glActiveTexture(GL_TEXTURE0);
-            // "road" is the surface of the world on screen, drawn in its own colours.
-            const bool road = it.material->texture == "road";
-            glBindTexture(GL_TEXTURE_2D, Texture3d(road ? RoadTextureOfWorld(world_) : it.material->texture));
-            if (road) glUniform4f(U(p, "uColor"), 1.f, 1.f, 1.f, it.material->color.a);
+    // Opaque draws go by texture and mesh so that repeated meshes become one instanced draw;
+    // depth decides what is seen. Blended ones keep their back-to-front order and the
+    // additive overlay its scene order: only neighbours that match join.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.tex != b.tex) return a.tex < b.tex;
+        if (a.mesh->vao != b.mesh->vao) return a.mesh->vao < b.mesh->vao;
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        if (a.mode != b.mode) return a.mode < b.mode;
+        return a.order < b.order;
+    });
+    std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+    });
+    instances_.clear();
+    batches_.clear();
+    auto add = [&](const DrawItem& it, int pass) {
+        const engine::Material& m = *it.material;
+        Batch* last = batches_.empty() ? nullptr : &batches_.back();
+        if (!last || last->pass != pass || last->vao != it.mesh->vao || last->indexAt != it.mesh->offsets[it.submesh] ||
+            last->count != it.mesh->counts[it.submesh] || last->mode != it.mode || last->tex != it.tex ||
+            last->tiling != m.tiling || last->offset != m.offset) {
+            Batch b;
+            b.vao = it.mesh->vao;
+            b.count = it.mesh->counts[it.submesh];
+            b.indexAt = it.mesh->offsets[it.submesh];
+            b.mode = it.mode;
+            b.tex = it.tex;
+            b.tiling = m.tiling;
+            b.offset = m.offset;
+            b.pass = pass;
+            b.first = static_cast<int>(instances_.size());
+            batches_.push_back(b);
+            last = &batches_.back();
         }
-        glBindVertexArray(it.mesh->vao);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it.mesh->ebos[it.submesh]);
-        glDrawElements(GL_TRIANGLES, it.mesh->counts[it.submesh], GL_UNSIGNED_INT, nullptr);
+        last->instances++;
+        last->nearest = std::min(last->nearest, it.depth);
+        AddInstance(it.model, it.color, m.emission + glm::vec4(it.flash, 0.f));
         stats_.meshes++;
         stats_.triangles += it.mesh->counts[it.submesh] / 3;
     };
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    for (const auto& it : opaque) draw(it);
-
-    // Blobs lie on the ground: blended, no depth writes, nudged towards the camera.
-    if (!blobs.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-2.f, -4.f);
-        glBindVertexArray(quadVao_);
-        glUniform1i(U(p, "uMode"), 4);
-        for (const Blob& b : blobs) {
-            const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), b.pos), glm::vec3(b.size, 1.f, b.size));
-            glUniformMatrix4fv(U(p, "uModel"), 1, GL_FALSE, glm::value_ptr(m));
-            glUniform4f(U(p, "uColor"), 0.f, 0.f, 0.f, b.alpha);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
+    for (const auto& it : opaque_) add(it, 0);
+    // Near batches first: what they cover fails the depth test before it is shaded.
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+    });
+    for (const Blob& b : blobs_) {
+        if (batches_.empty() || batches_.back().pass != 1) {
+            Batch batch;
+            batch.vao = quadVao_;
+            batch.count = 6;
+            batch.mode = 4;
+            batch.pass = 1;
+            batch.first = static_cast<int>(instances_.size());
+            batches_.push_back(batch);
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        batches_.back().instances++;
+        const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), b.pos), glm::vec3(b.size, 1.f, b.size));
+        AddInstance(m, glm::vec4(0.f, 0.f, 0.f, b.alpha), glm::vec4(0.f));
     }
+    for (const auto& it : blended_) add(it, it.mode == 3 ? 3 : 2);
+    for (const auto& it : overlay_) add(it, 4);
+    DrawBatches(env);
+}
 
-    std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const auto& it : blended) {
-        glDepthMask(it.mode == 3 ? GL_TRUE : GL_FALSE);
-        draw(it);
+void Renderer::DrawBatches(const FrameEnv& env) {
+    SetEnv(env);
+    if (!instances_.empty()) {
+        GLC(glBindBuffer)(GL_ARRAY_BUFFER, instanceVbo_);
+        GLC(glBufferData)
+        (GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+         GL_STREAM_DRAW);
     }
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (const auto& it : overlay) draw(it);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    GLC(glEnable)(GL_DEPTH_TEST);
+    GLC(glDepthFunc)(GL_LEQUAL);
+    GLC(glDepthMask)(GL_TRUE);
+    GLC(glDisable)(GL_BLEND);
+    const Uniforms& u = meshU_;
+    MeshState& st = meshState_;
+    int pass = 0;
+    for (const Batch& b : batches_) {
+        if (b.pass != pass) {
+            // Blobs lie on the ground: blended, no depth writes, nudged towards the camera.
+            if (b.pass >= 1 && pass == 0) {
+                GLC(glEnable)(GL_BLEND);
+                GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (b.pass == 1) {
+                GLC(glDepthMask)(GL_FALSE);
+                GLC(glEnable)(GL_POLYGON_OFFSET_FILL);
+                GLC(glPolygonOffset)(-2.f, -4.f);
+            }
+            if (pass == 1) GLC(glDisable)(GL_POLYGON_OFFSET_FILL);
+            if (b.pass == 2 || b.pass == 3) GLC(glDepthMask)(b.pass == 3 ? GL_TRUE : GL_FALSE);
+            if (b.pass == 4) {
+                GLC(glDepthMask)(GL_FALSE);
+                GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE);
+            }
+            pass = b.pass;
+        }
+        // Blobs take the plain uv of their quad.
+        if (b.mode != st.mode) GLC(glUniform1i)(u.mode, st.mode = b.mode);
+        if (b.tiling != st.tiling) GLC(glUniform2fv)(u.tiling, 1, glm::value_ptr(st.tiling = b.tiling));
+        if (b.offset != st.offset) GLC(glUniform2fv)(u.offset, 1, glm::value_ptr(st.offset = b.offset));
+        const int hasTex = b.tex ? 1 : 0;
+        if (hasTex != st.hasTex) GLC(glUniform1i)(u.hasTex, st.hasTex = hasTex);
+        if (b.tex && b.tex != st.tex) {
+            GLC(glActiveTexture)(GL_TEXTURE0);
+            GLC(glBindTexture)(GL_TEXTURE_2D, st.tex = b.tex);
+        }
+        BindVertexArray(b.vao);
+        PointInstances(b.first);
+        ++gl::counts.draws;
+        if (b.pass == 1)
+            GLC(glDrawArraysInstanced)(GL_TRIANGLES, 0, b.count, b.instances);
+        else
+            GLC(glDrawElementsInstanced)
+        (GL_TRIANGLES, b.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(b.indexAt), b.instances);
+    }
+    if (pass == 1) GLC(glDisable)(GL_POLYGON_OFFSET_FILL);
+    GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLC(glDepthMask)(GL_TRUE);
 }
 
 namespace {
@@ -499,18 +767,23 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
         }
     }
     if (scratch_.empty()) return;
-    SetEnv(particleProgram_, env);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(dynVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / kFloatsPerVertex));
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    UseProgram(particleProgram_);
+    const Uniforms& u = particleU_;
+    GLC(glUniformMatrix4fv)(u.viewProj, 1, GL_FALSE, glm::value_ptr(env.viewProj));
+    GLC(glUniform3fv)(u.camPos, 1, glm::value_ptr(env.camPos));
+    GLC(glUniform3fv)(u.fogColor, 1, glm::value_ptr(env.look.fog));
+    GLC(glUniform1f)(u.fogDensity, env.look.fogDensity);
+    GLC(glEnable)(GL_BLEND);
+    GLC(glBlendFunc)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLC(glEnable)(GL_DEPTH_TEST);
+    GLC(glDepthMask)(GL_FALSE);
+    BindVertexArray(dynVao_);
+    GLC(glBindBuffer)(GL_ARRAY_BUFFER, dynVbo_);
+    GLC(glBufferData)
+    (GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    ++gl::counts.draws;
+    GLC(glDrawArrays)(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / kFloatsPerVertex));
+    GLC(glDepthMask)(GL_TRUE);
 }
 
 void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight) {
@@ -518,11 +791,11 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
     const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
     const int width = vp.width, height = vp.height;
     engine::Camera* cam = FindMainCamera(scene);
-    std::vector<engine::GameObject*> objects;
+    objects_.clear();
     int world = -1;
     for (const auto& o : scene.objects()) {
         if (!Drawn(*o)) continue;
-        objects.push_back(o.get());
+        objects_.push_back(o.get());
         if (world < 0)
             if (auto* mr = o->GetComponent<engine::MeshRenderer>(); mr && mr->enabled()) {
                 for (const auto& m : mr->materials)
@@ -536,18 +809,18 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
     if (world < 0 && cam) env.look.sky = env.look.fog = glm::vec3(cam->backgroundColor);
     stats_.world = std::max(world, 0);
     world_ = stats_.world;
-    glDepthMask(GL_TRUE);
+    GLC(glDepthMask)(GL_TRUE);
     if (width < screenWidth || height < screenHeight) {
-        glViewport(0, 0, screenWidth, screenHeight);
-        glClearColor(kSideFill.r, kSideFill.g, kSideFill.b, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLC(glViewport)(0, 0, screenWidth, screenHeight);
+        GLC(glClearColor)(kSideFill.r, kSideFill.g, kSideFill.b, 1.f);
+        GLC(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glViewport(vp.x, vp.y, width, height);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, vp.y, width, height);
-    glClearColor(env.look.sky.r, env.look.sky.g, env.look.sky.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    GLC(glViewport)(vp.x, vp.y, width, height);
+    GLC(glEnable)(GL_SCISSOR_TEST);
+    GLC(glScissor)(vp.x, vp.y, width, height);
+    GLC(glClearColor)(env.look.sky.r, env.look.sky.g, env.look.sky.b, 1.f);
+    GLC(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    GLC(glDisable)(GL_SCISSOR_TEST);
     if (!cam) return;
     // The camera's own matrices, with the aspect of the target we draw into.
     const glm::mat4 view = cam->viewMatrix();
@@ -558,24 +831,41 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
     env.camPos = cam->transform().position();
     env.camRight = cam->transform().right();
     env.camUp = cam->transform().up();
-    DrawObjects(objects, env, true);
+    DrawObjects(objects_, env, true);
     DrawParticles(scene, env);
 }
 
 void Renderer::Render(engine::Scene& scene, int width, int height) {
+    const gl::Counts before = gl::counts;
     stats_ = FrameStats{};
-    worldCache_.clear();
-    animatorCache_.clear();
+    ++stamp_;
+    ++frame_;
     time_ = scene.time().unscaledTime;
+    // Whatever another pass left bound (and names of deleted arrays come back).
+    GLC(glBindVertexArray)(0);
+    GLC(glUseProgram)(0);
+    vao_ = program_ = 0;
     SweepMeshes();
     DrawWorld(scene, width, height);
     DrawUi(scene, width, height);
+    // Cached matrices of transforms not drawn for a while, and labels gone, are let go.
+    if (frame_ % 600 == 0) {
+        for (auto it = transforms_.begin(); it != transforms_.end();)
+            it = it->second.stamp != stamp_ ? transforms_.erase(it) : std::next(it);
+        for (auto it = texts_.begin(); it != texts_.end();)
+            it = frame_ - it->second.used > 600 ? texts_.erase(it) : std::next(it);
+    }
+    stats_.draws = static_cast<int>(gl::counts.draws - before.draws);
+    stats_.glCalls = static_cast<int>(gl::counts.calls - before.calls);
+    stats_.uniformLookups = static_cast<int>(gl::counts.uniformLookups - before.uniformLookups);
+    stats_.vertexArrayBinds = static_cast<int>(gl::counts.vertexArrayBinds - before.vertexArrayBinds);
+    stats_.programBinds = static_cast<int>(gl::counts.programBinds - before.programBinds);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(width * height * 4));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GLC(glPixelStorei)(GL_PACK_ALIGNMENT, 1);
+    GLC(glReadPixels)(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     // GL rows start at the bottom.
     const std::size_t row = static_cast<std::size_t>(width * 4);
     for (int y = 0; y < height / 2; ++y)

@@ -9,17 +9,17 @@ namespace {
 GLuint Compile(GLenum stage, const char* body, const std::string& name) {
     const std::string src = std::string(SMASHWAY_GLSL_VERSION) + body;
     const char* p = src.c_str();
-    GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
+    GLuint s = GLC(glCreateShader)(stage);
+    GLC(glShaderSource)(s, 1, &p, nullptr);
+    GLC(glCompileShader)(s);
     GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    GLC(glGetShaderiv)(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        GLC(glGetShaderiv)(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<std::size_t>(len) + 1, '\0');
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        glDeleteShader(s);
+        GLC(glGetShaderInfoLog)(s, len, nullptr, log.data());
+        GLC(glDeleteShader)(s);
         throw std::runtime_error("shader " + name + ": " + log.data());
     }
     return s;
@@ -29,25 +29,33 @@ GLuint Compile(GLenum stage, const char* body, const std::string& name) {
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, name + ".vert");
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, name + ".frag");
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
+    GLuint p = GLC(glCreateProgram)();
+    GLC(glAttachShader)(p, vs);
+    GLC(glAttachShader)(p, fs);
     // Fixed attribute slots so one vertex layout serves every program.
-    glBindAttribLocation(p, 0, "aPos");
-    glBindAttribLocation(p, 1, "aNormal");
-    glBindAttribLocation(p, 2, "aUv");
-    glBindAttribLocation(p, 3, "aColor");
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    GLC(glBindAttribLocation)(p, 0, "aPos");
+    GLC(glBindAttribLocation)(p, 1, "aNormal");
+    GLC(glBindAttribLocation)(p, 2, "aUv");
+    GLC(glBindAttribLocation)(p, 3, "aColor");
+    // Per instance (meshes): model matrix columns, normal matrix columns, tint, emission.
+    const char* const instance[] = {"iModel0",  "iModel1",  "iModel2", "iModel3",  "iNormal0",
+                                    "iNormal1", "iNormal2", "iColor",  "iEmission"};
+    for (GLuint i = 0; i < 9; ++i) GLC(glBindAttribLocation)(p, kInstanceAttrib + i, instance[i]);
+    // Per vertex (canvas): the element's rect, look and uv rect; no program has both sets.
+    GLC(glBindAttribLocation)(p, 4, "aRect");
+    GLC(glBindAttribLocation)(p, 5, "aLook");
+    GLC(glBindAttribLocation)(p, 6, "aUvRect");
+    GLC(glLinkProgram)(p);
+    GLC(glDeleteShader)(vs);
+    GLC(glDeleteShader)(fs);
     GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    GLC(glGetProgramiv)(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        GLC(glGetProgramiv)(p, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<std::size_t>(len) + 1, '\0');
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        glDeleteProgram(p);
+        GLC(glGetProgramInfoLog)(p, len, nullptr, log.data());
+        GLC(glDeleteProgram)(p);
         throw std::runtime_error("program " + name + ": " + log.data());
     }
     return p;
@@ -61,9 +69,16 @@ in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColor;
-uniform mat4 uModel;
+in vec4 iModel0;
+in vec4 iModel1;
+in vec4 iModel2;
+in vec4 iModel3;
+in vec3 iNormal0;
+in vec3 iNormal1;
+in vec3 iNormal2;
+in vec4 iColor;
+in vec4 iEmission;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform int uMode;
 uniform float uTime;
 uniform vec2 uTiling;
@@ -72,11 +87,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vTint;
+flat out vec4 vEmission;
 void main() {
     vec3 p = aPos;
     if (uMode == 2) p += aNormal * 0.035;
-    vec4 w = uModel * vec4(p, 1.0);
-    vec3 n = normalize(uNormalMat * aNormal);
+    vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(p, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     if (uMode == 3) {
         float a = w.x * 0.45 + uTime * 1.3;
         float b = w.z * 0.35 + uTime * 0.9;
@@ -87,6 +104,8 @@ void main() {
     vNormal = n;
     vUv = aUv * uTiling + uOffset;
     vColor = aColor;
+    vTint = iColor;
+    vEmission = iEmission;
     gl_Position = uViewProj * w;
 }
 )";
@@ -96,9 +115,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vTint;
+flat in vec4 vEmission;
 uniform int uMode;
-uniform vec4 uColor;
-uniform vec4 uEmission;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform vec3 uLightDir;
@@ -119,11 +138,11 @@ vec3 applyFog(vec3 c) {
 void main() {
     if (uMode == 4) {
         float r = length(vUv - vec2(0.5)) * 2.0;
-        float a = smoothstep(1.0, 0.2, r) * uColor.a;
+        float a = smoothstep(1.0, 0.2, r) * vTint.a;
         fragColor = vec4(0.0, 0.0, 0.0, a);
         return;
     }
-    vec4 base = uColor * vColor;
+    vec4 base = vTint * vColor;
     if (uHasTex == 1) base *= texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     if (dot(n, uCamPos - vWorld) < 0.0 && uMode != 3) n = -n;
@@ -154,11 +173,14 @@ void main() {
             c += uLightColor * pow(clamp(dot(n, h), 0.0, 1.0), 60.0) * 0.6;
         }
     }
-    c += uEmission.rgb;
+    c += vEmission.rgb;
     fragColor = vec4(applyFog(c), base.a);
 }
 )";
 
+// Particles: soft round puffs. A program of their own: their discard would keep the
+// software rasteriser from testing depth before it shades the meshes, and every puff pixel
+// would pay for the mesh program's inputs.
 const char* const kParticleVertex = R"(
 in vec3 aPos;
 in vec2 aUv;
@@ -193,73 +215,90 @@ void main() {
 }
 )";
 
+// Every element of the canvases in one stream: each vertex carries its element's look.
 // Modes: 0 sprite texture, 1 rounded rectangle, 2 text (coverage in red), 3 button, 4 panel.
 // Fill methods: -1 none, 0 horizontal, 1 vertical, 2 radial from the top, clockwise.
 const char* const kUiVertex = R"(
-in vec3 aPos;
+in vec2 aPos;
 in vec2 aUv;
+in vec4 aColor;
+in vec4 aRect;
+in vec4 aLook;
+in vec4 aUvRect;
 uniform vec2 uScreen;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vRect;
+flat out vec2 vLook;
+flat out ivec2 vMode;
+flat out vec4 vUvRect;
 void main() {
     vUv = aUv;
+    vColor = aColor;
+    vRect = aRect;
+    vLook = aLook.xy;
+    vMode = ivec2(aLook.zw);
+    vUvRect = aUvRect;
     gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, aPos.y / uScreen.y * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kUiFragment = R"(
 in vec2 vUv;
-uniform int uMode;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec4 vRect;   // size in pixels, corner radius, fill amount
+flat in vec2 vLook;   // gray, pressed
+flat in ivec2 vMode;  // mode, fill method
+flat in vec4 vUvRect;
 uniform sampler2D uTex;
-uniform vec4 uUvRect;
-uniform vec2 uRectSize;
-uniform float uRadius;
-uniform int uFillMethod;
-uniform float uFill;
-uniform float uGray;
-uniform float uPressed;
 out vec4 fragColor;
 float roundBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + vec2(r);
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-    if (uFillMethod == 0 && vUv.x > uFill) discard;
-    if (uFillMethod == 1 && vUv.y > uFill) discard;
-    if (uFillMethod == 2) {
+    int mode = vMode.x;
+    int fillMethod = vMode.y;
+    vec2 rectSize = vRect.xy;
+    float fill = vRect.w;
+    float gray = vLook.x;
+    float pressed = vLook.y;
+    if (fillMethod == 0 && vUv.x > fill) discard;
+    if (fillMethod == 1 && vUv.y > fill) discard;
+    if (fillMethod == 2) {
         vec2 d = vUv - vec2(0.5);
         float ang = atan(d.x, d.y);
         if (ang < 0.0) ang += 6.2831853;
-        if (ang > uFill * 6.2831853) discard;
+        if (ang > fill * 6.2831853) discard;
     }
     vec4 c;
-    vec2 px = (vUv - vec2(0.5)) * uRectSize;
-    float r = min(uRadius, min(uRectSize.x, uRectSize.y) * 0.5);
-    if (uMode == 0) {
-        vec2 uv = mix(uUvRect.xy, uUvRect.zw, vUv);
-        c = texture(uTex, uv) * uColor;
-    } else if (uMode == 2) {
-        vec2 uv = mix(uUvRect.xy, uUvRect.zw, vUv);
-        c = vec4(uColor.rgb, uColor.a * texture(uTex, uv).r);
+    vec2 px = (vUv - vec2(0.5)) * rectSize;
+    float r = min(vRect.z, min(rectSize.x, rectSize.y) * 0.5);
+    if (mode == 0) {
+        vec2 uv = mix(vUvRect.xy, vUvRect.zw, vUv);
+        c = texture(uTex, uv) * vColor;
+    } else if (mode == 2) {
+        vec2 uv = mix(vUvRect.xy, vUvRect.zw, vUv);
+        c = vec4(vColor.rgb, vColor.a * texture(uTex, uv).r);
     } else {
-        float d = roundBox(px, uRectSize * 0.5, r);
+        float d = roundBox(px, rectSize * 0.5, r);
         float a = clamp(0.5 - d, 0.0, 1.0);
-        vec3 rgb = uColor.rgb;
-        if (uMode == 3) {
+        vec3 rgb = vColor.rgb;
+        if (mode == 3) {
             // A lip at the bottom and a sheen at the top read as a raised button.
-            float lip = smoothstep(-uRectSize.y * 0.5 + 14.0 * (1.0 - uPressed), -uRectSize.y * 0.5 + 12.0 * (1.0 - uPressed) - 2.0, px.y);
+            float lip = smoothstep(-rectSize.y * 0.5 + 14.0 * (1.0 - pressed), -rectSize.y * 0.5 + 12.0 * (1.0 - pressed) - 2.0, px.y);
             rgb = mix(rgb, rgb * 0.62, lip);
-            rgb += vec3(0.12) * smoothstep(0.0, uRectSize.y * 0.5, px.y) * (1.0 - uPressed);
-        } else if (uMode == 4) {
+            rgb += vec3(0.12) * smoothstep(0.0, rectSize.y * 0.5, px.y) * (1.0 - pressed);
+        } else if (mode == 4) {
             float edge = smoothstep(-6.0, -2.0, d);
             rgb = mix(rgb, rgb * 0.7, edge);
         }
-        c = vec4(rgb, uColor.a * a);
+        c = vec4(rgb, vColor.a * a);
     }
-    if (uPressed > 0.5) c.rgb *= 0.82;
-    if (uGray > 0.0) {
+    if (pressed > 0.5) c.rgb *= 0.82;
+    if (gray > 0.0) {
         float g = dot(c.rgb, vec3(0.3, 0.59, 0.11));
-        c.rgb = mix(c.rgb, vec3(g) * 0.8, uGray);
+        c.rgb = mix(c.rgb, vec3(g) * 0.8, gray);
     }
     if (c.a < 0.003) discard;
     fragColor = c;

@@ -21,18 +21,18 @@
 namespace render {
 
 namespace {
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+constexpr int kUiFloatsPerVertex = 20;  // position, uv, colour, rect, look, uv rect
 
 GLuint UploadPixmap(const Pixmap& p) {
     GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLC(glGenTextures)(1, &t);
+    GLC(glBindTexture)(GL_TEXTURE_2D, t);
+    GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return t;
 }
 
@@ -83,8 +83,7 @@ GLuint Renderer::HeroCard(int hero, int skin) {
         cardSource_(hero, skin, [&](engine::GameObject* root) {
             if (!root) return;
             constexpr int kSize = 256;
-            worldCache_.clear();
-            animatorCache_.clear();
+            ++stamp_;  // the card's model has matrices of its own
             std::vector<engine::GameObject*> tree;
             CollectTree(root, tree);
             glm::vec3 mn(1e30f), mx(-1e30f);
@@ -101,33 +100,31 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             if (mn.x > mx.x) return;
             GLuint fbo = 0, depth = 0;
             GLint previous = 0;  // the frame being drawn may be off-screen too
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-            // A card first met inside a scrolled list is drawn while the list's clip is on;
-            // the clip is in screen pixels and would crop the card's own picture.
-            const GLboolean clipped = glIsEnabled(GL_SCISSOR_TEST);
-            glDisable(GL_SCISSOR_TEST);
-            glGenTextures(1, &tex);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GLC(glGetIntegerv)(GL_FRAMEBUFFER_BINDING, &previous);
+            // Cards are drawn while the canvas pass gathers its elements, before any scroll
+            // view's clip is set (a clip in screen pixels would crop the card's picture).
+            GLC(glGenTextures)(1, &tex);
+            GLC(glBindTexture)(GL_TEXTURE_2D, tex);
+            GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
             // Left bound, a material without a texture of its own would sample the card it is
             // drawn into (WebGL refuses such a feedback loop).
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glGenRenderbuffers(1, &depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-            glGenFramebuffers(1, &fbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-            glViewport(0, 0, kSize, kSize);
-            glDepthMask(GL_TRUE);  // the canvas pass leaves depth writes off
+            GLC(glBindTexture)(GL_TEXTURE_2D, 0);
+            GLC(glGenRenderbuffers)(1, &depth);
+            GLC(glBindRenderbuffer)(GL_RENDERBUFFER, depth);
+            GLC(glRenderbufferStorage)(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+            GLC(glGenFramebuffers)(1, &fbo);
+            GLC(glBindFramebuffer)(GL_FRAMEBUFFER, fbo);
+            GLC(glFramebufferTexture2D)(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+            GLC(glFramebufferRenderbuffer)(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            GLC(glViewport)(0, 0, kSize, kSize);
+            GLC(glDepthMask)(GL_TRUE);  // the canvas pass leaves depth writes off
             const glm::vec3 bg = SkinColour(hero, skin) * 0.45f + glm::vec3(0.25f);
-            glClearColor(bg.r, bg.g, bg.b, 1.f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            GLC(glClearColor)(bg.r, bg.g, bg.b, 1.f);
+            GLC(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             // Front view: the hero faces +z, so the camera stands ahead of it looking back.
             const glm::vec3 c = (mn + mx) * 0.5f;
             const float h = std::max({mx.y - mn.y, mx.x - mn.x, 0.1f});
@@ -139,12 +136,10 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             env.viewProj = glm::perspectiveLH_NO(glm::radians(35.f), 1.f, 0.05f, h * 10.f) * view;
             env.lightDir = glm::normalize(glm::vec3(0.3f, -0.7f, -0.6f));
             DrawObjects(tree, env, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-            if (clipped) glEnable(GL_SCISSOR_TEST);
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteRenderbuffers(1, &depth);
-            worldCache_.clear();
-            animatorCache_.clear();
+            GLC(glBindFramebuffer)(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+            GLC(glDeleteFramebuffers)(1, &fbo);
+            GLC(glDeleteRenderbuffers)(1, &depth);
+            ++stamp_;
         });
     }
     if (tex) cardFromModel_[tex] = true;
@@ -155,50 +150,66 @@ GLuint Renderer::HeroCard(int hero, int skin) {
     return tex;
 }
 
-void Renderer::UiQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4]) {
-    float v[6 * 12];
-    int n = 0;
+void Renderer::UiQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const UiLook& look) {
+    const float lookRest[16] = {look.color.r,
+                                look.color.g,
+                                look.color.b,
+                                look.color.a,
+                                look.size.x,
+                                look.size.y,
+                                look.radius,
+                                look.fill,
+                                look.gray,
+                                look.pressed ? 1.f : 0.f,
+                                static_cast<float>(look.mode),
+                                static_cast<float>(look.fillMethod),
+                                look.uvRect.x,
+                                look.uvRect.y,
+                                look.uvRect.z,
+                                look.uvRect.w};
     for (int k : {0, 1, 2, 0, 2, 3}) {
-        const float f[12] = {corners[k].x, corners[k].y, 0, 0, 0, 1, uvs[k].x, uvs[k].y, 1, 1, 1, 1};
-        std::copy(f, f + 12, v + n * 12);
-        ++n;
+        const float head[4] = {corners[k].x, corners[k].y, uvs[k].x, uvs[k].y};
+        uiVerts_.insert(uiVerts_.end(), head, head + 4);
+        uiVerts_.insert(uiVerts_.end(), lookRest, lookRest + 16);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(v), v, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void Renderer::UiAdd(GLuint tex, const UiClip& clip, GLsizei vertices) {
+    // Elements join the last batch unless their clip differs or both need other textures;
+    // the batches keep the canvases' draw order.
+    UiBatch* last = uiBatches_.empty() ? nullptr : &uiBatches_.back();
+    if (!last || !(last->clip == clip) || (tex && last->tex && last->tex != tex)) {
+        const GLint first = static_cast<GLint>(uiVerts_.size() / kUiFloatsPerVertex) - vertices;
+        last = &uiBatches_.emplace_back(UiBatch{0, clip, first, 0});
+    }
+    if (tex) last->tex = tex;
+    last->count += vertices;
+}
+
+const std::vector<Font::Quad>& Renderer::LayoutText(const engine::Text* text, float size, glm::vec2 box,
+                                                    Font::Align align) {
+    TextLayout& l = texts_[text];
+    l.used = frame_;
+    if (l.text != text->text || l.size != size || l.box != box || l.align != align || l.quads.empty()) {
+        l.text = text->text;
+        l.size = size;
+        l.box = box;
+        l.align = align;
+        l.quads.clear();
+        font_.Layout(text->text, size, box, align, l.quads);
+    }
+    return l.quads;
 }
 
 void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     // The canvases lay out in the game viewport; the pass draws in its pixels.
     const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
     const int width = vp.width, height = vp.height;
-    const auto order = engine::UIInput::DrawOrder(scene);
-    glViewport(vp.x, vp.y, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const GLuint p = uiProgram_;
-    glUseProgram(p);
-    glUniform2f(U(p, "uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(U(p, "uTex"), 0);
-    glBindVertexArray(dynVao_);
-    glActiveTexture(GL_TEXTURE0);
+    engine::UIInput::DrawOrder(scene, uiOrder_);
+    uiVerts_.clear();
+    uiBatches_.clear();
 
-    auto setCommon = [&](int mode, glm::vec4 color, glm::vec2 size, float radius, int fillMethod, float fill,
-                         const Look& look) {
-        glUniform1i(U(p, "uMode"), mode);
-        glUniform4fv(U(p, "uColor"), 1, glm::value_ptr(color));
-        glUniform2fv(U(p, "uRectSize"), 1, glm::value_ptr(size));
-        glUniform1f(U(p, "uRadius"), radius);
-        glUniform1i(U(p, "uFillMethod"), fillMethod);
-        glUniform1f(U(p, "uFill"), fill);
-        glUniform1f(U(p, "uGray"), look.gray);
-        glUniform1f(U(p, "uPressed"), look.pressed ? 1.f : 0.f);
-        glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
-    };
-
-    for (engine::GameObject* go : order) {
+    for (engine::GameObject* go : uiOrder_) {
         auto* g = go->GetComponent<engine::Graphic>();
         auto* rt = go->GetComponent<engine::RectTransform>();
         if (!g || !rt || !g->isActiveAndEnabled() || g->color.a <= 0.003f) continue;
@@ -217,24 +228,24 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             mx = c + (mx - c) * 0.94f;
         }
         // Scroll views clip what lies inside them.
-        bool clip = false;
+        UiClip clip;
         glm::vec2 cmn(0.f), cmx(static_cast<float>(width), static_cast<float>(height));
         for (engine::Transform* t = go->transform().parent(); t; t = t->parent()) {
-            if (auto* sr = t->gameObject()->GetComponent<engine::ScrollRect>()) {
+            if (t->gameObject()->GetComponent<engine::ScrollRect>()) {
                 if (auto* srt = t->gameObject()->GetComponent<engine::RectTransform>()) {
                     const engine::Rect vr = srt->worldRect();
                     cmn = glm::max(cmn, vr.min * s);
                     cmx = glm::min(cmx, vr.max * s);
-                    clip = true;
+                    clip.on = true;
                 }
-                (void)sr;
             }
         }
-        if (clip) {
+        if (clip.on) {
             if (cmx.x <= cmn.x || cmx.y <= cmn.y) continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vp.x + static_cast<GLint>(cmn.x), vp.y + static_cast<GLint>(cmn.y),
-                      static_cast<GLsizei>(cmx.x - cmn.x), static_cast<GLsizei>(cmx.y - cmn.y));
+            clip.x = vp.x + static_cast<GLint>(cmn.x);
+            clip.y = vp.y + static_cast<GLint>(cmn.y);
+            clip.w = static_cast<GLsizei>(cmx.x - cmn.x);
+            clip.h = static_cast<GLsizei>(cmx.y - cmn.y);
         }
         const float angle = glm::radians(go->transform().eulerAngles().z);
         const glm::vec2 pivot = rt->worldPivot() * s;
@@ -262,14 +273,7 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                     int h = 0, k = 0;
                     ParseHeroSprite(img->sprite, "hero:", h, k);
                     mode = 0;
-                    tex = HeroCard(h, k);
-                    glViewport(vp.x, vp.y, width, height);
-                    glUseProgram(p);
-                    glBindVertexArray(dynVao_);
-                    glDisable(GL_DEPTH_TEST);
-                    glDepthMask(GL_FALSE);
-                    glEnable(GL_BLEND);
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    tex = HeroCard(h, k);  // drawn before the pass sets its state up
                     break;
                 }
                 case SpriteStyle::Button:
@@ -298,76 +302,96 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
                 a = c - glm::vec2(side * 0.5f);
                 b = c + glm::vec2(side * 0.5f);
             }
-            int fillMethod = -1;
+            UiLook ul;
+            ul.mode = mode;
+            ul.color = img->color;
+            ul.size = b - a;
+            ul.radius = radius;
             if (img->type == engine::Image::Type::Filled)
-                fillMethod = img->fillMethod == engine::Image::FillMethod::Horizontal ? 0
-                             : img->fillMethod == engine::Image::FillMethod::Vertical ? 1
-                                                                                      : 2;
-            setCommon(mode, img->color, b - a, radius, fillMethod, std::clamp(img->fillAmount, 0.f, 1.f), look);
-            if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-            // Textures are stored top row first; the quad's v runs up.
+                ul.fillMethod = img->fillMethod == engine::Image::FillMethod::Horizontal ? 0
+                                : img->fillMethod == engine::Image::FillMethod::Vertical ? 1
+                                                                                         : 2;
+            ul.fill = std::clamp(img->fillAmount, 0.f, 1.f);
+            ul.gray = look.gray;
+            ul.pressed = look.pressed;
+            // Textures are stored top row first; the quad's v runs up. Cards drawn from a model
+            // are stored bottom row first.
+            if (mode == 0)
+                ul.uvRect = style == SpriteStyle::HeroCard && cardFromModel_.count(tex) ? glm::vec4(0, 0, 1, 1)
+                                                                                        : glm::vec4(0, 1, 1, 0);
             const glm::vec2 corners[4] = {rotate(a), rotate({b.x, a.y}), rotate(b), rotate({a.x, b.y})};
             const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            if (mode == 0) {
-                glUniform4f(U(p, "uUvRect"), 0, 1, 1, 0);
-                if (style == SpriteStyle::HeroCard && cardFromModel_.count(tex))
-                    glUniform4f(U(p, "uUvRect"), 0, 0, 1, 1);
-            }
-            UiQuad(corners, uvs);
+            UiQuad(corners, uvs, ul);
+            UiAdd(mode == 0 ? tex : 0, clip, 6);
         } else if (auto* txt = dynamic_cast<engine::Text*>(g)) {
-            if (!font_.loaded() || txt->text.empty()) {
-                if (clip) glDisable(GL_SCISSOR_TEST);
-                continue;
-            }
-            std::vector<Font::Quad> quads;
+            if (!font_.loaded() || txt->text.empty()) continue;
             const Font::Align al = txt->alignment == engine::Text::Align::Left    ? Font::Align::Left
                                    : txt->alignment == engine::Text::Align::Right ? Font::Align::Right
                                                                                   : Font::Align::Center;
-            font_.Layout(txt->text, txt->fontSize * s, mx - mn, al, quads);
-            if (quads.empty()) {
-                if (clip) glDisable(GL_SCISSOR_TEST);
-                continue;
-            }
-            std::vector<float> v;
-            v.reserve(quads.size() * 6 * 12);
-            for (const auto& q : quads) {
-                const glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)),
-                                        rotate(mn + q.max), rotate(mn + glm::vec2(q.min.x, q.max.y))};
-                const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
-                for (int k : {0, 1, 2, 0, 2, 3}) {
-                    const float f[12] = {c[k].x, c[k].y, 0, 0, 0, 1, uv[k].x, uv[k].y, 1, 1, 1, 1};
-                    v.insert(v.end(), f, f + 12);
-                }
-            }
-            glBindTexture(GL_TEXTURE_2D, fontTex_);
-            glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-            const GLsizei count = static_cast<GLsizei>(v.size() / 12);
+            const std::vector<Font::Quad>& quads = LayoutText(txt, txt->fontSize * s, mx - mn, al);
+            if (quads.empty()) continue;
             // A soft drop shadow keeps labels readable over the 3D scene.
             const float lum = glm::dot(glm::vec3(txt->color), glm::vec3(0.3f, 0.59f, 0.11f));
-            if (lum > 0.5f) {
-                setCommon(2, glm::vec4(0.f, 0.f, 0.f, txt->color.a * 0.35f), mx - mn, 0.f, -1, 1.f, Look{});
-                std::vector<float> sh = v;
-                const float off = std::max(1.f, txt->fontSize * s * 0.05f);
-                for (std::size_t i = 0; i < sh.size(); i += 12) {
-                    sh[i] += off * 0.5f;
-                    sh[i + 1] -= off;
+            UiLook ul;
+            ul.mode = 2;
+            ul.size = mx - mn;
+            const int passes = lum > 0.5f ? 2 : 1;
+            for (int pass = 0; pass < passes; ++pass) {
+                const bool shadow = pass + 1 < passes;
+                const float off = shadow ? std::max(1.f, txt->fontSize * s * 0.05f) : 0.f;
+                ul.color = shadow ? glm::vec4(0.f, 0.f, 0.f, txt->color.a * 0.35f) : txt->color;
+                ul.gray = shadow ? 0.f : look.gray;
+                ul.pressed = !shadow && look.pressed;
+                for (const auto& q : quads) {
+                    glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)), rotate(mn + q.max),
+                                      rotate(mn + glm::vec2(q.min.x, q.max.y))};
+                    if (shadow)
+                        for (auto& p : c) {
+                            p.x += off * 0.5f;
+                            p.y -= off;
+                        }
+                    const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+                    UiQuad(c, uv, ul);
                 }
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sh.size() * sizeof(float)), sh.data(),
-                             GL_STREAM_DRAW);
-                glDrawArrays(GL_TRIANGLES, 0, count);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                             GL_STREAM_DRAW);
+                UiAdd(fontTex_, clip, static_cast<GLsizei>(quads.size() * 6));
             }
-            setCommon(2, txt->color, mx - mn, 0.f, -1, 1.f, look);
-            glDrawArrays(GL_TRIANGLES, 0, count);
         }
-        if (clip) glDisable(GL_SCISSOR_TEST);
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+
+    GLC(glViewport)(vp.x, vp.y, width, height);
+    GLC(glDisable)(GL_DEPTH_TEST);
+    GLC(glDepthMask)(GL_FALSE);
+    GLC(glEnable)(GL_BLEND);
+    GLC(glBlendFuncSeparate)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (!uiBatches_.empty()) {
+        UseProgram(uiProgram_);
+        GLC(glUniform2f)(uiU_.screen, static_cast<float>(width), static_cast<float>(height));
+        BindVertexArray(uiVao_);
+        GLC(glBindBuffer)(GL_ARRAY_BUFFER, uiVbo_);
+        GLC(glBufferData)
+        (GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
+        GLC(glActiveTexture)(GL_TEXTURE0);
+        UiClip current;
+        GLuint bound = 0;
+        for (const UiBatch& b : uiBatches_) {
+            if (!(b.clip == current)) {
+                if (b.clip.on) {
+                    if (!current.on) GLC(glEnable)(GL_SCISSOR_TEST);
+                    GLC(glScissor)(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+                } else {
+                    GLC(glDisable)(GL_SCISSOR_TEST);
+                }
+                current = b.clip;
+            }
+            if (b.tex && b.tex != bound) GLC(glBindTexture)(GL_TEXTURE_2D, bound = b.tex);
+            ++gl::counts.draws;
+            GLC(glDrawArrays)(GL_TRIANGLES, b.first, b.count);
+        }
+        if (current.on) GLC(glDisable)(GL_SCISSOR_TEST);
+    }
+    GLC(glDisable)(GL_BLEND);
+    GLC(glEnable)(GL_DEPTH_TEST);
+    GLC(glDepthMask)(GL_TRUE);
 }
 
 }  // namespace render

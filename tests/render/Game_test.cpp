@@ -127,7 +127,10 @@ TEST_F(GameRenderTest, MenuIsDrawnWithItsScreens) {
     EXPECT_GT(renderer->stats().meshes, 5);
 }
 
-TEST_F(GameRenderTest, RunInEachWorldShowsTheHeroOnTheRoad) {
+TEST_F(GameRenderTest, RunInEachWorldShowsTheHeroOnTheRoadWithinTheDrawBudget) {
+    // Draw calls of a run frame, the canvases included: repeated meshes (coins, wall pieces,
+    // shadow blobs) go as instanced draws, so the budget does not grow with the level.
+    constexpr int kDrawBudget = 40;
     for (int world = 0; world < 3; ++world) {
         SCOPED_TRACE(world);
         auto ctx = Game("run" + std::to_string(world));
@@ -147,6 +150,9 @@ TEST_F(GameRenderTest, RunInEachWorldShowsTheHeroOnTheRoad) {
         const auto px = Draw(ctx->scene);
         EXPECT_EQ(renderer->stats().world, world);
         EXPECT_GT(Colours(px), 100);
+        const render::FrameStats& stats = renderer->stats();
+        EXPECT_LE(stats.draws, kDrawBudget);
+        EXPECT_EQ(stats.uniformLookups, 0);
         engine::Camera* cam = render::FindMainCamera(ctx->scene);
         ASSERT_NE(cam, nullptr);
         cam->aspect = static_cast<float>(kW) / kH;

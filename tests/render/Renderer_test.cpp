@@ -195,4 +195,115 @@ TEST_F(RendererTest, HeroCardsAreDrawnFromTheModelTheSourceBuilds) {
     studio.Shutdown();
 }
 
+TEST_F(RendererTest, RepeatedMeshesShareOneDrawEachInstanceInItsPlaceAndColour) {
+    auto built = rendertest::BuildScene(scene, 0);
+    scene.Step(1.f / 60.f);
+    Draw();
+    const render::FrameStats plain = renderer->stats();
+    // Twelve boxes of one mesh in two colours, floating above the road.
+    const auto mesh = rendertest::Box({0.5f, 0.5f, 0.5f});
+    const auto green = rendertest::Mat({0.1f, 0.9f, 0.1f, 1.f}), red = rendertest::Mat({0.9f, 0.1f, 0.1f, 1.f});
+    std::vector<glm::vec3> at;
+    for (int i = 0; i < 12; ++i) {
+        auto* go = scene.CreateGameObject("Box");
+        go->transform().localPosition =
+            at.emplace_back(-1.65f + 0.3f * static_cast<float>(i), 3.2f, 4.f + (i % 2) * 2.f);
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = mesh;
+        r->materials = {i < 6 ? green : red};
+    }
+    const Frame f = Draw();
+    EXPECT_EQ(renderer->stats().meshes, plain.meshes + 12);
+    EXPECT_EQ(renderer->stats().draws, plain.draws + 1);
+    EXPECT_EQ(renderer->stats().uniformLookups, 0);
+    for (int i : {0, 5, 6, 11}) {
+        SCOPED_TRACE(i);
+        const glm::vec3 c = f.AtViewport(built.camera->WorldToViewportPoint(at[static_cast<std::size_t>(i)]));
+        const float own = i < 6 ? c.g : c.r, other = i < 6 ? c.r : c.g;
+        EXPECT_GT(own, other + 0.25f) << c.r << " " << c.g << " " << c.b;
+    }
+}
+
+TEST_F(RendererTest, OnlyWhatTheCameraCannotSeeIsCulled) {
+    auto built = rendertest::BuildScene(scene, 0);
+    scene.Step(1.f / 60.f);
+    Draw();
+    const int culled = renderer->stats().culled;
+    auto box = [&](glm::vec3 pos, float side) {
+        auto* go = scene.CreateGameObject("Box");
+        go->transform().localPosition = pos;
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->mesh = rendertest::Box(glm::vec3(side));
+        r->materials = {rendertest::Mat({0.9f, 0.1f, 0.9f, 1.f})};
+    };
+    box({0.f, 4.f, -20.f}, 1.f);  // behind the camera
+    // A box whose centre lies just left of the view, one side of it inside.
+    engine::Camera& cam = *built.camera;
+    glm::vec3 edge(0.f, 3.f, 10.f);
+    while (cam.WorldToViewportPoint(edge).x > -0.02f) edge.x -= 0.05f;
+    box(edge, 2.f);
+    const Frame f = Draw();
+    EXPECT_EQ(renderer->stats().culled, culled + 1);
+    const glm::vec3 inside = f.AtViewport(cam.WorldToViewportPoint(edge + glm::vec3(0.8f, 0.f, 0.f)));
+    EXPECT_GT(inside.r, inside.g + 0.3f) << inside.g;
+    EXPECT_GT(inside.b, inside.g + 0.3f) << inside.g;
+}
+
+TEST_F(RendererTest, CanvasElementsKeepTheirOrderAcrossTexturesInOneDraw) {
+    auto built = rendertest::BuildScene(scene, 0);
+    // Coin, a plain panel over it, a second coin over the panel's right half.
+    auto image = [&](const char* sprite, glm::vec2 pos, glm::vec4 colour) {
+        auto* go = scene.CreateGameObject(sprite, &built.canvas->transform());
+        go->AddComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, pos, {300.f, 300.f});
+        auto* img = go->AddComponent<engine::Image>();
+        img->sprite = sprite;
+        img->color = colour;
+    };
+    image("coin", {-100.f, 0.f}, glm::vec4(1.f));
+    image("", {0.f, 0.f}, {0.1f, 0.2f, 0.9f, 1.f});
+    image("coin", {100.f, 0.f}, glm::vec4(1.f));
+    scene.Step(1.f / 60.f);
+    const Frame f = Draw();
+    const float k = kW / 1080.f;
+    const glm::vec3 panel = f.At(static_cast<int>((540.f - 120.f) * k), kH / 2);
+    const glm::vec3 coin = f.At(static_cast<int>((540.f + 100.f) * k), kH / 2);
+    EXPECT_GT(panel.b, 0.7f);  // the panel covers the first coin
+    EXPECT_LT(panel.r, 0.3f);
+    EXPECT_GT(coin.r, 0.7f);  // the second coin is over the panel
+    EXPECT_LT(coin.b, 0.45f);
+    // One draw per change of texture along the order, whatever lies between: the bar and the
+    // coin icon, the label, then both coins with the panel between them.
+    const int withCanvas = renderer->stats().draws;
+    built.canvas->SetActive(false);
+    Draw();
+    EXPECT_EQ(renderer->stats().draws, withCanvas - 3);
+}
+
+TEST_F(RendererTest, LabelsShowTheirNewTextAndSize) {
+    auto built = rendertest::BuildScene(scene, 0);
+    auto* label = built.canvas->transform().Find("Label")->gameObject();
+    auto* text = label->GetComponent<engine::Text>();
+    scene.Step(1.f / 60.f);
+    const float k = kW / 1080.f;
+    // The label's box: 400 x 120 canvas units from (200, 180) below the top left.
+    auto bright = [&](const Frame& f) {
+        int n = 0;
+        for (int y = static_cast<int>(180 * k); y < static_cast<int>(300 * k); ++y)
+            for (int x = static_cast<int>(200 * k); x < static_cast<int>(600 * k); ++x)
+                n += f.At(x, y).r > 0.9f && f.At(x, y).b > 0.9f;
+        return n;
+    };
+    const int four = bright(Draw());
+    text->text = "1";
+    const int one = bright(Draw());
+    text->fontSize = 30.f;
+    const int small = bright(Draw());
+    text->text = "1234";
+    text->fontSize = 90.f;
+    const int again = bright(Draw());
+    EXPECT_LT(one, four / 2);
+    EXPECT_LT(small, one / 2);
+    EXPECT_EQ(again, four);
+}
+
 }  // namespace

@@ -50,14 +50,14 @@ IPointerHandler* FindHandler(GameObject* go, Kind kind, GameObject** where) {
 
 std::vector<GameObject*> UIInput::DrawOrder(Scene& scene) {
     std::vector<GameObject*> out;
-    std::vector<Canvas*> canvases;
-    DrawOrder(scene, out, canvases);
+    DrawOrder(scene, out);
     return out;
 }
 
-void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out, std::vector<Canvas*>& canvases) {
+void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out) {
+    // The root canvases first go at the front of out (so a renderer that keeps out between
+    // frames allocates nothing), in sorting order, stable; their elements follow.
     out.clear();
-    canvases.clear();
     for (const auto& o : scene.objects()) {
         if (o->destroyPending() || !o->activeInHierarchy()) continue;
         if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
@@ -65,20 +65,22 @@ void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out, std::vector
             bool nested = false;
             for (Transform* p = o->transform().parent(); p; p = p->parent())
                 if (p->gameObject()->GetComponent<Canvas>()) nested = true;
-            if (!nested) canvases.push_back(c);
+            if (!nested) out.push_back(o.get());
         }
     }
-    // Insertion sort: stable, and without the buffer std::stable_sort asks for (a handful of
-    // root canvases).
-    for (std::size_t i = 1; i < canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
-            std::swap(canvases[j], canvases[j - 1]);
-    for (Canvas* c : canvases) Collect(c->gameObject(), out);
+    const std::size_t roots = out.size();
+    for (std::size_t i = 1; i < roots; ++i)
+        for (std::size_t j = i;
+             j > 0 && out[j]->GetComponent<Canvas>()->sortingOrder < out[j - 1]->GetComponent<Canvas>()->sortingOrder;
+             --j)
+            std::swap(out[j], out[j - 1]);
+    for (std::size_t i = 0; i < roots; ++i) Collect(out[i], out);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(roots));
 }
 
 GameObject* UIInput::Raycast(glm::vec2 pos) const {
     // The lists keep their room between presses, so a tap allocates nothing.
-    DrawOrder(scene_, order_, canvases_);
+    DrawOrder(scene_, order_);
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         GameObject* go = *it;
         auto* g = go->GetComponent<Graphic>();

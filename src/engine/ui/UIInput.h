@@ -39,6 +39,8 @@ public:
     GameObject* Raycast(glm::vec2 pos) const;
     /// Every drawn element in draw order (bottom first); the renderer uses the same order.
     static std::vector<GameObject*> DrawOrder(Scene& scene);
+    /// The same into out, reusing its storage.
+    static void DrawOrder(Scene& scene, std::vector<GameObject*>& out);
     /// Canvas units moved before a press becomes a drag; a press that became one never clicks.
     float dragThreshold = 12.f;
 
@@ -51,12 +53,10 @@ private:
         PointerEventData data;
     };
     Press* FindPress(int pointerId);
-    static void DrawOrder(Scene& scene, std::vector<GameObject*>& out, std::vector<Canvas*>& canvases);
 
     Scene& scene_;
     std::vector<Press> presses_;
     mutable std::vector<GameObject*> order_;  // Raycast's, kept for their room
-    mutable std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine
