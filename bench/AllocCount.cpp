@@ -7,9 +7,12 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+// The calling thread's own (a driver's worker threads are not the game's).
+thread_local std::uint64_t threadAllocations = 0;
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     if (size == 0) size = 1;
     for (;;) {
         if (void* p = std::malloc(size)) return p;
@@ -21,6 +24,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
     const auto a = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + a - 1) / a * a;
@@ -36,6 +40,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace benchalloc {
 std::uint64_t Count() { return allocations.load(std::memory_order_relaxed); }
+std::uint64_t ThreadCount() { return threadAllocations; }
 }  // namespace benchalloc
 
 void* operator new(std::size_t size) { return Allocate(size); }

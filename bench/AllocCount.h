@@ -7,5 +7,7 @@ namespace benchalloc {
 
 /// Allocations made through operator new (every form) since the program started.
 std::uint64_t Count();
+/// The same, made by the calling thread only.
+std::uint64_t ThreadCount();
 
 }  // namespace benchalloc

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocCount.h"
 #include "app/Composers.h"
 #include "app/Modes.h"
 #include "app/bot/JumpBot.h"
@@ -21,33 +21,6 @@
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
-
-namespace {
-// Every operator new of the benchmark binary is counted, per thread (the driver's own threads
-// are not the game's): an add, far below the noise of the other benchmarks.
-thread_local long tNews = 0;
-
-void* Allocate(std::size_t n) {
-    ++tNews;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++tNews;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    ++tNews;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -167,11 +140,11 @@ void BM_RenderSubmission1080x1920(benchmark::State& state) {
     double draws = 0, calls = 0, lookups = 0, arrays = 0, news = 0;
     for (auto _ : state) {
         f->ctx->scene.Step(kDt);
-        const long before = tNews;
+        const auto before = benchalloc::ThreadCount();
         const double t0 = ThreadSeconds();
         f->renderer->Render(f->ctx->scene, kW, kH);
         const double t1 = ThreadSeconds();
-        news += static_cast<double>(tNews - before);
+        news += static_cast<double>(benchalloc::ThreadCount() - before);
         state.SetIterationTime(t1 - t0);
         const render::FrameStats& s = f->renderer->stats();
         draws += s.draws;
