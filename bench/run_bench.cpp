@@ -3,9 +3,12 @@
 // and single frames in the middle of a run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Composers.h"
 #include "app/GameContext.h"
@@ -83,27 +86,63 @@ BENCHMARK(BM_HeadlessLoop)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillise
 // then the collected instructions over the iterations (bench/frame_instructions does both).
 [[gnu::noinline]] void StepRunFrame(engine::Scene& scene, float dt) { scene.Step(dt); }
 
-// One 60 fps frame of a run of world 0 at the given level, from 2 s into the run on (the
-// hero running, walls and coins ahead). A fixed count keeps every iteration inside one run.
-void BM_RunFrame(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
-    BotGame game("smashway-frame-bench", false, level);
-    engine::Scene& scene = game.ctx->scene;
-    const float dt = 1.f / 60.f;
-    for (int i = 0; i < 36000 && !game.driver().inRun(); ++i) scene.Step(dt);
-    for (int i = 0; i < 120; ++i) scene.Step(dt);
-    if (!game.driver().inRun()) {
+// Writes a line of every 64 bytes of the buffer, pushing what a frame left out of the caches.
+[[gnu::noinline]] void EvictCaches(std::vector<unsigned char>& buffer) {
+    static unsigned char v = 0;
+    ++v;
+    for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = v;
+    benchmark::ClobberMemory();
+}
+
+// A game of world 0 at the given level, 2 s into its first run (the hero running, walls and
+// coins ahead); null when no run began.
+std::unique_ptr<BotGame> IntoARun(benchmark::State& state, const char* name) {
+    auto game = std::make_unique<BotGame>(name, false, static_cast<int>(state.range(0)));
+    engine::Scene& scene = game->ctx->scene;
+    for (int i = 0; i < 36000 && !game->driver().inRun(); ++i) scene.Step(1.f / 60.f);
+    for (int i = 0; i < 120; ++i) scene.Step(1.f / 60.f);
+    if (!game->driver().inRun()) {
         state.SkipWithError("no run under way");
-        return;
+        return nullptr;
     }
     int walls = 0;
     for (const auto& o : scene.objects())
         if (o->GetComponent<game::ObstaclePrefabData>()) ++walls;
-    for (auto _ : state) StepRunFrame(scene, dt);
-    if (!game.driver().inRun() || !game.driver().records().empty()) state.SkipWithError("the run ended");
     state.counters["objects"] = static_cast<double>(scene.objectCount());
     state.counters["walls"] = walls;
+    return game;
+}
+
+// One 60 fps frame of that run. A fixed count keeps every iteration inside the one run.
+void BM_RunFrame(benchmark::State& state) {
+    auto game = IntoARun(state, "smashway-frame-bench");
+    if (!game) return;
+    for (auto _ : state) StepRunFrame(game->ctx->scene, 1.f / 60.f);
+    if (!game->driver().inRun() || !game->driver().records().empty()) state.SkipWithError("the run ended");
 }
 BENCHMARK(BM_RunFrame)->Arg(1)->Arg(20)->Iterations(900)->Unit(benchmark::kMicrosecond);
+
+// The same frames with the caches cold, as in the window, where drawing a frame runs between
+// two steps: 64 MB (twice the last-level cache here) are written before each step. Reports
+// the median and the 90th percentile of the steps (wall clock) besides the mean.
+void BM_RunFrameCold(benchmark::State& state) {
+    auto game = IntoARun(state, "smashway-cold-bench");
+    if (!game) return;
+    std::vector<unsigned char> evict(64u << 20);
+    std::vector<double> us;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EvictCaches(evict);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        StepRunFrame(game->ctx->scene, 1.f / 60.f);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!game->driver().inRun() || !game->driver().records().empty()) state.SkipWithError("the run ended");
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p90_us"] = us[us.size() * 9 / 10];
+}
+BENCHMARK(BM_RunFrameCold)->Arg(1)->Arg(20)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

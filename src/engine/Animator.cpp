@@ -34,6 +34,7 @@ void Animator::Play(const std::string& state) {
     stateTime_ = 0;
     changed_ = true;
     clipEndTested_ = false;
+    Wake();
 }
 
 void Animator::Rebind() {
@@ -46,6 +47,7 @@ void Animator::Rebind() {
     stateData_ = nullptr;
     changed_ = true;
     clipEndTested_ = false;
+    Wake();
     if (!controller) return;
     floats_ = controller->defaultFloats;
     state_ = controller->defaultState;
@@ -119,6 +121,10 @@ void Animator::Advance(float dt) {
     stateTime_ += dt * mult;
 }
 
-void Animator::Update() { Advance(time().deltaTime); }
+void Animator::Update() {
+    Advance(time().deltaTime);
+    // Resting in a still state with nothing left to test: nothing changes until woken.
+    if (!changed_ && stateData_ && stateData_->still && stateData_->loop && stateOwner_ == controller.get()) Sleep();
+}
 
 }  // namespace engine

@@ -16,6 +16,10 @@ struct AnimatorController {
         float clipLength = 1.f;  // seconds at speed 1
         bool loop = true;
         std::string speedParameter;  // float parameter multiplying the speed, empty for none
+        // Nothing shown in it moves with time (a wall standing): an animator resting in this
+        // looping state sleeps out of the frame's walk, its time standing still, until a
+        // trigger, a bool or Play wakes it.
+        bool still = false;
     };
     struct Condition {
         enum class Kind { Trigger, BoolTrue, BoolFalse } kind = Kind::Trigger;
@@ -44,12 +48,14 @@ public:
     void SetTrigger(const std::string& name) {
         triggers_[name] = true;
         changed_ = true;
+        Wake();
     }
     void ResetTrigger(const std::string& name) { triggers_.erase(name); }
     bool IsTriggerSet(const std::string& name) const;
     void SetBool(const std::string& name, bool v) {
         bools_[name] = v;
         changed_ = true;
+        Wake();
     }
     bool GetBool(const std::string& name) const;
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
