@@ -17,6 +17,8 @@ engine::SyncCoalescer& Coalescer() {
 
 // True when some mounted file system has a syncfs (IDBFS at /persistent in the page); under
 // node the folders are real files and there is nothing to copy.
+// The bodies below are JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, smashway_storage_mirrored, (), {
     try {
         return FS.getMounts(FS.root.mount).some(function(m) { return !!(m.type && m.type.syncfs); }) ? 1 : 0;
@@ -38,8 +40,7 @@ EM_JS(void, smashway_storage_start_sync, (), {
         FS.syncfs(false, finish);
     } catch (e) {
         // Reported on the next tick so the caller never re-enters the coalescer.
-        setTimeout(
-            function() { finish(e); }, 0);
+        setTimeout(function() { finish(e); }, 0);
     }
 });
 
@@ -50,7 +51,7 @@ EM_JS(void, smashway_storage_stamp_ahead, (const char* path), {
         var stamps = Module.smashwayStamps || (Module.smashwayStamps = {});
         var t = FS.stat(p).mtime.getTime();
         var last = stamps[p];
-        if (last != = undefined && t <= last) {
+        if (last !== undefined && t <= last) {
             t = last + 1;
             FS.utime(p, new Date(t), new Date(t));
         }
@@ -59,6 +60,7 @@ EM_JS(void, smashway_storage_stamp_ahead, (const char* path), {
         // A file gone again has nothing to mirror.
     }
 });
+// clang-format on
 
 namespace {
 

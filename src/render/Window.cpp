@@ -1,13 +1,13 @@
 #include "render/Window.h"
 
-#include <GLFW/glfw3.h>
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "render/Gl.h"
+// GLFW after our GL header, so that it does not pick a GL header of its own.
+#include <GLFW/glfw3.h>
+#include <stb/stb_image_write.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -27,22 +27,24 @@ Window* g_pageWindow = nullptr;  // the one window a page has, for pagehide
 #if defined(__EMSCRIPTEN__)
 // The page's safe-area insets in CSS pixels, read from an element the shell pads with
 // env(safe-area-inset-*); zero when the shell has none.
+// The bodies below are JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(double, smashway_safe_inset, (int side), {
     var e = document.getElementById('safe-area');
     if (!e) return 0;
     var s = getComputedStyle(e);
-    var v = [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ][side];
+    var v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side];
     return parseFloat(v) || 0;
 });
 
 // pagehide has no html5.h callback; it is the last event a closing or frozen tab gets.
 EM_JS(void, smashway_listen_pagehide, (), {
-    window.addEventListener(
-        'pagehide', function() { Module['_smashway_page_hidden'](); });
+    window.addEventListener('pagehide', function() { Module['_smashway_page_hidden'](); });
 });
 
 // The page keeps the browser's prefers-reduced-motion answer on the module.
 EM_JS(int, smashway_prefers_reduced_motion, (), { return Module['prefersReducedMotion'] ? 1 : 0; });
+// clang-format on
 
 bool Window::PrefersReducedMotion() const { return smashway_prefers_reduced_motion() != 0; }
 

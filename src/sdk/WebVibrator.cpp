@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+// The bodies below are JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, smashway_vibrate, (int milliseconds), {
     try {
         if (typeof navigator == "undefined" || typeof navigator.vibrate != "function") return;
@@ -14,6 +16,7 @@ EM_JS(void, smashway_vibrate, (int milliseconds), {
     } catch (e) {
     }
 });
+// clang-format on
 
 namespace sdk {
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+// The fixture's bodies are JavaScript, which clang-format would break.
+// clang-format off
 // Node has no IndexedDB: a stand-in mount with a syncfs that answers at once, with an error
 // when Module.fakeSyncError is set.
 class WebStorageUnderNode : public ::testing::Test {
@@ -22,22 +24,19 @@ protected:
             Module.realGetMounts = FS.getMounts;
             Module.fakeSyncs = 0;
             Module.fakeSyncError = null;
-            var fake = {type : {syncfs : function(mount, populate, cb){Module.fakeSyncs++;
-            cb(populate ? "populate asked" : Module.fakeSyncError);
-            }
+            var fake = {type : {syncfs : function(mount, populate, cb) {
+                Module.fakeSyncs++;
+                cb(populate ? "populate asked" : Module.fakeSyncError);
+            }}};
+            FS.getMounts = function() { return [fake]; };
+        });
     }
+    void TearDown() override {
+        EM_ASM({ FS.getMounts = Module.realGetMounts; });
+    }
+    static int FakeSyncs() { return EM_ASM_INT({ return Module.fakeSyncs; }); }
 };
-FS.getMounts = function() { return [fake]; };
-});
-}
-void TearDown() override {
-    EM_ASM({ FS.getMounts = Module.realGetMounts; });
-}
-static int FakeSyncs() {
-    return EM_ASM_INT({ return Module.fakeSyncs; });
-}
-}
-;
+// clang-format on
 
 TEST_F(WebStorageUnderNode, PageHideSyncsAtOnceAndCountsEveryFinishedPass) {
     const int before = engine::web::CompletedSyncs();
