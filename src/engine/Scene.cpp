@@ -187,17 +187,17 @@ void Scene::Step(float realDelta) {
         t.deltaTime = t.fixedDeltaTime;
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
-            WalkPhase(0, [](Component* c) { c->FixedUpdate(); });
+            WalkPhase(kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
         }
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
     RunPendingStarts();
-    WalkPhase(1, [](Component* c) { c->Update(); });
+    WalkPhase(kUpdateHook, [](Component* c) { c->Update(); });
     ResumeRoutines();
     RunTimers();
     for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
-    WalkPhase(2, [](Component* c) { c->LateUpdate(); });
+    WalkPhase(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
     FlushDestroys();
 }

@@ -125,7 +125,7 @@ private:
         std::size_t at = 0, end = 0;
         std::uint64_t walkSeq = 0;
     };
-    static constexpr int kHooks = 3;  // FixedUpdate, Update, LateUpdate
+    static constexpr int kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHooks = 3;
     static unsigned char AbsentBit(int hook);
     template <class F>
     void WalkPhase(int hook, F&& f);
