@@ -1,9 +1,14 @@
 #pragma once
 // Animation state machine per model: named parameters, authored states with clip lengths,
 // transitions on triggers, bools and clip ends. Renderers pose models from currentState().
+//
+// Parameter names are resolved to ids once (Animator::ParameterId, the same id in every
+// animator), and a controller's states and transitions to indices the first time an animator
+// binds it, so setting a parameter or advancing a frame looks nothing up by name.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -38,6 +43,14 @@ struct AnimatorController {
     std::map<std::string, float> defaultFloats;
 
     const State* Find(const std::string& n) const;
+
+    /// The controller with its names resolved; made on first use, so set the controller up
+    /// before an animator binds it.
+    struct Resolved;
+    const Resolved& resolved() const;
+
+private:
+    mutable std::shared_ptr<const Resolved> resolved_;
 };
 
 class Animator : public Component {
@@ -45,23 +58,28 @@ public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.f;
 
-    void SetTrigger(const std::string& name) {
-        triggers_[name] = true;
-        changed_ = true;
-        Wake();
-    }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
-    bool IsTriggerSet(const std::string& name) const;
-    void SetBool(const std::string& name, bool v) {
-        bools_[name] = v;
-        changed_ = true;
-        Wake();
-    }
-    bool GetBool(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-    float GetFloat(const std::string& name) const;
-    void SetInteger(const std::string& name, int v) { ints_[name] = v; }
-    int GetInteger(const std::string& name) const;
+    /// The id of a parameter name (registered on its first use, then found without
+    /// allocating). Ids are small and the same in every animator.
+    static int ParameterId(std::string_view name);
+
+    void SetTrigger(int id);
+    void SetTrigger(std::string_view name) { SetTrigger(ParameterId(name)); }
+    void ResetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(ParameterId(name)); }
+    bool IsTriggerSet(int id) const;
+    bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(KnownId(name)); }
+    void SetBool(int id, bool v);
+    void SetBool(std::string_view name, bool v) { SetBool(ParameterId(name), v); }
+    bool GetBool(int id) const;
+    bool GetBool(std::string_view name) const { return GetBool(KnownId(name)); }
+    void SetFloat(int id, float v);
+    void SetFloat(std::string_view name, float v) { SetFloat(ParameterId(name), v); }
+    float GetFloat(int id) const;
+    float GetFloat(std::string_view name) const { return GetFloat(KnownId(name)); }
+    void SetInteger(int id, int v);
+    void SetInteger(std::string_view name, int v) { SetInteger(ParameterId(name), v); }
+    int GetInteger(int id) const;
+    int GetInteger(std::string_view name) const { return GetInteger(KnownId(name)); }
 
     /// Jumps to a state at its start.
     void Play(const std::string& state);
@@ -81,13 +99,26 @@ public:
     void Update() override;
 
 private:
-    bool ConditionsHold(const AnimatorController::Transition& t) const;
-    std::map<std::string, bool> triggers_, bools_;
-    std::map<std::string, float> floats_;
-    std::map<std::string, int> ints_;
+    struct Parameter {
+        float f = 0.f;
+        int i = 0;
+        bool trigger = false;
+        bool b = false;
+    };
+    /// The id of a registered name, or -1 (a getter registers nothing).
+    static int KnownId(std::string_view name);
+    Parameter& Slot(int id);
+    const Parameter* Peek(int id) const;
+    // Takes the controller's resolved form (again after the controller was replaced).
+    void Bind();
+    void Enter(int stateIndex);
+
+    std::vector<Parameter> params_;  // by parameter id
     std::string state_;
     const AnimatorController::State* stateData_ = nullptr;
+    int stateIndex_ = -1;                             // in the controller's states, -1 for a state it does not have
     const AnimatorController* stateOwner_ = nullptr;  // the controller stateData_ points into
+    const AnimatorController::Resolved* resolved_ = nullptr;
     float stateTime_ = 0;
     // Transitions depend only on parameters and clip ends: re-test them only after a change.
     bool changed_ = true;

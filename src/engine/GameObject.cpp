@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Scene.h"
@@ -54,11 +55,18 @@ void GameObject::PropagateActivity(bool wasActive) {
             scene_->StopRoutinesOf(c);
         }
     }
-    auto kids = transform_.children();
-    for (Transform* ch : kids) {
-        GameObject* g = ch->gameObject();
+    // The children as they were, since callbacks may reparent them: copied onto one stack
+    // shared by the nested calls (each works above where it began), which keeps its room,
+    // so switching an object on or off allocates nothing.
+    static thread_local std::vector<Transform*> kids;
+    const std::size_t from = kids.size();
+    kids.insert(kids.end(), transform_.children().begin(), transform_.children().end());
+    const std::size_t to = kids.size();
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject* g = kids[i]->gameObject();
         if (g->activeSelf_) g->PropagateActivity(wasActive);
     }
+    kids.resize(from);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

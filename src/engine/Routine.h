@@ -10,11 +10,16 @@
 //   }
 //
 // Take parameters by value: a routine outlives the call that started it.
+//
+// Frames come from engine::BlockPool, so starting a routine in a steady frame reuses the
+// block of an earlier one instead of asking the heap.
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
+#include "engine/BlockPool.h"
 #include "engine/Coroutine.h"
 
 namespace engine {
@@ -43,10 +48,14 @@ public:
         WaitKind kind = WaitKind::None;
         double until = 0;  // the clock value at which a timed wait ends
         std::function<bool()> condition;
+        bool conditionNegated = false;  // WaitWhile: ready once the condition fails
         coro::coroutine_handle<promise_type> child;
         // Clock values read when a wait begins; set by the scheduler before each resume.
         double gameTimeNow = 0;
         double realTimeNow = 0;
+
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -71,13 +80,18 @@ public:
         coro::suspend_always await_transform(WaitUntil w) {
             kind = WaitKind::Until;
             condition = std::move(w.condition);
+            conditionNegated = false;
             return {};
         }
         coro::suspend_always await_transform(WaitWhile w) {
+            // Kept as it is and negated when tested: wrapping it would allocate.
             kind = WaitKind::Until;
-            condition = [c = std::move(w.condition)] { return !c(); };
+            condition = std::move(w.condition);
+            conditionNegated = true;
             return {};
         }
+        /// An Until wait is over (no condition counts as over).
+        bool ConditionMet() const { return !condition || condition() != conditionNegated; }
         coro::suspend_always await_transform(Routine&& r) {
             kind = WaitKind::Child;
             child = r.Release();

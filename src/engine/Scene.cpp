@@ -8,7 +8,15 @@
 
 namespace engine {
 
-Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {}
+namespace {
+constexpr int kSpareRoutines = 64;
+}  // namespace
+
+Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {
+    // Records for as many routines as a busy run has at once, so its first peaks do not
+    // allocate either.
+    for (int i = 0; i < kSpareRoutines; ++i) spareRoutines_.emplace_back().stack.reserve(4);
+}
 
 Scene::~Scene() { Shutdown(); }
 
@@ -206,7 +214,13 @@ void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<
 
 Scene::TimerId Scene::AddTimer(float seconds, std::function<void()> fn) {
     const TimerId id = nextTimer_++;
-    timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn)});
+    timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn), nullptr});
+    return id;
+}
+
+Scene::TimerId Scene::AddTimer(float seconds, const Object& owner, std::function<void()> fn) {
+    const TimerId id = nextTimer_++;
+    timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn), owner.Life()});
     return id;
 }
 
@@ -217,26 +231,55 @@ void Scene::CancelTimer(TimerId id) {
 
 void Scene::RunTimers() {
     if (timers_.empty()) return;
-    std::vector<Timer> due;
-    std::vector<Timer> later;
-    for (auto& tm : timers_) {
+    // The due ones move to dueTimers_ and the rest close up in place, both keeping their
+    // room, so a frame with timers waiting allocates nothing.
+    dueTimers_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        Timer& tm = timers_[i];
         if (!tm.fn) continue;
-        (tm.due <= time_.unscaledTime + 1e-9 ? due : later).push_back(std::move(tm));
+        if (tm.due <= time_.unscaledTime + 1e-9)
+            dueTimers_.push_back(std::move(tm));
+        else if (kept != i)
+            timers_[kept++] = std::move(tm);
+        else
+            ++kept;
     }
-    timers_ = std::move(later);
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.due < b.due; });
-    for (auto& tm : due) {
-        if (tm.fn) tm.fn();
+    timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(kept), timers_.end());
+    // Insertion sort: stable like the order they were added in, and without the buffer
+    // std::stable_sort asks for (a frame has a handful due at most).
+    for (std::size_t i = 1; i < dueTimers_.size(); ++i)
+        for (std::size_t j = i; j > 0 && dueTimers_[j].due < dueTimers_[j - 1].due; --j)
+            std::swap(dueTimers_[j], dueTimers_[j - 1]);
+    // Calls may add timers (to timers_, for a later frame); cancelling one of these has no
+    // effect any more, as before.
+    for (std::size_t i = 0; i < dueTimers_.size(); ++i) {
+        Timer& tm = dueTimers_[i];
+        if (tm.fn && (!tm.owner || tm.owner->alive)) tm.fn();
     }
+    dueTimers_.clear();
 }
 
 RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
     const RoutineId id = nextRoutine_++;
-    routines_.push_back(Running{id, owner, {h}, time_.frameCount});
+    // A record of a finished routine is taken back with its stack's room, so a start in a
+    // steady frame allocates nothing.
+    if (spareRoutines_.empty())
+        routines_.emplace_back();
+    else
+        routines_.splice(routines_.end(), spareRoutines_, spareRoutines_.begin());
+    Running& r = routines_.back();
+    r.id = id;
+    r.owner = owner;
+    r.stack.clear();
+    r.stack.push_back(h);
+    r.bornFrame = time_.frameCount;
+    r.stopped = false;
+    r.resuming = false;
     // Run to the first wait now, as a caller expects.
-    Drive(routines_.back());
+    Drive(r);
     return id;
 }
 
@@ -278,7 +321,7 @@ bool Scene::Ready(const Running& r) const {
         case Routine::WaitKind::RealTime:
             return time_.unscaledTime + 1e-9 >= p.until;
         case Routine::WaitKind::Until:
-            return !p.condition || p.condition();
+            return p.ConditionMet();
         default:
             return true;
     }
@@ -292,7 +335,11 @@ void Scene::ResumeRoutines() {
         if (Ready(r)) Drive(r);
     }
     --walkDepth_;
-    routines_.remove_if([](const Running& r) { return r.stopped; });
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        auto next = std::next(it);
+        if (it->stopped) spareRoutines_.splice(spareRoutines_.end(), routines_, it);
+        it = next;
+    }
 }
 
 void Scene::StopRoutine(RoutineId id) {
@@ -390,7 +437,9 @@ void Scene::Shutdown() {
         r.stack.clear();
     }
     routines_.clear();
+    spareRoutines_.clear();
     timers_.clear();
+    dueTimers_.clear();
     extensions_.clear();
     objects_.clear();
     components_.clear();

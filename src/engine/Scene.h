@@ -69,6 +69,9 @@ public:
 
     /// Runs fn once after `seconds` of unscaled time, on the loop. Cancel with CancelTimer.
     TimerId AddTimer(float seconds, std::function<void()> fn);
+    /// The same, skipped once owner is destroyed: fn may capture the owner itself instead of
+    /// a handle to it (a capture of one pointer is kept without allocating).
+    TimerId AddTimer(float seconds, const Object& owner, std::function<void()> fn);
     void CancelTimer(TimerId id);
 
     void ApplicationPause(bool paused);
@@ -95,10 +98,10 @@ public:
 
 private:
     struct Running {
-        RoutineId id;
-        Component* owner;
+        RoutineId id = 0;
+        Component* owner = nullptr;
         std::vector<Routine::Handle> stack;  // awaited child routines on top
-        long long bornFrame;
+        long long bornFrame = 0;
         bool stopped = false;
         bool resuming = false;
     };
@@ -106,6 +109,7 @@ private:
         TimerId id;
         double due;
         std::function<void()> fn;
+        std::shared_ptr<Liveness> owner;  // empty for a timer without one
     };
     template <class F>
     void Walk(F&& f);
@@ -152,7 +156,9 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::list<Running> routines_;
+    std::list<Running> spareRoutines_;  // records of ended routines, reused by the next starts
     std::vector<Timer> timers_;
+    std::vector<Timer> dueTimers_;  // the timers one RunTimers calls, kept for its room
     std::vector<std::function<void()>> hooks_[3];
     std::map<std::type_index, std::shared_ptr<void>> extensions_;
     Time time_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -18,6 +19,13 @@ namespace tween {
 namespace {
 
 using detail::Core;
+
+// Tween records come from the engine's block pool: a tween made in a steady frame reuses the
+// block of one that ended.
+template <class T, class... A>
+std::shared_ptr<T> Make(A&&... args) {
+    return std::allocate_shared<T>(engine::PoolAllocator<T>{}, std::forward<A>(args)...);
+}
 
 // A property of an object reached through plain functions (no allocation per frame).
 template <class Obj, class T>
@@ -283,12 +291,12 @@ Tween LaunchOnTransform(engine::Transform& t, std::shared_ptr<Core> core, float 
 template <class Obj, class T>
 Tween LaunchProperty(Obj& o, typename PropertyCore<Obj, T>::Get get, typename PropertyCore<Obj, T>::Set set, T to,
                      float duration) {
-    return Launch(o.scene(), std::make_shared<PropertyCore<Obj, T>>(&o, get, set, to), duration, &o, &o);
+    return Launch(o.scene(), Make<PropertyCore<Obj, T>>(&o, get, set, to), duration, &o, &o);
 }
 
 template <class T>
 Tween LaunchValue(engine::Scene& scene, std::function<T()> g, std::function<void(T)> s, T to, float duration) {
-    return Launch(scene, std::make_shared<ValueCore<T>>(std::move(g), std::move(s), to), duration, nullptr, nullptr);
+    return Launch(scene, Make<ValueCore<T>>(std::move(g), std::move(s), to), duration, nullptr, nullptr);
 }
 
 }  // namespace
@@ -298,7 +306,7 @@ TweenManager& Manager(engine::Scene& scene) { return scene.Extension<TweenManage
 Tween Move(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
     return LaunchOnTransform(t,
-                             std::make_shared<P>(
+                             Make<P>(
                                  t.gameObject(), [](engine::GameObject& g) { return g.transform().position(); },
                                  [](engine::GameObject& g, const glm::vec3& v) { g.transform().SetPosition(v); }, to),
                              duration);
@@ -308,7 +316,7 @@ Tween LocalMove(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
     return LaunchOnTransform(
         t,
-        std::make_shared<P>(
+        Make<P>(
             t.gameObject(), [](engine::GameObject& g) -> glm::vec3 { return g.transform().localPosition; },
             [](engine::GameObject& g, const glm::vec3& v) { g.transform().localPosition = v; }, to),
         duration);
@@ -318,18 +326,18 @@ Tween Scale(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
     return LaunchOnTransform(
         t,
-        std::make_shared<P>(
+        Make<P>(
             t.gameObject(), [](engine::GameObject& g) -> glm::vec3 { return g.transform().localScale; },
             [](engine::GameObject& g, const glm::vec3& v) { g.transform().localScale = v; }, to),
         duration);
 }
 
 Tween Rotate(engine::Transform& t, glm::vec3 toEuler, float duration, RotateMode mode) {
-    return LaunchOnTransform(t, std::make_shared<RotateCore>(t.gameObject(), false, toEuler, mode), duration);
+    return LaunchOnTransform(t, Make<RotateCore>(t.gameObject(), false, toEuler, mode), duration);
 }
 
 Tween LocalRotate(engine::Transform& t, glm::vec3 toEuler, float duration, RotateMode mode) {
-    return LaunchOnTransform(t, std::make_shared<RotateCore>(t.gameObject(), true, toEuler, mode), duration);
+    return LaunchOnTransform(t, Make<RotateCore>(t.gameObject(), true, toEuler, mode), duration);
 }
 
 Tween AnchorPos(engine::RectTransform& r, glm::vec2 to, float duration) {
@@ -369,27 +377,25 @@ Tween Fade(engine::Graphic& g, float toAlpha, float duration) {
 }
 
 Tween LocalJump(engine::Transform& t, glm::vec3 end, float power, int numJumps, float duration) {
-    return LaunchOnTransform(t, std::make_shared<JumpCore>(t.gameObject(), end, power, numJumps), duration);
+    return LaunchOnTransform(t, Make<JumpCore>(t.gameObject(), end, power, numJumps), duration);
 }
 
 Tween ShakePosition(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
                     bool snapping, bool fadeOut) {
-    auto core = std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Position, strength, vibrato, randomness,
-                                            snapping, fadeOut);
+    auto core = Make<ShakeCore>(t.gameObject(), ShakeKind::Position, strength, vibrato, randomness, snapping, fadeOut);
     return LaunchOnTransform(t, std::move(core), duration);
 }
 
 Tween ShakeRotation(engine::Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
                     bool fadeOut) {
-    auto core =
-        std::make_shared<ShakeCore>(t.gameObject(), ShakeKind::Rotation, strength, vibrato, randomness, false, fadeOut);
+    auto core = Make<ShakeCore>(t.gameObject(), ShakeKind::Rotation, strength, vibrato, randomness, false, fadeOut);
     return LaunchOnTransform(t, std::move(core), duration);
 }
 
 Tween ShakeAnchorPos(engine::RectTransform& r, float duration, glm::vec2 strength, int vibrato, float randomness,
                      bool snapping, bool fadeOut) {
-    auto core = std::make_shared<ShakeCore>(&r, ShakeKind::Anchor, glm::vec3(strength, 0.f), vibrato, randomness,
-                                            snapping, fadeOut);
+    auto core =
+        Make<ShakeCore>(&r, ShakeKind::Anchor, glm::vec3(strength, 0.f), vibrato, randomness, snapping, fadeOut);
     return Launch(r.scene(), std::move(core), duration, &r, &r);
 }
 
@@ -411,13 +417,13 @@ Tween To(engine::Scene& scene, std::function<glm::vec4()> getter, std::function<
 }
 
 Tween Value(engine::Scene& scene, float from, float to, float duration, std::function<void(float)> setter) {
-    auto core = std::make_shared<ValueCore<float>>(nullptr, std::move(setter), to);
+    auto core = Make<ValueCore<float>>(nullptr, std::move(setter), to);
     core->SetFrom(from);
     return Launch(scene, std::move(core), duration, nullptr, nullptr);
 }
 
 Sequence NewSequence(engine::Scene& scene) {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = Make<detail::SequenceCore>();
     Manager(scene).Adopt(core);
     return Sequence(std::move(core));
 }

@@ -46,4 +46,70 @@ TEST(Animator, TransitionsOnBoolsTriggersAndClipEnds) {
     EXPECT_FLOAT_EQ(a->GetFloat("JumpMultiplier"), 2.f);
 }
 
+// Names and ids reach the same parameter; a name the controller does not use still holds
+// its value; a getter registers nothing; Rebind clears all but the controller's defaults.
+TEST(Animator, ParametersByIdAndByNameAreOneAndRebindResetsThem) {
+    engine::Scene scene;
+    auto* go = scene.CreateGameObject("hero");
+    go->SetActive(false);
+    auto* a = go->AddComponent<engine::Animator>();
+    a->controller = Controller();
+    go->SetActive(true);
+
+    const int jump = engine::Animator::ParameterId("Jump");
+    EXPECT_EQ(engine::Animator::ParameterId("Jump"), jump);
+    EXPECT_NE(engine::Animator::ParameterId("Run"), jump);
+    a->SetTrigger(jump);
+    EXPECT_TRUE(a->IsTriggerSet("Jump"));
+    a->ResetTrigger("Jump");
+    EXPECT_FALSE(a->IsTriggerSet(jump));
+
+    // The same name is a separate trigger, bool, float and integer, as before.
+    a->SetBool("Jump", true);
+    a->SetFloat("Jump", 0.5f);
+    a->SetInteger("Jump", 7);
+    EXPECT_FALSE(a->IsTriggerSet("Jump"));
+    EXPECT_TRUE(a->GetBool(jump));
+    EXPECT_FLOAT_EQ(a->GetFloat(jump), 0.5f);
+    EXPECT_EQ(a->GetInteger(jump), 7);
+
+    a->SetFloat("NotInTheController", 3.f);
+    EXPECT_FLOAT_EQ(a->GetFloat("NotInTheController"), 3.f);
+    EXPECT_FLOAT_EQ(a->GetFloat("NeverSetAnywhere"), 0.f);
+    EXPECT_FALSE(a->GetBool("NeverSetAnywhere"));
+    EXPECT_EQ(a->GetInteger(-1), 0);
+
+    // Stepping with nothing changed keeps the state and only moves its time.
+    scene.Step(0.1f);
+    EXPECT_EQ(a->currentState(), "Idle");
+    EXPECT_NEAR(a->stateTime(), 0.1f, 1e-6f);
+
+    a->Rebind();
+    EXPECT_FALSE(a->GetBool(jump));
+    EXPECT_FLOAT_EQ(a->GetFloat("NotInTheController"), 0.f);
+    EXPECT_FLOAT_EQ(a->GetFloat("JumpMultiplier"), 2.f);
+    EXPECT_EQ(a->currentState(), "Idle");
+}
+
+// A state played by a name the controller does not have stays named and takes transitions
+// that leave it by that name.
+TEST(Animator, AStateUnknownToTheControllerIsMatchedByName) {
+    engine::Scene scene;
+    auto* go = scene.CreateGameObject("hero");
+    go->SetActive(false);
+    auto* a = go->AddComponent<engine::Animator>();
+    auto c = Controller();
+    using C = engine::AnimatorController;
+    c->transitions.push_back({"Stunned", "Run", {{C::Condition::Kind::BoolTrue, "Run"}}, false});
+    a->controller = c;
+    go->SetActive(true);
+    a->Play("Stunned");
+    scene.Step(0.1f);
+    EXPECT_EQ(a->currentState(), "Stunned");
+    EXPECT_FLOAT_EQ(a->CurrentClipLength(), 0.f);
+    a->SetBool("Run", true);
+    scene.Step(0.1f);
+    EXPECT_EQ(a->currentState(), "Run");
+}
+
 }  // namespace

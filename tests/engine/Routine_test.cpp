@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,18 @@ struct Runner : engine::Component {
             co_await engine::NextFrame{};
         }
         log.push_back("cancelled");
+    }
+    engine::Routine While() {
+        co_await engine::WaitWhile{[this] { return !flag; }};
+        log.push_back("while");
+    }
+    char* bigScratch = nullptr;
+    engine::Routine Big() {
+        char scratch[3 * engine::BlockPool::kLargest];
+        bigScratch = scratch;  // its address escapes, so it lives in the frame across the wait
+        co_await engine::NextFrame{};
+        bigScratch[0] = 'b';
+        log.push_back(scratch[0] == 'b' ? "big" : "");
     }
     engine::Routine StopsItself() {
         log.push_back("before");
@@ -129,6 +142,29 @@ TEST_F(RoutineTest, CancellationEndsALoopAndSelfStopIsSafe) {
     r->StartCoroutine(r->StopsItself());
     Frames(2);
     EXPECT_EQ(r->log, (std::vector<std::string>{"before"}));
+}
+
+// Frames go back to the pool whichever way a routine ends (finished, stopped, its child
+// destroyed with it, its owner gone), and a frame too large for the pool takes the heap.
+TEST_F(RoutineTest, FramesReturnToThePoolHoweverARoutineEnds) {
+    const std::size_t before = engine::BlockPool::InUse();
+    r->StartCoroutine(r->Parent());  // two frames: parent and child
+    const auto stopped = r->StartCoroutine(r->Looping({}));
+    r->StartCoroutine(r->While());
+    r->StartCoroutine(r->Big());
+    EXPECT_EQ(engine::BlockPool::InUse(), before + 4) << "the large frame should not be a pool block";
+    Frames(2);
+    r->StopCoroutine(stopped);
+    r->flag = true;
+    Frames(1);
+    EXPECT_EQ(engine::BlockPool::InUse(), before);
+    EXPECT_EQ(r->log.back(), "while");
+    EXPECT_NE(std::find(r->log.begin(), r->log.end(), "big"), r->log.end());
+    // A child awaited when its owner goes is freed with its parent.
+    r->StartCoroutine(r->Parent());
+    scene.Destroy(r->gameObject());
+    Frames(1);
+    EXPECT_EQ(engine::BlockPool::InUse(), before);
 }
 
 }  // namespace

@@ -241,6 +241,21 @@ TEST(Scene, TimersFireOnTheLoopInUnscaledTime) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST(Scene, ATimerWithAnOwnerIsSkippedOnceTheOwnerIsGoneAndDueTimersRunInDueOrder) {
+    engine::Scene scene;
+    std::string order;
+    auto* owner = scene.CreateGameObject("owner")->AddComponent<engine::Component>();
+    scene.AddTimer(0.05f, [&] { order += "b"; });
+    scene.AddTimer(0.02f, *owner, [&] { order += "a"; });
+    scene.AddTimer(0.5f, *owner, [&] { order += "late"; });
+    scene.Step(0.1f);  // both due in one frame: the earlier first
+    EXPECT_EQ(order, "ab");
+    scene.Destroy(owner->gameObject());
+    scene.Step(0.1f);
+    for (int i = 0; i < 10; ++i) scene.Step(0.1f);
+    EXPECT_EQ(order, "ab");
+}
+
 TEST(Scene, PauseAndQuitReachActiveComponents) {
     struct App : engine::Component {
         int pauses = 0, resumes = 0, quits = 0;

@@ -49,7 +49,15 @@ IPointerHandler* FindHandler(GameObject* go, Kind kind, GameObject** where) {
 }  // namespace
 
 std::vector<GameObject*> UIInput::DrawOrder(Scene& scene) {
+    std::vector<GameObject*> out;
     std::vector<Canvas*> canvases;
+    DrawOrder(scene, out, canvases);
+    return out;
+}
+
+void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out, std::vector<Canvas*>& canvases) {
+    out.clear();
+    canvases.clear();
     for (const auto& o : scene.objects()) {
         if (o->destroyPending() || !o->activeInHierarchy()) continue;
         if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
@@ -60,16 +68,18 @@ std::vector<GameObject*> UIInput::DrawOrder(Scene& scene) {
             if (!nested) canvases.push_back(c);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<GameObject*> out;
+    // Insertion sort: stable, and without the buffer std::stable_sort asks for (a handful of
+    // root canvases).
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
     for (Canvas* c : canvases) Collect(c->gameObject(), out);
-    return out;
 }
 
 GameObject* UIInput::Raycast(glm::vec2 pos) const {
-    auto order = DrawOrder(scene_);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    // The lists keep their room between presses, so a tap allocates nothing.
+    DrawOrder(scene_, order_, canvases_);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         GameObject* go = *it;
         auto* g = go->GetComponent<Graphic>();
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;

@@ -51,9 +51,12 @@ private:
         PointerEventData data;
     };
     Press* FindPress(int pointerId);
+    static void DrawOrder(Scene& scene, std::vector<GameObject*>& out, std::vector<Canvas*>& canvases);
 
     Scene& scene_;
     std::vector<Press> presses_;
+    mutable std::vector<GameObject*> order_;  // Raycast's, kept for their room
+    mutable std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine

@@ -54,39 +54,46 @@ void PlayerAnimator::OnDisable() {
     CancelLandingTimer();
 }
 
+void PlayerAnimator::OnDestroy() {
+    // The jump may play on without us (it moves the model); its landing is ours.
+    jumpTween_.OnComplete(nullptr);
+}
+
 void PlayerAnimator::Init() {
     if (dependencyContainer) pathFollower = dependencyContainer->PathFollower;
 }
 
 void PlayerAnimator::ResetLastTrigger() {
-    if (engine::Animator* a = animator.Get()) a->ResetTrigger(lastKey);
+    if (engine::Animator* a = animator.Get()) a->ResetTrigger(lastKeyId_);
 }
 
 void PlayerAnimator::SetIdleAnimation() {
     ResetLastTrigger();
     if (engine::Animator* a = animator.Get()) {
-        a->SetBool(isRun, false);
-        a->SetTrigger(idleKey);
+        a->SetBool(ids_.isRun, false);
+        a->SetTrigger(ids_.idle);
     }
     lastKey = idleKey;
+    lastKeyId_ = ids_.idle;
 }
 
 void PlayerAnimator::SetRunAnimation() {
     ResetLastTrigger();
     const bool fury = playerStorage && playerStorage->ConcretePlayer().isFury;
     if (engine::Animator* a = animator.Get()) {
-        a->SetBool(isRun, true);
-        a->SetFloat(blendSpeedKey, fury ? 0.01f : 0.f);
+        a->SetBool(ids_.isRun, true);
+        a->SetFloat(ids_.blendSpeed, fury ? 0.01f : 0.f);
     }
 }
 
 void PlayerAnimator::SetVictoryAnimation() {
     ResetLastTrigger();
     if (engine::Animator* a = animator.Get()) {
-        a->SetBool(isRun, false);
-        a->SetTrigger(winKey);
+        a->SetBool(ids_.isRun, false);
+        a->SetTrigger(ids_.win);
     }
     lastKey = winKey;
+    lastKeyId_ = ids_.win;
 }
 
 void PlayerAnimator::SetDieAnimation() {
@@ -94,11 +101,12 @@ void PlayerAnimator::SetDieAnimation() {
     KillSequence();
     randomValue = scene().random().Range(0, 2);
     if (engine::Animator* a = animator.Get()) {
-        a->SetBool(isRun, false);
-        a->SetTrigger(dieKey);
-        a->SetFloat(blendDieKey, static_cast<float>(randomValue));
+        a->SetBool(ids_.isRun, false);
+        a->SetTrigger(ids_.die);
+        a->SetFloat(ids_.blendDie, static_cast<float>(randomValue));
     }
     lastKey = dieKey;
+    lastKeyId_ = ids_.die;
     isJump = false;
 }
 
@@ -125,9 +133,9 @@ void PlayerAnimator::JumpTrigger() {
     if (soundEvent) soundEvent->PlaySound(SoundType::JumpStart);
     ResetLastTrigger();
     if (engine::Animator* a = animator.Get()) {
-        a->SetBool(isRun, false);
-        a->SetTrigger(jumpKey);
-        a->SetFloat(blendJumpKey, static_cast<float>(randomValue));
+        a->SetBool(ids_.isRun, false);
+        a->SetTrigger(ids_.jump);
+        a->SetFloat(ids_.blendJump, static_cast<float>(randomValue));
     }
     isJump = true;
     isPunching = false;
@@ -137,13 +145,12 @@ void PlayerAnimator::JumpTrigger() {
         if (!jumpProxy_) jumpProxy_ = scene().CreateGameObject("JumpProxy", &transform());
         root = &jumpProxy_->transform();
     }
-    engine::Ref<PlayerAnimator> self(this);
     jumpTween_ = tween::LocalJump(*root, glm::vec3(0.f), jumpHeight, 1, jumpDuration);
-    jumpTween_.SetEase(tween::Ease::InSine).OnComplete([self] {
-        if (PlayerAnimator* a = self.Get()) a->OnJumpComplete();
-    });
+    // A capture of this alone is kept without allocating; OnDestroy lets go of it.
+    jumpTween_.SetEase(tween::Ease::InSine).OnComplete([this] { OnJumpComplete(); });
     playerSequence.Join(jumpTween_);
     lastKey = jumpKey;
+    lastKeyId_ = ids_.jump;
 }
 
 void PlayerAnimator::OnJumpComplete() {
@@ -152,12 +159,9 @@ void PlayerAnimator::OnJumpComplete() {
     if (engine::ParticleSystem* ps = crackParticles.Get()) ps->Play();
     if (soundEvent) soundEvent->PlaySound(SoundType::JumpPlayer);
     if (engine::Transform* root = Root()) root->localPosition = inGame ? glm::vec3(0.f) : glm::vec3(0.f, 0.2f, 0.f);
-    engine::Ref<PlayerAnimator> self(this);
-    landingTimer_ = scene().AddTimer(0.1f, [self] {
-        if (PlayerAnimator* a = self.Get()) {
-            a->landingTimer_ = 0;
-            a->isJump = false;
-        }
+    landingTimer_ = scene().AddTimer(0.1f, *this, [this] {
+        landingTimer_ = 0;
+        isJump = false;
     });
 }
 
@@ -170,10 +174,11 @@ void PlayerAnimator::CancelLandingTimer() {
 void PlayerAnimator::SetPunchAnimation() {
     ResetLastTrigger();
     isPunching = true;
-    if (engine::Animator* a = animator.Get()) a->SetTrigger(punchKey);
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(ids_.punch);
     lastKey = punchKey;
+    lastKeyId_ = ids_.punch;
     randomValue = scene().random().Range(0, 2);
-    if (engine::Animator* a = animator.Get()) a->SetFloat(blendPunchKey, static_cast<float>(randomValue));
+    if (engine::Animator* a = animator.Get()) a->SetFloat(ids_.blendPunch, static_cast<float>(randomValue));
     StartCoroutine(PunchRecharge());
     if (PlayerInteraction* pi = playerInteraction.Get()) pi->HandlePunchTask();
 }

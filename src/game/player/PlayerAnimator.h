@@ -65,6 +65,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void Init();
     void SetIdleAnimation();
@@ -98,6 +99,17 @@ private:
     void KillSequence();
     void CancelLandingTimer();
     engine::Transform* Root() const { return skinContainer ? &skinContainer->transform() : nullptr; }
+
+    // The keys' parameter ids, resolved once.
+    struct Ids {
+        int jump, idle, win, die, punch, isRun, blendSpeed, blendJump, blendPunch, blendDie;
+    };
+    const Ids ids_{engine::Animator::ParameterId(jumpKey),       engine::Animator::ParameterId(idleKey),
+                   engine::Animator::ParameterId(winKey),        engine::Animator::ParameterId(dieKey),
+                   engine::Animator::ParameterId(punchKey),      engine::Animator::ParameterId(isRun),
+                   engine::Animator::ParameterId(blendSpeedKey), engine::Animator::ParameterId(blendJumpKey),
+                   engine::Animator::ParameterId(blendPunchKey), engine::Animator::ParameterId(blendDieKey)};
+    int lastKeyId_ = engine::Animator::ParameterId(lastKey);
 
     bool isJump = false;
     bool isPunching = false;

@@ -170,15 +170,13 @@ void PlayerInteraction::Advance() {
 }
 
 void PlayerInteraction::HandlePunchTask() {
-    engine::Ref<PlayerInteraction> self(this);
-    scene().AddTimer(0.2f, [self] {
-        PlayerInteraction* pi = self.Get();
-        if (!pi || pi->IsJumping()) return;
-        ObstaclePrefabData* wall = pi->obstacleForPuchDestroy.Get();
+    scene().AddTimer(0.2f, *this, [this] {
+        if (IsJumping()) return;
+        ObstaclePrefabData* wall = obstacleForPuchDestroy.Get();
         if (!wall || wall->WallType() != WallType::Destroyable || wall->IsDestroyed()) return;
         Observer::DestroyabelWallDestroyed.Raise();
         wall->HandleBasicDestroy();
-        pi->Advance();
+        Advance();
     });
 }
 
@@ -243,7 +241,7 @@ void PlayerInteraction::TutorCheck() {
 void PlayerInteraction::OnStartLvl() {
     Observer::SetDefaults.Raise();
     finishBonusRaised_ = false;
-    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.SoftTmp(0);
+    if (playerStorageSO) playerStorageSO->ConcretePlayer().currency.ClearTMPCurrency();
     if (PlayerAnimator* a = playerAnimator.Get()) a->SetRunAnimation();
     if (skinContainer) {
         engine::Transform& model = skinContainer->transform();

@@ -20,6 +20,15 @@ void Currency::MinusCurrency(std::int32_t amount, CurrencyType type) {
 
 void Currency::AddTMPCurrency(std::int32_t amount) { _softTmp = SaturatingAdd(_softTmp, amount); }
 
+void Currency::ClearTMPCurrency() { _softTmp = 0; }
+
+std::int32_t Currency::BankTMPCurrency() {
+    const std::int32_t moved = _softTmp;
+    _soft = SaturatingAdd(_soft, moved);
+    _softTmp = 0;
+    return moved;
+}
+
 void Currency::AddKey(std::int32_t count) {
     collectedKey = SaturatingAdd(collectedKey, count);
     ChangeKeyAction.Raise();

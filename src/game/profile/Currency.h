@@ -23,6 +23,8 @@ public:
     std::int32_t Hard() const { return _hard; }
     std::int32_t Soft() const { return _soft; }
     std::int32_t SoftTmp() const { return _softTmp; }
+    /// Sets the level's coins outright (no arithmetic, so nothing to saturate); the game's
+    /// own changes go through the methods below.
     void SoftTmp(std::int32_t v) { _softTmp = v; }
     std::int32_t HardTemp() const { return _hardTmp; }
     void HardTemp(std::int32_t v) { _hardTmp = v; }
@@ -36,6 +38,10 @@ public:
     void MinusCurrency(std::int32_t amount, CurrencyType type);
     /// The level's soft coins + amount.
     void AddTMPCurrency(std::int32_t amount);
+    /// The level's soft coins dropped (a new level, a run left without a result).
+    void ClearTMPCurrency();
+    /// Moves the level's soft coins into the soft coins; returns how many were moved.
+    std::int32_t BankTMPCurrency();
     /// Keys + count (no cap here), then ChangeKeyAction.
     void AddKey(std::int32_t count);
     /// Keys - 1, then ChangeKeyAction.

@@ -18,6 +18,7 @@
 #include "game/profile/PlayerSave.h"
 #include "game/profile/RateUsReason.h"
 #include "game/profile/RateUsResultType.h"
+#include "game/profile/RunResult.h"
 
 namespace game {
 
@@ -121,6 +122,27 @@ public:
     /// Stores the choice at once (it is not part of the profile's save moments).
     void SetReduceFlashing(bool on);
 
+    // The run's result: opened and banked as the result screen shows it, so a game closed or
+    // killed on it loses nothing; each payment is saved as it is made, and made once.
+    /// Opens the result of the run just ended, paying nothing yet: notes the level's coins and
+    /// outcome, sets HardTemp to hardMoneyLevel (after a loss too: a skip pays it) and credits a
+    /// win's hero progress (expCountForLevel, times earlyLevelMultipplayer while playerLevel is
+    /// below earlyLevel, up to expCountToNewReward).
+    const RunResult& OpenRunResult(const GameBaseParameters& params, bool win, const LevelOutcome& level);
+    /// Pays the open result and saves: the level's coins (a loss's too) and, for a win, the
+    /// next level, HardTemp and the key. Nothing the second time.
+    void BankRunResult(const GameBaseParameters& params);
+    /// The result's video offer: bonusLevelADSbonus x hardMoneyLevel hard coins on a bonus
+    /// level, else baseLevelADSbonus x the run's coins.
+    RewardOffer RunResultOffer(const GameBaseParameters& params) const;
+    /// The offer's video watched on a banked win: pays what the multiplier adds to the coins
+    /// already banked, and saves. Once; false when it paid nothing.
+    bool MultiplyRunResult(const GameBaseParameters& params);
+    /// The skip video watched on a banked loss: pays it as a win (next level, HardTemp, key)
+    /// and saves. Once; false when it paid nothing.
+    bool SkipRunResult(const GameBaseParameters& params);
+    const RunResult& LastRunResult() const { return runResult_; }
+
     // Upgrades.
     /// Price of the next offline-money level: floor(baseCost x factor^level) in single precision.
     std::int32_t GetPriceOfflineMoney() const;
@@ -132,6 +154,11 @@ public:
 
 private:
     void KeepAside(const std::string& json, const PlayerSave::Reading& read);
+    /// A win's part of the result: the next level, HardTemp, and the level's key (one while
+    /// fewer than maxKeyCount are held; its level is recorded as taken either way).
+    void PayWin(const GameBaseParameters& params);
+
+    RunResult runResult_;
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 // uncovered, the top bar leaves the panel content below it alone and, with safe-area insets,
 // no button or label lies in the inset bands.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Composers.h"
 #include "app/GameContext.h"
-#include "app/Modes.h"
 #include "app/bot/RunDriver.h"
 #include "app/ui/UiBuilder.h"
 #include "engine/Camera.h"
@@ -39,6 +36,7 @@
 #include "game/ui/meta/ShopItemDisplayer.h"
 #include "game/ui/meta/UIShopPanelController.h"
 #include "sdk/RewardedVideoHouse.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
@@ -119,16 +117,12 @@ bool InScrollView(engine::GameObject* go) {
     return false;
 }
 
-class Game {
+// The whole game on a screen of that size and safe area; the run driver gets it through
+// the start-up screens until the test presses itself.
+class Game : public composed::Game {
 public:
-    Game(glm::vec2 screen, glm::vec4 safeArea) {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("smashway-layout-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
-        std::filesystem::remove_all(dir_);
-        app::Options o;
-        o.profileDir = dir_.string();
-        ctx = app::MakeContext(o, true);
-        app::ComposeGame(*ctx);
+    Game(glm::vec2 screen, glm::vec4 safeArea) : dir_(composed::FreshDir("layout-" + std::to_string(++counter_))) {
+        ComposeWhole(dir_, 1);
         SetScreen(screen, safeArea);
         driver = std::make_unique<app::bot::RunDriver>(*ctx);
         driver->onMenu = [] { return true; };  // never presses play by itself
@@ -141,7 +135,7 @@ public:
     }
     ~Game() {
         driver.reset();
-        ctx.reset();
+        Release();
         std::filesystem::remove_all(dir_);
     }
 
@@ -151,37 +145,7 @@ public:
     }
 
     engine::Canvas& canvas() const { return *ctx->canvas->GetComponent<engine::Canvas>(); }
-    engine::GameObject* Find(const std::string& root, const std::string& name) const {
-        return app::ui::FindChild(ctx->scene.Find(root), name);
-    }
-    bool Shown(const std::string& root, const std::string& name) const {
-        auto* go = Find(root, name);
-        return go && go->activeInHierarchy();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ctx->scene.Step(1.f / 60.f);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60.f) + 1); }
-    bool UntilShown(const std::string& root, const std::string& name, float seconds = 20.f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f) && !Shown(root, name); ++i) Frames(1);
-        return Shown(root, name);
-    }
-    /// Presses a shown button at its centre as a finger would; false when hidden or covered.
-    bool Tap(engine::GameObject* go) {
-        if (!go || !go->activeInHierarchy()) return false;
-        const glm::vec2 at = go->GetComponent<engine::RectTransform>()->worldRect().center();
-        engine::GameObject* hit = ctx->input.Raycast(at);
-        bool onIt = false;
-        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-            onIt = onIt || t->gameObject() == go;
-        if (!onIt) return false;
-        ctx->input.Tap(at);
-        Frames(1);
-        return true;
-    }
-    bool Tap(const std::string& root, const std::string& name) { return Tap(Find(root, name)); }
 
-    std::unique_ptr<app::GameContext> ctx;
     std::unique_ptr<app::bot::RunDriver> driver;
     bool driving = true;
 
@@ -378,18 +342,18 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
         ASSERT_TRUE(g.Shown("PromoPanel", "PromoContainer"));
         g.Seconds(0.5f);
         check("promo");
-        ASSERT_TRUE(g.UntilShown("ConsentPanel", "ConsentContainer"));
+        ASSERT_TRUE(g.WaitShown("ConsentPanel", "ConsentContainer", 20.f));
         g.Seconds(1.f);
         check("consent");
         ASSERT_TRUE(g.Tap("ConsentPanel", "AcceptButton"));
-        ASSERT_TRUE(g.UntilShown("OfflineRewardPanel", "OfflineContainer"));
+        ASSERT_TRUE(g.WaitShown("OfflineRewardPanel", "OfflineContainer", 20.f));
         g.Seconds(1.f);
         check("offline reward");
         ASSERT_TRUE(g.Tap("OfflineRewardPanel", "GetRewardButton"));
         g.driving = true;
     }
 
-    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer", 30.f)) << "the menu never came up";
+    ASSERT_TRUE(g.WaitShown("MainPanel", "MainPanelContainer", 30.f)) << "the menu never came up";
     for (int i = 0; i < 600 && g.Shown("ConsentPanel", "ConsentContainer"); ++i) g.Frames(1);
     g.Seconds(1.5f);
     g.driving = false;  // from here on the test presses
@@ -406,13 +370,13 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     g.Seconds(1.f);
 
     ASSERT_TRUE(g.Tap("MainPanel", "ShopButton"));
-    ASSERT_TRUE(g.UntilShown("ShopPanel", "ShopContainer"));
+    ASSERT_TRUE(g.WaitShown("ShopPanel", "ShopContainer", 20.f));
     g.Seconds(1.f);
     check("shop");
     auto* shop = g.ctx->scene.Find("ShopPanel")->GetComponent<game::UIShopPanelController>();
     bool pressed = false;
     for (auto& card : shop->shopItemDisplayers)
-        if (!pressed && card && card->gameObject()->activeInHierarchy()) pressed = g.Tap(card->gameObject());
+        if (!pressed && card && g.Reachable(card->gameObject())) pressed = g.Tap(card->gameObject());
     ASSERT_TRUE(pressed) << "no hero for sale can be pressed";
     g.Seconds(1.f);
     ASSERT_TRUE(g.Shown("ShopPanel", "SkinPreview"));
@@ -420,15 +384,15 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
     g.Seconds(1.f);
     ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
-    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    ASSERT_TRUE(g.WaitShown("MainPanel", "MainPanelContainer", 20.f));
     g.Seconds(1.f);
 
     ASSERT_TRUE(g.Tap("MainPanel", "TaskButton"));
-    ASSERT_TRUE(g.UntilShown("TasksPanel", "TasksContainer"));
+    ASSERT_TRUE(g.WaitShown("TasksPanel", "TasksContainer", 20.f));
     g.Seconds(1.f);
     check("tasks");
     ASSERT_TRUE(g.Tap("TasksPanel", "TasksCloseButton"));
-    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    ASSERT_TRUE(g.WaitShown("MainPanel", "MainPanelContainer", 20.f));
     g.Seconds(1.f);
 
     // Enough keys open the boxes; spending them brings up close and more-keys.
@@ -437,7 +401,7 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     game::UIController::ShowUIPanelAloneAction.Raise(game::UIPanelType::Main);
     g.Seconds(1.f);
     ASSERT_TRUE(g.Tap("MainPanel", "KeyBoxButton"));
-    ASSERT_TRUE(g.UntilShown("BoxesPanel", "BoxesContainer"));
+    ASSERT_TRUE(g.WaitShown("BoxesPanel", "BoxesContainer", 20.f));
     g.Seconds(1.f);
     check("boxes");
     // The best prize first: the box that holds a skin.
@@ -458,15 +422,15 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
         }
         g.Seconds(2.f);
     }
-    ASSERT_TRUE(g.UntilShown("BoxesPanel", "BoxesCloseButton"));
+    ASSERT_TRUE(g.WaitShown("BoxesPanel", "BoxesCloseButton", 20.f));
     g.Seconds(1.f);
     check("boxes, keys spent");
     ASSERT_TRUE(g.Tap("BoxesPanel", "BoxesCloseButton"));
-    ASSERT_TRUE(g.UntilShown("MainPanel", "MainPanelContainer"));
+    ASSERT_TRUE(g.WaitShown("MainPanel", "MainPanelContainer", 20.f));
     g.Seconds(1.f);
 
     ASSERT_TRUE(g.Tap("MainPanel", "TapToPlayButton"));
-    ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
+    ASSERT_TRUE(g.WaitShown("GamePanel", "GamePanelContainer", 20.f));
     g.Seconds(1.5f);
     check("run");
     ASSERT_TRUE(g.Tap("GamePanel", "PauseButton"));
@@ -480,28 +444,28 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     g.ctx->playerStorage->ConcretePlayer().PlayerExp(g.ctx->gameStorage->GameBaseParameters().ExpCountToNewReward());
 
     game::Observer::GameWin.Raise();
-    ASSERT_TRUE(g.UntilShown("ResultPanel", "ResultPanelContainer"));
+    ASSERT_TRUE(g.WaitShown("ResultPanel", "ResultPanelContainer", 20.f));
     g.Seconds(4.f);
     check("result, rate-us over it");
 
     // The hero offer under the rate-us, the win, the loss, its skip video.
     {
         ASSERT_TRUE(g.Tap("RateUsPanel", "NotGoodButton"));
-        ASSERT_TRUE(g.UntilShown("ResultPanel", "RewardContainer"));
+        ASSERT_TRUE(g.WaitShown("ResultPanel", "RewardContainer", 20.f));
         g.Seconds(4.f);
         check("new hero");
         ASSERT_TRUE(g.Tap("ResultPanel", "CloseRewardContainerButton"));
         g.Seconds(1.f);
         check("result");
         ASSERT_TRUE(g.Tap("ResultPanel", "NextLevelButton"));
-        ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer"));
+        ASSERT_TRUE(g.WaitShown("GamePanel", "GamePanelContainer", 20.f));
         g.Seconds(1.f);
         game::Observer::GameLost.Raise();
-        ASSERT_TRUE(g.UntilShown("ResultPanel", "SkipLevelButton"));
+        ASSERT_TRUE(g.WaitShown("ResultPanel", "SkipLevelButton", 20.f));
         g.Seconds(1.f);
         check("loss");
-        ASSERT_TRUE(g.UntilShown("ResultPanel", "RetryLevelButton"));
-        ASSERT_TRUE(g.UntilShown("ResultPanel", "BackButton"));
+        ASSERT_TRUE(g.WaitShown("ResultPanel", "RetryLevelButton", 20.f));
+        ASSERT_TRUE(g.WaitShown("ResultPanel", "BackButton", 20.f));
         g.Seconds(0.5f);
         check("loss, every way out shown");
         ASSERT_TRUE(g.Tap("ResultPanel", "SkipLevelButton"));
@@ -513,7 +477,7 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
         ASSERT_TRUE(house->finished());
         check("video, played");
         ASSERT_TRUE(g.Tap(app::ui::FindChild(house->overlay(), "HouseVideoClose")));
-        ASSERT_TRUE(g.UntilShown("GamePanel", "GamePanelContainer")) << "the skip did not start the next level";
+        ASSERT_TRUE(g.WaitShown("GamePanel", "GamePanelContainer", 20.f)) << "the skip did not start the next level";
     }
 }
 

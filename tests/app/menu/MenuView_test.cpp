@@ -2,29 +2,23 @@
 // as it does at the first start, and the game manager's handlers still lead the hub's lists.
 // The whole game is composed headless and played by the bot; the tests press the buttons.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Composers.h"
-#include "app/Modes.h"
 #include "app/bot/Autoplay.h"
-#include "app/ui/UiBuilder.h"
 #include "engine/Camera.h"
-#include "engine/FilePrefsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Observer.h"
 #include "game/player/CameraGuide.h"
 #include "game/player/PathFollower.h"
-#include "game/profile/PlayerSave.h"
 #include "sdk/RewardedVideoHouse.h"
+#include "support/ComposedGame.h"
 #include "support/EventRecorder.h"
 
 namespace {
@@ -49,27 +43,20 @@ struct Seen {
 };
 
 // The whole game composed on a profile of its own.
-class ComposedGame : public ::testing::Test {
+class ComposedGame : public composed::Test {
 protected:
     void Compose(const std::string& tag) {
-        dir = fs::temp_directory_path() / ("smashway-menuview-" + std::to_string(::getpid()) + "-" + tag);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = composed::FreshDir("menuview-" + tag);
         // Level 3 of the first world has traps to lose on; no rate-us prompt over the result.
         game::Player p;
         p.playerCurrentLevel = 3;
         p.isRateUs = true;
-        engine::FilePrefsStore(dir / "prefs.json").SetString("_playerSave", game::PlayerSave::Write(p));
-        app::Options o;
-        o.profileDir = dir.string();
-        o.seed = 5;
-        ctx = app::MakeContext(o, true);
-        app::ComposeGame(*ctx);
+        composed::WriteProfile(dir, p);
+        ComposeWhole(dir, 5);
         for (const Named& e : HubEvents()) rec.Watch(*e.event, e.name);
     }
     void TearDown() override {
-        bot.reset();
-        ctx.reset();
+        Release();
         fs::remove_all(dir);
     }
 
@@ -83,35 +70,8 @@ protected:
                 {&Observer::SkipLevel, "SkipLevel"},   {&Observer::GamePreview, "GamePreview"}};
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ctx->scene.Step(1.f / 60.f);
-    }
-    engine::GameObject* Find(const char* root, const char* name) const {
-        return app::ui::FindChild(ctx->scene.Find(root), name);
-    }
-    bool Shown(const char* root, const char* name) const {
-        auto* go = Find(root, name);
-        return go && go->activeInHierarchy();
-    }
-    /// Presses a button through the pointer dispatch once it is shown (revealed buttons come
-    /// up after a few seconds).
-    bool TapWhenShown(const char* root, const char* name) {
-        for (int i = 0; i < 60 * 10 && !Shown(root, name); ++i) Frames(1);
-        if (!Shown(root, name)) return false;
-        ctx->input.Tap(Find(root, name)->GetComponent<engine::RectTransform>()->worldRect().center());
-        Frames(1);
-        return true;
-    }
-    /// The bot plays until a run has ended on the result panel.
-    bool PlayToResult() {
-        bool ran = false;
-        for (int i = 0; i < 60 * 300; ++i) {
-            Frames(1);
-            ran = ran || bot->driver().inRun();
-            if (ran && !bot->driver().inRun() && Shown("ResultPanel", "ResultPanelContainer")) return true;
-        }
-        return false;
-    }
+    /// Presses a button once it is shown (revealed buttons come up after a few seconds).
+    bool TapWhenShown(const char* root, const char* name) { return WaitShown(root, name) && Tap(root, name); }
     bool MenuUp() {
         for (int i = 0; i < 60 * 5 && !Shown("MainPanel", "MainPanelContainer"); ++i) Frames(1);
         return Shown("MainPanel", "MainPanelContainer");
@@ -137,8 +97,6 @@ protected:
     }
 
     fs::path dir;
-    std::unique_ptr<app::GameContext> ctx;
-    std::unique_ptr<app::bot::Autoplay> bot;
     testing_support::EventRecorder rec;
 };
 

@@ -5,7 +5,6 @@
 // through the start-up screens and presses play, the test does the rest through the pointer
 // dispatch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Composers.h"
-#include "app/Modes.h"
 #include "app/bot/RunDriver.h"
-#include "app/ui/UiBuilder.h"
 #include "engine/AudioSource.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,61 +24,35 @@
 #include "game/player/PlayerAnimator.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/ui/run/PausePanelController.h"
-#include "sdk/RecordingAnalyticsSink.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kDt = 1.f / 60.f;
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public composed::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("smashway-pause-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir =
+            composed::FreshDir(std::string("pause-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Compose();
     }
     void TearDown() override {
         driver.reset();
-        ctx.reset();
+        Release();
         fs::remove_all(dir);
     }
     void Compose() {
         driver.reset();
-        ctx.reset();
-        app::Options o;
-        o.profileDir = dir.string();
-        o.seed = 5;
-        ctx = app::MakeContext(o, true);
-        analytics = std::make_shared<sdk::RecordingAnalyticsSink>();
-        ctx->analytics = analytics;
-        app::ComposeGame(*ctx);
+        ComposeWhole(dir, 5, true);
         driver = std::make_unique<app::bot::RunDriver>(*ctx);
         driver->onMenu = [this] { return !play; };
         ctx->scene.AddHook(engine::Scene::Phase::Input, [this] { driver->Tick(); });
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) ctx->scene.Step(kDt);
-    }
-    engine::GameObject* Find(const char* root, const char* name) const {
-        return app::ui::FindChild(ctx->scene.Find(root), name);
-    }
-    bool Shown(const char* root, const char* name) const {
-        auto* go = Find(root, name);
-        return go && go->activeInHierarchy();
-    }
-    glm::vec2 Centre(const char* root, const char* name) const {
-        return Find(root, name)->GetComponent<engine::RectTransform>()->worldRect().center();
-    }
     /// What a finger at the element's centre would touch first.
     engine::GameObject* Under(const char* root, const char* name) const {
         return ctx->input.Raycast(Centre(root, name));
-    }
-    void Tap(const char* root, const char* name) {
-        ctx->input.Tap(Centre(root, name));
-        Frames(1);
     }
     bool MenuUp() {
         auto up = [this] {
@@ -108,8 +78,6 @@ protected:
     bool ClockStopped() const { return ctx->scene.time().paused; }
 
     fs::path dir;
-    std::unique_ptr<app::GameContext> ctx;
-    std::shared_ptr<sdk::RecordingAnalyticsSink> analytics;
     std::unique_ptr<app::bot::RunDriver> driver;
     bool play = false;
 };
@@ -122,7 +90,7 @@ TEST_F(PauseTest, ThePauseButtonStopsTheRunWithoutAJumpAndResumeWaitsForTheCount
     ASSERT_FALSE(Jumping());
     // The finger lands on the button, not on the jump area around it.
     EXPECT_EQ(Under("GamePanel", "PauseButton"), Find("GamePanel", "PauseButton"));
-    Tap("GamePanel", "PauseButton");
+    Press("GamePanel", "PauseButton");
     EXPECT_TRUE(pause().IsPaused());
     EXPECT_TRUE(Shown("PausePanel", "PauseContainer"));
     EXPECT_FALSE(Jumping()) << "the tap on the pause button jumped";
@@ -137,7 +105,7 @@ TEST_F(PauseTest, ThePauseButtonStopsTheRunWithoutAJumpAndResumeWaitsForTheCount
     int moved = 0;
     for (int i = 0; i < 600; ++i) {
         // A tap where the jump area is reaches the pause window instead.
-        if (i == 300) Tap("GamePanel", "JumpArea");
+        if (i == 300) Press("GamePanel", "JumpArea");
         Frames(1);
         if (Distance() != distance) ++moved;
     }
@@ -149,7 +117,7 @@ TEST_F(PauseTest, ThePauseButtonStopsTheRunWithoutAJumpAndResumeWaitsForTheCount
     EXPECT_EQ(ctx->playerStorage->ConcretePlayer().currency.SoftTmp(), coins);
     EXPECT_NEAR(ctx->scene.time().unscaledTime - realTime, 10.0, 0.1);
 
-    Tap("PausePanel", "ResumeButton");
+    Press("PausePanel", "ResumeButton");
     EXPECT_FALSE(Shown("PausePanel", "PauseWindow"));
     std::set<std::string> counted;
     auto* count = Find("PausePanel", "CountdownText")->GetComponent<engine::Text>();
@@ -168,7 +136,7 @@ TEST_F(PauseTest, ThePauseButtonStopsTheRunWithoutAJumpAndResumeWaitsForTheCount
     Frames(30);
     EXPECT_GT(Distance(), distance + 1.f);
     // The same tap on the jump area jumps once the run goes on.
-    Tap("GamePanel", "JumpArea");
+    Press("GamePanel", "JumpArea");
     EXPECT_TRUE(Jumping());
 }
 
@@ -194,7 +162,7 @@ TEST_F(PauseTest, AnApplicationPauseStopsARunButLeavesTheMenuAlone) {
     EXPECT_EQ(Distance(), distance);
 
     // Losing the game again during the countdown stops it and brings the window back.
-    Tap("PausePanel", "ResumeButton");
+    Press("PausePanel", "ResumeButton");
     Frames(60);
     ASSERT_TRUE(pause().IsCountingDown());
     ctx->scene.ApplicationPause(true);
@@ -211,15 +179,15 @@ TEST_F(PauseTest, TheSwitchesOnThePauseWindowAreTheProfileSettings) {
     game::Player& p = ctx->playerStorage->ConcretePlayer();
     p.isSoundOn = false;  // as the settings window saved it
     ASSERT_TRUE(IntoRun(1.f));
-    Tap("GamePanel", "PauseButton");
+    Press("GamePanel", "PauseButton");
     auto toggle = [&](const char* name) { return Find("PausePanel", name)->GetComponent<engine::Toggle>(); };
     EXPECT_TRUE(toggle("MusicToggle")->isOn());
     EXPECT_FALSE(toggle("SoundToggle")->isOn());
     EXPECT_TRUE(toggle("VibrationToggle")->isOn());
     auto* music = ctx->scene.Find("Music")->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(music->isPlaying());
-    Tap("PausePanel", "MusicToggle");
-    Tap("PausePanel", "VibrationToggle");
+    Press("PausePanel", "MusicToggle");
+    Press("PausePanel", "VibrationToggle");
     EXPECT_FALSE(p.isMusicOn);
     EXPECT_FALSE(p.isVibrationcOn);
     EXPECT_FALSE(p.isSoundOn);
@@ -247,8 +215,8 @@ TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
     ASSERT_NE(kept().tasks, before.tasks) << "the run made no task progress";
     const std::size_t eventsBefore = analytics->events.size();
 
-    Tap("GamePanel", "PauseButton");
-    Tap("PausePanel", "LeaveRunButton");
+    Press("GamePanel", "PauseButton");
+    Press("PausePanel", "LeaveRunButton");
     EXPECT_EQ(game::GameManager::GameState, game::GameState::InMenu);
     EXPECT_FALSE(ClockStopped());
     EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -101,6 +103,49 @@ TEST_F(InputFixture, TopmostElementTakesThePointer) {
     cover->GetComponent<engine::Image>()->raycastTarget = false;
     input.Tap({150, 150});
     EXPECT_EQ(o, 2);
+}
+
+// A listener that clears the list and adds another during a click: this click still calls
+// the list as it was, the next one the new list.
+TEST_F(InputFixture, ListenersChangedDuringAClickTakeEffectFromTheNextOne) {
+    auto* button = Widget<engine::Button>("b", {0, 0}, {100, 100});
+    std::string calls;
+    button->onClick.AddListener([&] {
+        calls += "a";
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([&] { calls += "c"; });
+    });
+    button->onClick.AddListener([&] { calls += "b"; });
+    input.Tap({50, 50});
+    EXPECT_EQ(calls, "ab");
+    input.Tap({50, 50});
+    EXPECT_EQ(calls, "abc");
+    EXPECT_EQ(button->onClick.listenerCount(), 1u);
+}
+
+// Root canvases are hit in their sorting order whatever order they were made in; equal
+// orders keep the order they were made in.
+TEST_F(InputFixture, TheCanvasSortedOnTopTakesThePointer) {
+    std::string hits;
+    auto button = [&](const char* name, glm::vec2 pos, glm::vec2 size, engine::Transform* parent) {
+        Widget<engine::Button>(name, pos, size, parent)->onClick.AddListener([&hits, name] { hits += name; });
+    };
+    auto makeCanvas = [&](const char* name, int order) {
+        auto* go = scene.CreateGameObject(name);
+        go->AddComponent<engine::Canvas>()->sortingOrder = order;
+        go->AddComponent<engine::RectTransform>();
+        return &go->transform();
+    };
+    canvas->sortingOrder = 10;  // made first, drawn last
+    button("F", {0, 0}, {200, 200}, nullptr);
+    engine::Transform* back = makeCanvas("back", 5);
+    button("H", {0, 0}, {200, 200}, back);
+    button("A", {300, 0}, {200, 200}, back);
+    button("B", {300, 0}, {100, 100}, makeCanvas("back2", 5));
+    input.Tap({50, 50});    // F over H
+    input.Tap({350, 50});   // B over A: the same order, made later
+    input.Tap({450, 150});  // A alone
+    EXPECT_EQ(hits, "FBA");
 }
 
 TEST_F(InputFixture, PressBubblesToTheNearestHandlerAndDragsAreSeparate) {

@@ -42,3 +42,18 @@ TEST(Currency, SaturatesAtTheInt32Limits) {
     c.MinusCurrency(1000, CurrencyType::HardCoin);
     EXPECT_EQ(c._hard, -2147483647 - 1);
 }
+
+TEST(Currency, BankingTheLevelsCoinsMovesThemOnceAndSaturates) {
+    Currency c;
+    c._soft = 2147483600;
+    c._softTmp = 100;
+    EXPECT_EQ(c.BankTMPCurrency(), 100);
+    EXPECT_EQ(c._soft, 2147483647);
+    EXPECT_EQ(c._softTmp, 0);
+    EXPECT_EQ(c.BankTMPCurrency(), 0);
+    EXPECT_EQ(c._soft, 2147483647);
+    c.AddTMPCurrency(5);
+    c.ClearTMPCurrency();
+    EXPECT_EQ(c._softTmp, 0);
+    EXPECT_EQ(c._soft, 2147483647) << "dropped, not banked";
+}

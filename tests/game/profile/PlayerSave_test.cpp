@@ -268,6 +268,13 @@ TEST(PlayerSave, ReadsWhatItCanAndNamesWhatItLeavesOut) {
          {"playerAvailableHeroes[0] (not an object but number)", "playerAvailableHeroes[1] (out of range 0..9)"}},
         {R"({"playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":true},{"skinType":2}]}]})",
          {"playerAvailableHeroes[0].heroSkins[0] (not an integer but boolean)"}},
+        {R"({"playerAvailableHeroes":[{"heroType":2,"heroSkins":3}]})",
+         {"playerAvailableHeroes[0] (not a list but number)"}},
+        {R"({"playerTasks":[{"taskType":2,"taskLevel":"x","heroType":42}]})",
+         {"playerTasks[0] (not an integer but string)"}},
+        {R"({"currency":{"_soft":"a","_hard":"b"},"basicScale":{"x":2,"z":true}})",
+         {"basicScale.z (not a number but boolean)", "currency._hard (not an integer but string)",
+          "currency._soft (not an integer but string)"}},
     };
     for (const Case& c : cases) {
         const PlayerSave::Reading r = PlayerSave::Read(c.text);
@@ -315,4 +322,44 @@ TEST(PlayerSave, AcceptsTheLimitsOfEachRange) {
     EXPECT_EQ(p->timeLastSession.value, 9223372036854775807);
     EXPECT_EQ(p->currentHero, HeroType::Jager);
     EXPECT_EQ(p->currentSkin, SkinType::Kappa);
+}
+
+// The exact text the game has always written, so a save made by this version reads the same
+// in an older one and nothing moves in a player's file.
+TEST(PlayerSave, WritesTheTextEarlierVersionsWrote) {
+    Player rare = Busy();
+    rare.furyBasicTime = 7.038531e-26f;  // written as its exact double, not its shortest text
+    const std::pair<Player, std::string> cases[] = {
+        {Player(), R"({"worldType":0,"keyLevels":[],"playerCurrentLevel":1,"bonusLVLFrequency":6,)"
+                   R"("numberOfCompletePasses":0,"numberOfAllAttempt":0,"basicSpeed":5.0,"furySpeed":5.0,)"
+                   R"("basicScale":{"x":0.8,"y":0.8,"z":0.8},"furyScale":1.4,"furyTriggerValue":25,)"
+                   R"("furyCurrentValue":0,"furyBasicTime":5.0,"furycurrentTime":5.0,)"
+                   R"("playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":1}]}],"playerRefusedHeroes":[],)"
+                   R"("currentHero":1,"currentSkin":1,"fittedHero":1,"fittedSkin":1,"currentHeroInProgress":0,)"
+                   R"("playerLevel":1,"playerExp":0,"playerWinsAmount":0,"currency":{"_hard":0,"_soft":0,"_softTmp":0,)"
+                   R"("_hardTmp":0,"collectedKey":0,"moneyForAllTime":0},"playerTasks":[],"speedFuryLv":0,)"
+                   R"("timeFuryLv":0,"offlineMoneyLv":0,"timeLastSession":{"value":0},"isRateUs":false,)"
+                   R"("dateLastRateTry":{"value":0},"isGDRPUsed":false,"isMusicOn":true,"isSoundOn":true,)"
+                   R"("isVibrationcOn":true})"},
+        {rare, R"({"worldType":2,"keyLevels":[0,7,19],"playerCurrentLevel":14,"bonusLVLFrequency":4,)"
+               R"("numberOfCompletePasses":2,"numberOfAllAttempt":321,"basicSpeed":5.5,"furySpeed":5.16129,)"
+               R"("basicScale":{"x":0.7,"y":0.9,"z":1.1},"furyScale":1.45,"furyTriggerValue":30,)"
+               R"("furyCurrentValue":12,"furyBasicTime":7.038530691851209e-26,"furycurrentTime":5.19804,)"
+               R"("playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":1},{"skinType":3}]},)"
+               R"({"heroType":8,"heroSkins":[{"skinType":1}]}],"playerRefusedHeroes":[3,9],"currentHero":8,)"
+               R"("currentSkin":1,"fittedHero":1,"fittedSkin":3,"currentHeroInProgress":5,"playerLevel":9,)"
+               R"("playerExp":700,"playerWinsAmount":55,"currency":{"_hard":11,"_soft":22,"_softTmp":33,)"
+               R"("_hardTmp":44,"collectedKey":2,"moneyForAllTime":66},"playerTasks":[{"taskType":1,"taskLevel":3,)"
+               R"("taskProgress":9,"heroType":0},{"taskType":3,"taskLevel":0,"taskProgress":0,"heroType":2}],)"
+               R"("speedFuryLv":1,"timeFuryLv":2,"offlineMoneyLv":3,"timeLastSession":{"value":134116992000000000},)"
+               R"("isRateUs":true,"dateLastRateTry":{"value":134116000000000000},"isGDRPUsed":true,)"
+               R"("isMusicOn":false,"isSoundOn":false,"isVibrationcOn":false})"},
+    };
+    for (const auto& [player, text] : cases) {
+        EXPECT_EQ(PlayerSave::Write(player), text);
+        // Every field of it is read back.
+        const PlayerSave::Reading r = PlayerSave::Read(text);
+        ASSERT_TRUE(r.Complete()) << text;
+        EXPECT_EQ(PlayerSave::Write(*r.player), text);
+    }
 }

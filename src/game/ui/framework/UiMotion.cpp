@@ -16,17 +16,23 @@ float Evaluate(Ease ease, float t) {
 
 namespace {
 
-// One animated value: whether its target still lives, and how to read and write it.
+// One animated value: its target (the motion ends quietly once it is gone) and how to read
+// and write it. Plain function pointers and a handle, so starting a motion allocates nothing.
 template <class V>
 struct Channel {
-    std::function<bool()> alive;
-    std::function<V()> get;
-    std::function<void(const V&)> set;
+    engine::Ref<engine::Object> target;
+    int axis = 0;
+    V (*get)(engine::Object&, int) = nullptr;
+    void (*set)(engine::Object&, int, const V&) = nullptr;
+
+    bool alive() const { return static_cast<bool>(target); }
+    V Get() const { return get(*target.Get(), axis); }
+    void Set(const V& v) const { set(*target.Get(), axis, v); }
 };
 
 template <class V>
 engine::Routine Run(const engine::Time* time, Channel<V> ch, V to, float duration, Done done, Ease ease, bool yoyo) {
-    V from = ch.get();
+    V from = ch.Get();
     while (true) {
         float elapsed = 0.f;
         while (elapsed < duration) {
@@ -34,7 +40,7 @@ engine::Routine Run(const engine::Time* time, Channel<V> ch, V to, float duratio
             if (!ch.alive()) co_return;
             elapsed += time->deltaTime;
             const float k = Evaluate(ease, elapsed / duration);
-            ch.set(from + (to - from) * k);
+            ch.Set(from + (to - from) * k);
         }
         if (!yoyo) break;
         std::swap(from, to);
@@ -47,7 +53,7 @@ engine::RoutineId Start(engine::Component& owner, Channel<V> ch, V to, float dur
                         bool yoyo = false) {
     if (!ch.alive()) return 0;
     if (duration <= 0.f && !yoyo) {
-        ch.set(to);
+        ch.Set(to);
         if (done) done();
         return 0;
     }
@@ -56,17 +62,30 @@ engine::RoutineId Start(engine::Component& owner, Channel<V> ch, V to, float dur
 }
 
 Channel<float> AnchoredAxis(engine::Ref<engine::RectTransform> rt, int axis) {
-    return {[rt] { return static_cast<bool>(rt); }, [rt, axis] { return rt->anchoredPosition[axis]; },
-            [rt, axis](const float& v) { rt->anchoredPosition[axis] = v; }};
+    return {rt, axis,
+            [](engine::Object& o, int a) { return static_cast<engine::RectTransform&>(o).anchoredPosition[a]; },
+            [](engine::Object& o, int a, const float& v) {
+                static_cast<engine::RectTransform&>(o).anchoredPosition[a] = v;
+            }};
+}
+
+Channel<float> FillChannel(engine::Ref<engine::Image> image) {
+    return {image, 0, [](engine::Object& o, int) { return static_cast<engine::Image&>(o).fillAmount; },
+            [](engine::Object& o, int, const float& v) { static_cast<engine::Image&>(o).fillAmount = v; }};
 }
 
 Channel<glm::vec3> ScaleChannel(engine::Ref<engine::GameObject> go) {
-    return {[go] { return static_cast<bool>(go); }, [go] { return go->transform().localScale; },
-            [go](const glm::vec3& v) { go->transform().localScale = v; }};
+    return {
+        go, 0,
+        [](engine::Object& o, int) -> glm::vec3 { return static_cast<engine::GameObject&>(o).transform().localScale; },
+        [](engine::Object& o, int, const glm::vec3& v) {
+            static_cast<engine::GameObject&>(o).transform().localScale = v;
+        }};
 }
 
 Channel<glm::vec4> ColorChannel(engine::Ref<engine::Graphic> g) {
-    return {[g] { return static_cast<bool>(g); }, [g] { return g->color; }, [g](const glm::vec4& v) { g->color = v; }};
+    return {g, 0, [](engine::Object& o, int) { return static_cast<engine::Graphic&>(o).color; },
+            [](engine::Object& o, int, const glm::vec4& v) { static_cast<engine::Graphic&>(o).color = v; }};
 }
 
 }  // namespace
@@ -83,9 +102,7 @@ engine::RoutineId AnchoredY(engine::Component& owner, engine::Ref<engine::RectTr
 
 engine::RoutineId Fill(engine::Component& owner, engine::Ref<engine::Image> image, float to, float duration, Done done,
                        Ease ease) {
-    Channel<float> ch{[image] { return static_cast<bool>(image); }, [image] { return image->fillAmount; },
-                      [image](const float& v) { image->fillAmount = v; }};
-    return Start<float>(owner, std::move(ch), to, duration, std::move(done), ease);
+    return Start<float>(owner, FillChannel(image), to, duration, std::move(done), ease);
 }
 
 engine::RoutineId Scale(engine::Component& owner, engine::Ref<engine::GameObject> target, glm::vec3 to, float duration,

@@ -160,15 +160,46 @@ void GamePanelController::SetFuryAmount() {
 }
 
 engine::Routine GamePanelController::DischargeFury() {
+    // The bar chases the countdown with a lag: every frame a fill towards the new value starts
+    // from where the bar is, and the one started the frame before takes its step (the newest
+    // fill has the last word). One fill is carried here instead of a routine started per frame.
+    struct Leg {
+        engine::Ref<engine::Image> image;
+        float from = 0.f, to = 0.f, duration = 0.f, elapsed = 0.f;
+        bool running = false;
+    };
+    auto step = [this](Leg& leg) {
+        if (!leg.running) return;
+        if (!leg.image) {
+            leg.running = false;
+            return;
+        }
+        leg.elapsed += time().deltaTime;
+        leg.image->fillAmount =
+            leg.from + (leg.to - leg.from) * motion::Evaluate(motion::Ease::OutQuad, leg.elapsed / leg.duration);
+        if (!(leg.elapsed < leg.duration)) leg.running = false;
+    };
     const float total = playerStorage ? playerStorage->ConcretePlayer().furycurrentTime : 0.f;
     float remaining = total;
+    Leg last;
     while (remaining > 0.f) {
         remaining -= time().deltaTime;
-        // Each frame starts one more fill towards the countdown; the bar follows with a lag.
-        motion::Fill(*this, furySlider, total > 0.f ? std::max(0.f, remaining) / total : 0.f, TimeToInteractUI());
+        const float to = total > 0.f ? std::max(0.f, remaining) / total : 0.f;
+        Leg next;
+        if (furySlider) {
+            const float duration = TimeToInteractUI();
+            if (duration <= 0.f)
+                furySlider->fillAmount = to;
+            else
+                next = Leg{furySlider, furySlider->fillAmount, to, std::max(duration, 1e-4f), 0.f, true};
+        }
+        step(last);
+        last = std::move(next);
         co_await engine::NextFrame{};
     }
     if (ActiveFury) ActiveFury->SetActive(false);
+    // The last fill runs out.
+    for (step(last); last.running; step(last)) co_await engine::NextFrame{};
 }
 
 void GamePanelController::OnFinishBonusLevel() {

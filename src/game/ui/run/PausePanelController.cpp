@@ -118,7 +118,7 @@ void PausePanelController::LeaveRun() {
     // credited or reported.
     if (playerStorageSO) {
         Player& p = playerStorageSO->ConcretePlayer();
-        p.currency.SoftTmp(0);
+        p.currency.ClearTMPCurrency();
         p.playerTasks = tasksAtStart_;
     }
     GameManager::GameState = GameState::InMenu;

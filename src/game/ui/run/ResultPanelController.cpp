@@ -12,7 +12,6 @@
 #include "game/levels/CurrentLevel.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/profile/PlayerStorage.h"
-#include "game/profile/Saturate.h"
 #include "game/profile/SkinStorage.h"
 #include "game/services/ADS.h"
 #include "game/services/Metrica.h"
@@ -33,13 +32,21 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
 }
 }  // namespace
 
-float ResultPanelController::TimeToInteractUI() const {
-    return gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToInteractUI() : 0.3f;
+const GameBaseParameters& ResultPanelController::Parameters() const {
+    static const GameBaseParameters defaults{};
+    return gameStorageSO ? gameStorageSO->GameBaseParameters() : defaults;
 }
 
-float ResultPanelController::TimeToShowHiddenButton() const {
-    return gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToShowHiddenButton() : 3.f;
+LevelOutcome ResultPanelController::Outcome() const {
+    if (!currentLevelSO) return {};
+    return {currentLevelSO->IsBonus(), currentLevelSO->KeyIsPickUp(), currentLevelSO->LevelID};
 }
+
+int ResultPanelController::RunSoftCoins() const { return playerStorageSO ? playerStorageSO->LastRunResult().soft : 0; }
+
+float ResultPanelController::TimeToInteractUI() const { return Parameters().TimeToInteractUI(); }
+
+float ResultPanelController::TimeToShowHiddenButton() const { return Parameters().TimeToShowHiddenButton(); }
 
 void ResultPanelController::Init() { UIController::InterfacePanels.push_back(this); }
 
@@ -114,13 +121,11 @@ void ResultPanelController::FillDataLayout(bool win) {
     SetShown(skipLevelButton, false);
     SetShown(nextLevelButton, false);
     SetShown(retryLevelButton, false);
-    Player& p = playerStorageSO->ConcretePlayer();
-    const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
+    const Player& p = playerStorageSO->ConcretePlayer();
     SetText(nameLevel, levelString + std::to_string(p.playerCurrentLevel));
     SetText(nameWorld, worldString + std::to_string(static_cast<int>(p.worldType) + 1));
-    runSoft_ = p.currency.SoftTmp();
-    SetText(softCoins, coinPrefix + std::to_string(runSoft_));
-    p.currency.HardTemp(params.HardMoneyLevel());
+    const RunResult& result = playerStorageSO->OpenRunResult(Parameters(), win, Outcome());
+    SetText(softCoins, coinPrefix + std::to_string(result.soft));
     isWin = win;
     const bool hasKey = currentLevelSO && static_cast<bool>(currentLevelSO->key);
     if (!hasKey) {
@@ -138,7 +143,7 @@ void ResultPanelController::FillDataLayout(bool win) {
         ChangeLayoutLoseLevel();
         SetShown(rewardContainer, false);
         SetShown(percentContainer, false);
-        BankResult();
+        playerStorageSO->BankRunResult(Parameters());
         return;
     }
     SetText(hardCoins, coinPrefix + std::to_string(p.currency.HardTemp()));
@@ -148,11 +153,9 @@ void ResultPanelController::FillDataLayout(bool win) {
         if (keyImage) keyImage->sprite = picked ? collectedKey : missedKey;
         SetText(keyAmount, picked ? coinOne : coinZero);
     }
-    const int m = p.playerLevel < params.EarlyLevel() ? params.EarlyLevelMiltiplier() : 1;
-    p.playerExp = SaturatingAdd(p.playerExp, SaturatingMul(params.ExpCountForLevel(), m));
-    if (p.playerExp > params.ExpCountToNewReward()) p.playerExp = params.ExpCountToNewReward();
     ShowRewardContainer();
-    BankResult();
+    // Banked after the offer: the hero it draws for the progress bar is saved with the result.
+    playerStorageSO->BankRunResult(Parameters());
 }
 
 void ResultPanelController::ChangeLayoutWinLevel() {
@@ -201,20 +204,10 @@ void ResultPanelController::ShowRewardContainer() {
     if (!playerStorageSO) return;
     SetShown(rewardContainer, false);
     SetShown(percentContainer, false);
-    const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
-    const bool bonus = currentLevelSO && currentLevelSO->IsBonus();
-    int amount = 0;
-    int multiplier = 0;
-    if (bonus) {
-        amount = SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel());
-        multiplier = params.BonusLevelADSbonus();
-    } else {
-        amount = SaturateToInt32(static_cast<std::int64_t>(runSoft_) * params.BaseLevelADSbonus());
-        multiplier = params.BaseLevelADSbonus();
-    }
-    SetText(rewartText, coinPrefix + std::to_string(amount));
-    SetText(xMultipayerText, std::to_string(multiplier) + coinPrefix);
-    if (currencyIcon) currencyIcon->sprite = bonus ? hardSprite : softSprite;
+    const RewardOffer offer = playerStorageSO->RunResultOffer(Parameters());
+    SetText(rewartText, coinPrefix + std::to_string(offer.amount));
+    SetText(xMultipayerText, std::to_string(offer.multiplier) + coinPrefix);
+    if (currencyIcon) currencyIcon->sprite = offer.currency == CurrencyType::HardCoin ? hardSprite : softSprite;
     if (playerStorageSO->PlayerCanEarnReward()) ShowProgress();
 }
 
@@ -223,7 +216,7 @@ void ResultPanelController::ShowProgress() {
     SetShown(percentContainer, true);
     if (rewardFillImage) rewardFillImage->fillAmount = 0.f;
     const Player& p = playerStorageSO->ConcretePlayer();
-    const int goal = gameStorageSO ? gameStorageSO->GameBaseParameters().ExpCountToNewReward() : 1000;
+    const int goal = Parameters().ExpCountToNewReward();
     const float ratio = goal > 0 ? static_cast<float>(p.playerExp) / static_cast<float>(goal) : 1.f;
     SetText(rewardProgressText, std::to_string(static_cast<int>(std::lround(ratio * 100.f))) + "%");
     motion::Kill(*this, fillTween_);
@@ -307,44 +300,12 @@ void ResultPanelController::StartNextRun() {
 void ResultPanelController::IncreaseReward() {
     if (!playerStorageSO) return;
     SetShown(adsRewardButton, false);
-    Player& p = playerStorageSO->ConcretePlayer();
-    const auto& params = gameStorageSO ? gameStorageSO->GameBaseParameters() : GameBaseParameters{};
-    // The coins shown were banked with the result; the video adds what it multiplies on top.
-    if (currentLevelSO && currentLevelSO->IsBonus()) {
-        const std::int32_t base = p.currency.HardTemp();
-        p.currency.HardTemp(SaturateToInt32(static_cast<std::int64_t>(base) * params.BonusLevelADSbonus()));
-        p.currency.AddCurrency(SaturatingSub(p.currency.HardTemp(), base), CurrencyType::HardCoin);
-        SetText(hardCoins,
-                coinPrefix + std::to_string(SaturatingMul(params.BonusLevelADSbonus(), params.HardMoneyLevel())));
-    } else {
-        const std::int32_t base = runSoft_;
-        runSoft_ = SaturateToInt32(static_cast<std::int64_t>(base) * params.BaseLevelADSbonus());
-        p.currency.AddCurrency(SaturatingSub(runSoft_, base), CurrencyType::SoftCoin);
-        SetText(softCoins, coinPrefix + std::to_string(runSoft_));
-    }
-    playerStorageSO->SavePlayer();
-}
-
-void ResultPanelController::BankResult() {
-    if (!playerStorageSO) return;
-    Player& p = playerStorageSO->ConcretePlayer();
-    p.currency.AddCurrency(p.currency.SoftTmp(), CurrencyType::SoftCoin);
-    p.currency.SoftTmp(0);
-    if (isWin) OpenNextLevel();
-    // One write holds the whole result (coins, level, keys, the win and the hero progress
-    // credited with it): closing, pausing or killing the game on the result screen from now
-    // on loses none of it, and the next start has nothing left to bank.
-    playerStorageSO->SavePlayer();
-}
-
-void ResultPanelController::OpenNextLevel() {
-    Player& p = playerStorageSO->ConcretePlayer();
-    p.OpenNextLvl(p.playerCurrentLevel + 1, p.worldType);
-    p.currency.AddCurrency(p.currency.HardTemp(), CurrencyType::HardCoin);
-    const int maxKeys = gameStorageSO ? gameStorageSO->GameBaseParameters().MaxKeyCount() : 3;
-    const bool picked = currentLevelSO && currentLevelSO->KeyIsPickUp();
-    if (picked && p.currency.CollectedKey() < maxKeys) p.currency.AddKey(1);
-    if (picked) p.PickUpKey(currentLevelSO->LevelID);
+    if (!playerStorageSO->MultiplyRunResult(Parameters())) return;
+    const RunResult& result = playerStorageSO->LastRunResult();
+    if (result.level.bonus)
+        SetText(hardCoins, coinPrefix + std::to_string(playerStorageSO->ConcretePlayer().currency.HardTemp()));
+    else
+        SetText(softCoins, coinPrefix + std::to_string(result.soft));
 }
 
 void ResultPanelController::SkipCurrentLevel() {
@@ -352,11 +313,7 @@ void ResultPanelController::SkipCurrentLevel() {
     if (currentLevelSO) currentLevelSO->EndType = LevelResult::skipped;
     isWin = true;
     Observer::SkipLevel.Raise();
-    // The loss banked the run's coins; the skip opens the next level as a win would.
-    if (playerStorageSO) {
-        OpenNextLevel();
-        playerStorageSO->SavePlayer();
-    }
+    if (playerStorageSO) playerStorageSO->SkipRunResult(Parameters());
     Observer::SetDefaults.Raise();
     StartNextRun();
 }

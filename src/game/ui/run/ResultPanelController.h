@@ -1,8 +1,9 @@
 #pragma once
 // The result of a run: win and loss layouts, the rewarded-video multiplier and skip, the
 // progress towards the next hero and its offer, and the ways out (next, retry, back, skip).
-// The run's earnings are banked and saved the moment the result is shown (the video's extra
-// and the skip when they pay), so the ways out only leave.
+// The profile pays the run (PlayerStorage's run result): banked and saved the moment the
+// result is shown, the video's extra and the skip when they pay, so the ways out only leave.
+// The panel shows and wires.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/profile/RunResult.h"
 #include "game/ui/framework/IInterfacePanel.h"
 
 namespace game {
@@ -25,6 +27,7 @@ class SkinStorage;
 class CurrentLevel;
 class LevelsStorage;
 class DependencyContainer;
+struct GameBaseParameters;
 
 class ResultPanelController : public engine::Component, public IInterfacePanel {
 public:
@@ -103,13 +106,10 @@ public:
     void ShowReward();
     void HideReward(bool refused);
     void IncreaseReward();
-    /// Banks the result just decided and saves: the run's coins, and on a win the next level,
-    /// the hard coins and the key.
-    void BankResult();
     void SkipCurrentLevel();
     void PlayerEarnHeroForADS();
     /// The soft coins the result shows (banked with it; the video multiplies them).
-    int RunSoftCoins() const { return runSoft_; }
+    int RunSoftCoins() const;
 
     engine::Routine ShowBackButton();
     engine::Routine ShowObjWithDelay(engine::Ref<engine::GameObject> obj, float delay);
@@ -124,8 +124,10 @@ private:
     void OnBackButton();
     void OnNextLevelButton();
     void StartNextRun();
-    /// The win's part of the result: the next level, the hard coins, the key.
-    void OpenNextLevel();
+    /// The balance parameters (the defaults when no GameStorage is set).
+    const GameBaseParameters& Parameters() const;
+    /// What the level just ended adds to the result: bonus, key, level id.
+    LevelOutcome Outcome() const;
     void Reveal(engine::Ref<engine::GameObject> obj);
     void StopReveals();
     float TimeToInteractUI() const;
@@ -134,7 +136,6 @@ private:
     engine::RoutineId fillTween_ = 0;
     engine::RoutineId backTween_ = 0;
     std::vector<engine::RoutineId> reveals_;
-    int runSoft_ = 0;
 };
 
 }  // namespace game

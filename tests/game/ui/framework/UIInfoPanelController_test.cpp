@@ -1,11 +1,11 @@
 #include "game/ui/framework/UIInfoPanelController.h"
 
 #include "engine/ui/Toggle.h"
-#include "game/ui/run/RunScreensFixture.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-class TopBar : public runtest::RunScreens {
+class TopBar : public composed::RunScreens {
 protected:
     void SetUp() override {
         RunScreens::SetUp();

@@ -1,12 +1,13 @@
 #include "game/ui/meta/BoxesPanelController.h"
 
-#include "MetaScreensFixture.h"
 #include "engine/Json.h"
 #include "game/ui/meta/BoxCellController.h"
+#include "support/ComposedGame.h"
 
 namespace metatest {
 namespace {
 
+using composed::MetaScreens;
 using game::BoxType;
 using game::HeroType;
 using game::SkinType;
@@ -40,7 +41,7 @@ protected:
 TEST_F(Boxes, ThreeKeysOpenThreeBoxesThenOnlyCloseAndMoreKeysRemain) {
     OwnEverySkin();
     player().currency.collectedKey = 3;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     ASSERT_EQ(Cells().size(), 9u);
     EXPECT_EQ(Interactable(), 9);
     EXPECT_FALSE(Shown("BoxesCloseButton"));
@@ -74,7 +75,7 @@ TEST_F(Boxes, ThreeKeysOpenThreeBoxesThenOnlyCloseAndMoreKeysRemain) {
 
 TEST_F(Boxes, TheHeroBoxMakesTheMissingSkinOwnedChosenAndOnStage) {
     player().currency.collectedKey = 3;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     EXPECT_TRUE(Shown("SkinBestPrize"));
     EXPECT_FALSE(Shown("CoinsBestPrize"));
     auto hero = CellsOf(BoxType::Hero);
@@ -104,7 +105,7 @@ TEST_F(Boxes, TheHeroBoxMakesTheMissingSkinOwnedChosenAndOnStage) {
 TEST_F(Boxes, WithNoSkinMissingTheBestPrizeIsAnImprovedCoinBox) {
     OwnEverySkin();
     player().currency.collectedKey = 1;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     EXPECT_TRUE(Shown("CoinsBestPrize"));
     EXPECT_FALSE(Shown("SkinBestPrize"));
     auto improved = CellsOf(BoxType::Improved);
@@ -122,7 +123,7 @@ TEST_F(Boxes, WithNoSkinMissingTheBestPrizeIsAnImprovedCoinBox) {
 TEST_F(Boxes, EachBoxPaysOnceDuringAndAfterItsSpin) {
     OwnEverySkin();
     player().currency.collectedKey = 3;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     game::BoxCellController* cell = Cells()[4];
     const int reward = cell->coinReward;
     ctx->input.TapElement(*app::ui::RectOf(cell->gameObject()));
@@ -137,7 +138,7 @@ TEST_F(Boxes, EachBoxPaysOnceDuringAndAfterItsSpin) {
 TEST_F(Boxes, MoreKeysComeOnlyFromTheVideoRewardAndReopenTheGrid) {
     OwnEverySkin();
     player().currency.collectedKey = 3;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     auto cells = Cells();
     for (int i = 0; i < 3; ++i) Tap(cells[static_cast<std::size_t>(i)]->gameObject());
     const int soft = player().currency._soft;
@@ -161,7 +162,7 @@ TEST_F(Boxes, MoreKeysComeOnlyFromTheVideoRewardAndReopenTheGrid) {
 TEST_F(Boxes, WhenEveryBoxIsOpenOnlyCloseIsOfferedAndItLeadsToTheMenu) {
     OwnEverySkin();
     player().currency.collectedKey = 9;
-    Open(game::UIPanelType::Boxes);
+    ShowAlone(game::UIPanelType::Boxes);
     for (auto* c : Cells()) Tap(c->gameObject());
     EXPECT_EQ(keys(), 0);
     EXPECT_TRUE(Shown("BoxesCloseButton"));

@@ -3,11 +3,13 @@
 #include <limits>
 #include <utility>
 
-#include "MetaScreensFixture.h"
 #include "engine/Json.h"
+#include "support/ComposedGame.h"
 
 namespace metatest {
 namespace {
+
+using composed::MetaScreens;
 
 constexpr std::int64_t kSecond = game::JsonDateTime::TicksPerSecond;
 

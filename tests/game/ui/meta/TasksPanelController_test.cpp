@@ -1,12 +1,13 @@
 #include "game/ui/meta/TasksPanelController.h"
 
-#include "MetaScreensFixture.h"
 #include "engine/Json.h"
 #include "game/ui/meta/TaskViewer.h"
+#include "support/ComposedGame.h"
 
 namespace metatest {
 namespace {
 
+using composed::MetaScreens;
 using game::TaskType;
 
 class Tasks : public MetaScreens {
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(Tasks, ANewPlayerSeesTheFourFirstTasks) {
-    Open(game::UIPanelType::Tasks);
+    ShowAlone(game::UIPanelType::Tasks);
     auto& viewers = Find("TasksPanel")->GetComponent<game::TasksPanelController>()->taskViewers;
     ASSERT_EQ(viewers.size(), 4u);
     EXPECT_EQ(viewers[0]->ViewerTaskType(), TaskType::Collect);
@@ -42,8 +43,8 @@ TEST_F(Tasks, ANewPlayerSeesTheFourFirstTasks) {
 
     // The video target is not rounded to the rounder: the second asks for 2.
     Task(TaskType::ViewingAds).taskLevel = 1;
-    Open(game::UIPanelType::Main);
-    Open(game::UIPanelType::Tasks);
+    ShowAlone(game::UIPanelType::Main);
+    ShowAlone(game::UIPanelType::Tasks);
     EXPECT_EQ(Card(TaskType::ViewingAds)->cardSubject->text, "View Video #2");
     EXPECT_EQ(Card(TaskType::ViewingAds)->taskSubject->text, "you need to watch 2 videos");
 }
@@ -51,7 +52,7 @@ TEST_F(Tasks, ANewPlayerSeesTheFourFirstTasks) {
 TEST_F(Tasks, ProgressBeyondTheTargetIsCappedAndTheRewardIsClaimedOnce) {
     Task(TaskType::Collect).taskProgress = 7;
     player().currency._soft = 3;
-    Open(game::UIPanelType::Tasks);
+    ShowAlone(game::UIPanelType::Tasks);
     Frames(10);  // the bar fills over the interface time
     game::TaskViewer* collect = Card(TaskType::Collect);
     EXPECT_EQ(collect->progressText->text, "5 / 5");
@@ -77,12 +78,12 @@ TEST_F(Tasks, ProgressBeyondTheTargetIsCappedAndTheRewardIsClaimedOnce) {
 
 TEST_F(Tasks, TheGetHeroCardNamesItsHeroAndGoesAwayOnceEveryHeroIsOwned) {
     Task(TaskType::GetHero).heroType = game::HeroType::Thor;  // the nameless one
-    Open(game::UIPanelType::Tasks);
+    ShowAlone(game::UIPanelType::Tasks);
     EXPECT_EQ(Card(TaskType::GetHero)->taskSubject->text, "you need to to get a hero - NoNaMe");
 
     Task(TaskType::GetHero).heroType = game::HeroType::None;
-    Open(game::UIPanelType::Main);
-    Open(game::UIPanelType::Tasks);
+    ShowAlone(game::UIPanelType::Main);
+    ShowAlone(game::UIPanelType::Tasks);
     EXPECT_FALSE(Card(TaskType::GetHero)->gameObject()->activeSelf());
     EXPECT_TRUE(Card(TaskType::ViewingAds)->gameObject()->activeSelf());
 }

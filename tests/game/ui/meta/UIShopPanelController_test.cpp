@@ -2,15 +2,16 @@
 
 #include <filesystem>
 
-#include "MetaScreensFixture.h"
 #include "engine/Json.h"
 #include "game/player/PlayerBehaviour.h"
 #include "game/ui/meta/OpenedSkinPanelController.h"
 #include "game/ui/meta/ShopItemDisplayer.h"
+#include "support/ComposedGame.h"
 
 namespace metatest {
 namespace {
 
+using composed::MetaScreens;
 using game::HeroType;
 using game::ItenPanelType;
 using game::SkinType;
@@ -50,7 +51,7 @@ protected:
 // A finger that drags the list from a card scrolls it and opens nothing; a still tap on the
 // card opens it; the wheel scrolls the same list.
 TEST_F(ShippedShop, ADragThatScrollsTheCardsOpensNoCardAndTheWheelScrollsThem) {
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Frames(2);
     engine::RectTransform* content = app::ui::RectOf(Find("ShopContent"));
     const engine::Rect view = app::ui::RectOf(Find("ShopScroll"))->worldRect();
@@ -75,7 +76,7 @@ TEST_F(ShippedShop, ADragThatScrollsTheCardsOpensNoCardAndTheWheelScrollsThem) {
 }
 
 TEST_F(Shop, FirstRunShowsTheStartingHeroSelectedAndEveryOtherHeroForSale) {
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     auto available = ShownCards(true);
     ASSERT_EQ(available.size(), 1u);
     EXPECT_EQ(available[0]->HeroType(), HeroType::Puppet);
@@ -108,7 +109,7 @@ TEST_F(Shop, FirstRunShowsTheStartingHeroSelectedAndEveryOtherHeroForSale) {
 
 TEST_F(Shop, BuyingAHeroMakesItOwnedChosenSavedAndLeavesTheRevealInTheOwnedView) {
     player().currency._hard = 250;
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     ASSERT_TRUE(ShopCard(HeroType::Nulk)->achtungImage->activeSelf());
     Tap(ShopCard(HeroType::Nulk)->gameObject());
 
@@ -149,7 +150,7 @@ TEST_F(Shop, BuyingAHeroMakesItOwnedChosenSavedAndLeavesTheRevealInTheOwnedView)
 
 TEST_F(Shop, AHeroForSaleBeyondTheWalletCannotBeBought) {
     player().currency._hard = 199;
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShopCard(HeroType::Nulk)->gameObject());
     EXPECT_FALSE(Interactable("BuyButton"));
     Tap("BuyButton");
@@ -159,7 +160,7 @@ TEST_F(Shop, AHeroForSaleBeyondTheWalletCannotBeBought) {
 }
 
 TEST_F(Shop, PagingThroughSkinsWrapsAroundBothWays) {
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShownCards(true)[0]->gameObject());
     ASSERT_TRUE(Shown("SkinsContainer"));
     EXPECT_EQ(Text("SkinName"), "Pal");
@@ -180,7 +181,7 @@ TEST_F(Shop, PagingThroughSkinsWrapsAroundBothWays) {
 
 TEST_F(Shop, GetCoinsIsOfferedOnlyForAnUnaffordableSoftSkinAndPaysOnlyFromTheReward) {
     player().currency._soft = 100;
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShownCards(true)[0]->gameObject());
     EXPECT_FALSE(Shown("GetCoinsButton"));  // the owned, chosen skin
     Tap("RightButton");                     // Pal Blue, 300 soft
@@ -206,7 +207,7 @@ TEST_F(Shop, GetCoinsIsOfferedOnlyForAnUnaffordableSoftSkinAndPaysOnlyFromTheRew
 
 TEST_F(Shop, BuyingASkinPaysItsCurrencySelectsAndSavesIt) {
     player().currency._soft = 350;
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShownCards(true)[0]->gameObject());
     Tap("RightButton");
     ASSERT_TRUE(Interactable("BuyButton"));
@@ -230,7 +231,7 @@ TEST_F(Shop, BuyingASkinPaysItsCurrencySelectsAndSavesIt) {
 TEST_F(Shop, CloseFirstClosesTheRevealRestoringTheChosenHeroThenReturnsToTheMenu) {
     std::vector<game::UIPanelType> asked;
     game::UIController::ShowUIPanelAloneAction.Subscribe(this, 2, [&](game::UIPanelType t) { asked.push_back(t); });
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     asked.clear();
     Tap(ShopCard(HeroType::Nulk)->gameObject());
     EXPECT_EQ(player().fittedHero, HeroType::Nulk);
@@ -249,26 +250,26 @@ TEST_F(Shop, CloseFirstClosesTheRevealRestoringTheChosenHeroThenReturnsToTheMenu
 }
 
 TEST_F(Shop, LeavingTheShopWhileARevealIsOpenStillPutsTheChosenHeroBack) {
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShopCard(HeroType::Thor)->gameObject());
     ASSERT_EQ(player().fittedHero, HeroType::Thor);
-    Open(game::UIPanelType::Main);
+    ShowAlone(game::UIPanelType::Main);
     EXPECT_EQ(player().fittedHero, HeroType::Puppet);
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     EXPECT_FALSE(Shown("SkinPreview"));
     EXPECT_TRUE(Shown("HeroRectContainer"));
 }
 
 TEST_F(Shop, OwningEveryHeroAddsTheComingSoonCardOnce) {
     player().AddHeroOrSkin(HeroType::Nulk, game::UnlockType::specific_currency, SkinType::Alpha);
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     EXPECT_FALSE(shop()->comingSoonHero);
     player().AddHeroOrSkin(HeroType::Thor, game::UnlockType::specific_currency, SkinType::Alpha);
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     ASSERT_TRUE(shop()->comingSoonHero);
     engine::GameObject* soon = shop()->comingSoonHero.Get();
-    Open(game::UIPanelType::Main);
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Main);
+    ShowAlone(game::UIPanelType::Shop);
     EXPECT_EQ(shop()->comingSoonHero.Get(), soon);
     EXPECT_TRUE(ShownCards(false).empty());
     EXPECT_EQ(ShownCards(true).size(), 3u);
@@ -288,7 +289,7 @@ TEST_F(Shop, DraggingSidewaysTurnsTheStageHeroAndClosingTurnsItBack) {
     ctx->dependencyContainer->PlayerBehaviour = behaviour;
     stage->transform().SetLocalEulerAngles({0.f, 90.f, 0.f});
 
-    Open(game::UIPanelType::Shop);
+    ShowAlone(game::UIPanelType::Shop);
     Tap(ShopCard(HeroType::Nulk)->gameObject());
     const glm::vec2 at = app::ui::RectOf(Find("DragArea"))->worldRect().center();
     auto yaw = [&] { return stage->transform().localEulerAngles().y; };

@@ -2,12 +2,12 @@
 
 #include "engine/ui/EventTrigger.h"
 #include "game/services/VibrationController.h"
-#include "game/ui/run/RunScreensFixture.h"
 #include "sdk/IVibrator.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-using runtest::RunScreens;
+using composed::RunScreens;
 
 class GameDisplay : public RunScreens {
 protected:
@@ -86,7 +86,7 @@ TEST_F(GameDisplay, JumpAreaHasExactlyOneListenerAfterEverySetUp) {
 
 TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
     StartRun();
-    player().currency.SoftTmp(7);
+    player().currency._softTmp = 7;
     const auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
     ASSERT_EQ(panel->iconPool.size(), 10u);
     for (int i = 0; i < 11; ++i)

@@ -1,11 +1,11 @@
 #include "game/ui/run/MainPanelController.h"
 
 #include "game/services/ADS.h"
-#include "game/ui/run/RunScreensFixture.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-using runtest::RunScreens;
+using composed::RunScreens;
 
 class MainMenu : public RunScreens {
 protected:
@@ -258,7 +258,7 @@ TEST_F(MainMenu, PromoHandsOverToTheMenu) {
 
 namespace {
 
-class MainMenuWithHero : public runtest::RunScreens {
+class MainMenuWithHero : public composed::RunScreens {
 protected:
     void SetUp() override {
         RunScreens::SetUp();

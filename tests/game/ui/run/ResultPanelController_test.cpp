@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "game/ui/run/RunScreensFixture.h"
+#include "support/ComposedGame.h"
 
 namespace {
 
-using runtest::RunScreens;
+using composed::RunScreens;
 
 class ResultPanel : public RunScreens {
 protected:
     void Win(int coins, bool bonus = false) {
-        player().currency.SoftTmp(coins);
+        player().currency._softTmp = coins;
         ctx->currentLevel->isBonus = bonus;
         game::Observer::GameWin.Raise();
         Frames(1);
     }
     void Lose(int coins) {
-        player().currency.SoftTmp(coins);
+        player().currency._softTmp = coins;
         game::Observer::GameLost.Raise();
         Frames(1);
     }
