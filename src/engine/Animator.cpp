@@ -99,6 +99,7 @@ void Animator::SetTrigger(int id) {
     if (id < 0) return;
     Slot(id).trigger = true;
     changed_ = true;
+    Wake();
 }
 void Animator::ResetTrigger(int id) {
     if (id >= 0 && static_cast<std::size_t>(id) < params_.size()) params_[static_cast<std::size_t>(id)].trigger = false;
@@ -111,6 +112,7 @@ void Animator::SetBool(int id, bool v) {
     if (id < 0) return;
     Slot(id).b = v;
     changed_ = true;
+    Wake();
 }
 bool Animator::GetBool(int id) const {
     const Parameter* p = Peek(id);
@@ -149,6 +151,7 @@ void Animator::Play(const std::string& state) {
     stateTime_ = 0;
     changed_ = true;
     clipEndTested_ = false;
+    Wake();
 }
 
 void Animator::Rebind() {
@@ -159,6 +162,7 @@ void Animator::Rebind() {
     stateIndex_ = -1;
     changed_ = true;
     clipEndTested_ = false;
+    Wake();
     if (!controller) return;
     Bind();
     // Room for every name registered so far: later sets of them never allocate.
@@ -247,6 +251,10 @@ void Animator::Advance(float dt) {
     stateTime_ += dt * mult;
 }
 
-void Animator::Update() { Advance(time().deltaTime); }
+void Animator::Update() {
+    Advance(time().deltaTime);
+    // Resting in a still state with nothing left to test: nothing changes until woken.
+    if (!changed_ && stateData_ && stateData_->still && stateData_->loop && stateOwner_ == controller.get()) Sleep();
+}
 
 }  // namespace engine

@@ -21,6 +21,10 @@ struct AnimatorController {
         float clipLength = 1.f;  // seconds at speed 1
         bool loop = true;
         std::string speedParameter;  // float parameter multiplying the speed, empty for none
+        // Nothing shown in it moves with time (a wall standing): an animator resting in this
+        // looping state sleeps out of the frame's walk, its time standing still, until a
+        // trigger, a bool or Play wakes it.
+        bool still = false;
     };
     struct Condition {
         enum class Kind { Trigger, BoolTrue, BoolFalse } kind = Kind::Trigger;

@@ -11,6 +11,7 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::Play() {
+    Wake();
     playing_ = clip != nullptr;
     paused_ = false;
     position_ = 0;
@@ -24,7 +25,12 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Update() {
-    if (!playing_ || paused_ || !clip) return;
+    if (!playing_ || paused_) {
+        // Nothing plays until Play or UnPause.
+        Sleep();
+        return;
+    }
+    if (!clip) return;
     position_ += scene().time().unscaledDeltaTime * std::abs(pitch);
     const float len = clip->length();
     if (position_ >= len) {

@@ -20,7 +20,10 @@ public:
     void Play();
     void Stop();
     void Pause() { paused_ = true; }
-    void UnPause() { paused_ = false; }
+    void UnPause() {
+        paused_ = false;
+        Wake();
+    }
     bool isPlaying() const { return playing_ && !paused_; }
     /// Seconds into the clip.
     float time() const { return position_; }

@@ -22,8 +22,21 @@ void Component::SetEnabled(bool e) {
         }
     } else if (enableCalled_) {
         enableCalled_ = false;
+        scene().LeavePhases(this);
         OnDisable();
     }
+}
+
+void Component::Sleep() {
+    if (asleep_) return;
+    asleep_ = true;
+    if (owner_ && enableCalled_) scene().LeavePhases(this);
+}
+
+void Component::Wake() {
+    if (!asleep_) return;
+    asleep_ = false;
+    if (owner_ && enableCalled_ && !destroyed_) scene().RejoinPhases(this);
 }
 
 RoutineId Component::StartCoroutine(Routine routine) {

@@ -29,6 +29,16 @@ public:
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
+    /// Leaves the frame's walks (FixedUpdate, Update, LateUpdate) until Wake: for a component
+    /// with nothing to do for now, such as a finished particle system, so that it costs the
+    /// loop nothing. Its place in the walks is kept: once awake it runs where it ran before.
+    /// Enabling, disabling and routines are not affected.
+    void Sleep();
+    /// Back into the walks; called during a walk, it still runs in that walk if its place
+    /// comes after the component being called.
+    void Wake();
+    bool asleep() const { return asleep_; }
+
     /// Runs the routine up to its first wait, then resumes it from the loop. Returns its id.
     RoutineId StartCoroutine(Routine routine);
     void StopCoroutine(RoutineId id);
@@ -56,10 +66,11 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool asleep_ = false;
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char absentHooks_ = 0;
-    std::uint32_t phaseGen_ = 0;  // bumped at every enable; older list entries are stale
-    std::uint64_t order_ = 0;     // creation order: Starts of one batch run in it
+    std::uint64_t order_ = 0;    // creation order: Starts of one batch run in it
+    std::uint64_t joinSeq_ = 0;  // enabling order: the place in the per-hook walks
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ void GameObject::PropagateActivity(bool wasActive) {
         } else {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
+                scene_->LeavePhases(c);
                 c->OnDisable();
             }
             scene_->StopRoutinesOf(c);

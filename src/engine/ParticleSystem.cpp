@@ -11,6 +11,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    Wake();
     playing_ = true;
     elapsed_ = 0;
     emitCarry_ = 0;
@@ -18,6 +19,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Emit(int count) {
+    Wake();
     const glm::vec3 origin = transform().position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         // One draw per statement: the order of a call's arguments differs between compilers.
@@ -48,6 +50,8 @@ void ParticleSystem::Update() {
     particles_.erase(
         std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
         particles_.end());
+    // Finished: nothing to do until the next Play or Emit.
+    if (!isAlive()) Sleep();
 }
 
 }  // namespace engine

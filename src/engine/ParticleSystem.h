@@ -1,5 +1,6 @@
 #pragma once
 // Particle emitter as engine data: play state plus a small simulation both forms share.
+// A finished system sleeps out of the frame's walk until Play or Emit.
 #include <glm/glm.hpp>
 #include <vector>
 

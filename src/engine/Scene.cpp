@@ -73,40 +73,89 @@ void Scene::Walk(F&& f) {
     --walkDepth_;
 }
 
+unsigned char Scene::AbsentBit(int hook) {
+    static constexpr unsigned char bits[kHooks] = {Component::kNoFixedUpdate, Component::kNoUpdate,
+                                                   Component::kNoLateUpdate};
+    return bits[hook];
+}
+
+std::size_t Scene::Locate(const PhaseList& list, std::uint64_t seq) {
+    return static_cast<std::size_t>(std::lower_bound(list.entries.begin(), list.entries.end(), seq,
+                                                     [](const PhaseEntry& e, std::uint64_t s) { return e.seq < s; }) -
+                                    list.entries.begin());
+}
+
 template <class F>
-void Scene::WalkPhase(std::vector<PhaseEntry>& list, unsigned char absentBit, F&& f) {
+void Scene::WalkPhase(int hook, F&& f) {
+    PhaseList& list = phases_[hook];
+    assert(!list.walking && "a hook's walk inside its own walk");
+    if (list.holes) {
+        list.entries.erase(
+            std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
+            list.entries.end());
+        list.holes = 0;
+    }
+    const unsigned char absentBit = AbsentBit(hook);
     ++walkDepth_;
-    bool stale = false;
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const PhaseEntry e = list[i];
-        Component* c = e.c;
-        if (c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen || (c->absentHooks_ & absentBit)) {
-            stale = true;
-            continue;
+    list.walking = true;
+    list.walkSeq = nextJoin_;
+    list.end = list.entries.size();
+    // Indices, not iterators: a component woken during the walk is inserted at its place.
+    for (list.at = 0; list.at < list.end; ++list.at) {
+        Component* c = list.entries[list.at].c;
+        if (!c) continue;
+        assert(c->isActiveAndEnabled() && !c->asleep_);
+        if (!(c->absentHooks_ & absentBit)) f(c);
+        // Found without the hook (its base version ran): it leaves this list.
+        if (c->absentHooks_ & absentBit) {
+            PhaseEntry& e = list.entries[list.at];
+            if (e.c == c) {
+                e.c = nullptr;
+                ++list.holes;
+            }
         }
-        if (c->isActiveAndEnabled()) f(c);
-        if (c->absentHooks_ & absentBit) stale = true;
     }
+    list.walking = false;
     --walkDepth_;
-    // Compact only outside any walk so indices stay valid for the walks in progress.
-    if (stale && walkDepth_ == 0) {
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [absentBit](const PhaseEntry& e) {
-                                      const Component* c = e.c;
-                                      return c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen ||
-                                             (c->absentHooks_ & absentBit);
-                                  }),
-                   list.end());
-    }
 }
 
 void Scene::JoinPhases(Component* c) {
-    const std::uint32_t gen = ++c->phaseGen_;
-    if (!(c->absentHooks_ & Component::kNoFixedUpdate)) fixedList_.push_back(PhaseEntry{c, gen});
-    if (!(c->absentHooks_ & Component::kNoUpdate)) updateList_.push_back(PhaseEntry{c, gen});
-    if (!(c->absentHooks_ & Component::kNoLateUpdate)) lateList_.push_back(PhaseEntry{c, gen});
+    c->joinSeq_ = nextJoin_++;
+    if (!c->asleep_) {
+        for (int h = 0; h < kHooks; ++h)
+            if (!(c->absentHooks_ & AbsentBit(h))) phases_[h].entries.push_back(PhaseEntry{c, c->joinSeq_});
+    }
     if (!c->started_) pendingStart_.push_back(c);
+}
+
+void Scene::LeavePhases(Component* c) {
+    for (int h = 0; h < kHooks; ++h) {
+        PhaseList& list = phases_[h];
+        const std::size_t i = Locate(list, c->joinSeq_);
+        if (i < list.entries.size() && list.entries[i].c == c) {
+            list.entries[i].c = nullptr;
+            ++list.holes;
+        }
+    }
+}
+
+void Scene::RejoinPhases(Component* c) {
+    for (int h = 0; h < kHooks; ++h) {
+        if (c->absentHooks_ & AbsentBit(h)) continue;
+        PhaseList& list = phases_[h];
+        const std::size_t i = Locate(list, c->joinSeq_);
+        if (i < list.entries.size() && list.entries[i].seq == c->joinSeq_) {
+            // Its hole is still there.
+            if (!list.entries[i].c) --list.holes;
+            list.entries[i].c = c;
+            continue;
+        }
+        list.entries.insert(list.entries.begin() + static_cast<std::ptrdiff_t>(i), PhaseEntry{c, c->joinSeq_});
+        if (!list.walking) continue;
+        // Keep the walk on the entry it is calling; one enabled before the walk began is in it.
+        if (i <= list.at) ++list.at;
+        if (c->joinSeq_ < list.walkSeq) ++list.end;
+    }
 }
 
 void Scene::RunPendingStarts() {
@@ -146,17 +195,17 @@ void Scene::Step(float realDelta) {
         t.deltaTime = t.fixedDeltaTime;
         while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9) {
             t.fixedTime += t.fixedDeltaTime;
-            WalkPhase(fixedList_, Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+            WalkPhase(kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
         }
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
     RunPendingStarts();
-    WalkPhase(updateList_, Component::kNoUpdate, [](Component* c) { c->Update(); });
+    WalkPhase(kUpdateHook, [](Component* c) { c->Update(); });
     ResumeRoutines();
     RunTimers();
     for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
-    WalkPhase(lateList_, Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
+    WalkPhase(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
     FlushDestroys();
 }
@@ -327,6 +376,7 @@ void Scene::TearDownComponent(Component* c) {
     if (c->destroyed_) return;
     if (c->enableCalled_) {
         c->enableCalled_ = false;
+        LeavePhases(c);
         c->OnDisable();
     }
     StopRoutinesOf(c);
@@ -340,9 +390,7 @@ void Scene::PurgeTornDown() {
     auto gone = [](const Component* c) { return !c || c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
-    for (auto* list : {&fixedList_, &updateList_, &lateList_})
-        list->erase(std::remove_if(list->begin(), list->end(), [](const PhaseEntry& e) { return e.c->destroyed_; }),
-                    list->end());
+    // The walks' lists were left at the teardown (OnDisable).
 }
 
 void Scene::DestroyNow(GameObject* go) {
@@ -395,9 +443,7 @@ void Scene::Shutdown() {
     extensions_.clear();
     objects_.clear();
     components_.clear();
-    fixedList_.clear();
-    updateList_.clear();
-    lateList_.clear();
+    for (PhaseList& list : phases_) list = PhaseList{};
     pendingStart_.clear();
 }
 

@@ -88,8 +88,12 @@ public:
     void StopRoutinesOf(const Component* owner);
     void RegisterComponent(Component* c);
     /// An enabled, active component joins the per-hook lists the loop walks (and, before
-    /// its first Start, the queue of Starts).
+    /// its first Start, the queue of Starts); a sleeping one only takes its place in them.
     void JoinPhases(Component* c);
+    /// A component that is disabled, deactivated, destroyed or asleep leaves the walks.
+    void LeavePhases(Component* c);
+    /// A woken component goes back to its place in the walks.
+    void RejoinPhases(Component* c);
     std::size_t runningRoutines() const;
 
 private:
@@ -109,13 +113,28 @@ private:
     };
     template <class F>
     void Walk(F&& f);
-    // Walks the components that may have the hook; those found without it leave the list.
+    // The components one hook is called on, in the order they were enabled (joinSeq_). A
+    // component leaves at once (its entry is cleared, and the holes are closed when no walk
+    // is under way), so the walk itself reads nothing but the entries.
     struct PhaseEntry {
-        Component* c;
-        std::uint32_t gen;
+        Component* c;  // null once it left
+        std::uint64_t seq;
     };
+    struct PhaseList {
+        std::vector<PhaseEntry> entries;  // sorted by seq
+        std::size_t holes = 0;
+        bool walking = false;
+        // While walked: the entry being called, the end of the walk, and the first seq given
+        // out during it (components enabled during a walk join the next one).
+        std::size_t at = 0, end = 0;
+        std::uint64_t walkSeq = 0;
+    };
+    static constexpr int kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kHooks = 3;
+    static unsigned char AbsentBit(int hook);
     template <class F>
-    void WalkPhase(std::vector<PhaseEntry>& list, unsigned char absentBit, F&& f);
+    void WalkPhase(int hook, F&& f);
+    // Where an entry of this seq is, or would go.
+    static std::size_t Locate(const PhaseList& list, std::uint64_t seq);
     void RunPendingStarts();
     void ResumeRoutines();
     void Drive(Running& r);
@@ -130,8 +149,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
-    // Only enabled, active components that may have the hook, in the order they were enabled.
-    std::vector<PhaseEntry> fixedList_, updateList_, lateList_;
+    // Only enabled, active, awake components that may have the hook.
+    PhaseList phases_[kHooks];
+    std::uint64_t nextJoin_ = 1;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

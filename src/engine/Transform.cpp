@@ -1,13 +1,43 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+#ifndef NDEBUG
+namespace {
+// The world pose worked out afresh, for the Debug builds' check of the cache.
+glm::mat4 FreshWorld(const Transform& t) {
+    const glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(t.localPosition)) * glm::mat4_cast(t.localRotation) *
+                        glm::scale(glm::mat4(1.f), glm::vec3(t.localScale));
+    return t.parent() ? FreshWorld(*t.parent()) * m : m;
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation : glm::quat(t.localRotation);
+}
+glm::vec3 FreshScale(const Transform& t) {
+    return t.parent() ? FreshScale(*t.parent()) * t.localScale : glm::vec3(t.localScale);
+}
+template <class T>
+void ExpectCached(const T& cached, const T& fresh) {
+    // Bitwise, so a NaN equals itself. A difference is a local pose changed behind the
+    // cache's back (one coordinate written: assign the whole value instead).
+    assert(std::memcmp(&cached, &fresh, sizeof(T)) == 0 && "stale world pose");
+    (void)cached;
+    (void)fresh;
+}
+}  // namespace
+#define SMASHWAY_EXPECT_CACHED(cached, fresh) ExpectCached(cached, fresh)
+#else
+#define SMASHWAY_EXPECT_CACHED(cached, fresh) ((void)0)
+#endif
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
@@ -17,7 +47,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = owner_ && owner_->activeInHierarchy();
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        slot_ = static_cast<std::uint32_t>(parent_->children_.size());
+        parent_->children_.push_back(this);
+    }
+    Dirty();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -32,53 +66,113 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Transform* Transform::Find(const std::string& name) const {
-    for (Transform* c : children_)
+    for (Transform* c : children())
         if (c->owner_ && c->owner_->name == name) return c;
     return nullptr;
+}
+
+void Transform::CloseHoles() const {
+    std::size_t n = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->slot_ = static_cast<std::uint32_t>(n);
+        children_[n++] = c;
+    }
+    children_.resize(n);
+    holes_ = 0;
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    s.erase(std::find(s.begin(), s.end(), this));
+    if (parent_->holes_) parent_->CloseHoles();
+    const std::size_t from = slot_;
+    s.erase(s.begin() + static_cast<std::ptrdiff_t>(from));
     index = std::min(index, s.size());
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), this);
+    for (std::size_t i = std::min(from, index); i <= std::max(from, index); ++i)
+        s[i]->slot_ = static_cast<std::uint32_t>(i);
 }
 
 std::size_t Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
-    const auto& s = parent_->children_;
-    return static_cast<std::size_t>(std::find(s.begin(), s.end(), this) - s.begin());
+    if (parent_->holes_) parent_->CloseHoles();
+    return slot_;
 }
 
 void Transform::DetachChild(Transform* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    if (child->slot_ < children_.size() && children_[child->slot_] == child) {
+        children_[child->slot_] = nullptr;
+        ++holes_;
+    }
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+void Transform::Dirty() {
+    if (!cached_) return;
+    cached_ = 0;
+    for (Transform* c : children_)
+        if (c) c->Dirty();
 }
 
-glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+const glm::mat4& Transform::World() const {
+    if (!(cached_ & kMatrix)) {
+        const glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(localPosition)) * glm::mat4_cast(localRotation) *
+                            glm::scale(glm::mat4(1.f), glm::vec3(localScale));
+        world_ = parent_ ? parent_->World() * m : m;
+        cached_ |= kMatrix;
+    }
+    SMASHWAY_EXPECT_CACHED(world_, FreshWorld(*this));
+    return world_;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return World(); }
+
+// Roots cache their local values too: a node with nothing cached must have nothing cached
+// below it, for Dirty to stop there.
+glm::vec3 Transform::position() const {
+    if (!(cached_ & kPosition)) {
+        worldPosition_ =
+            parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition, 1.f)) : glm::vec3(localPosition);
+        cached_ |= kPosition;
+    }
+    SMASHWAY_EXPECT_CACHED(worldPosition_, parent_ ? glm::vec3(FreshWorld(*parent_) * glm::vec4(localPosition, 1.f))
+                                                   : glm::vec3(localPosition));
+    return worldPosition_;
+}
 
 void Transform::SetPosition(const glm::vec3& p) { localPosition = parent_ ? parent_->InverseTransformPoint(p) : p; }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+    if (!(cached_ & kRotation)) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation : glm::quat(localRotation);
+        cached_ |= kRotation;
+    }
+    SMASHWAY_EXPECT_CACHED(worldRotation_, FreshRotation(*this));
+    return worldRotation_;
+}
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
-
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));
+glm::vec3 Transform::lossyScale() const {
+    if (!(cached_ & kScale)) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale : glm::vec3(localScale);
+        cached_ |= kScale;
+    }
+    SMASHWAY_EXPECT_CACHED(worldScale_, FreshScale(*this));
+    return worldScale_;
 }
 
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(World() * glm::vec4(p, 1.f)); }
+
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.f));
+    if (!(cached_ & kInverse)) {
+        inverse_ = glm::inverse(World());
+        cached_ |= kInverse;
+    }
+    SMASHWAY_EXPECT_CACHED(inverse_, glm::inverse(FreshWorld(*this)));
+    return glm::vec3(inverse_ * glm::vec4(p, 1.f));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

@@ -2,6 +2,11 @@
 // Position, rotation and scale of a game object, relative to its parent.
 // Space is y up, left-handed (x right, z forward); Euler angles are degrees
 // applied z, then x, then y.
+//
+// The world pose (matrix, position, rotation, scale, inverse) is cached and worked out on
+// the first query after a change; a change of a transform's local pose or parent clears
+// the caches of its whole subtree.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -10,6 +15,53 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// One part of a transform's local pose: reads as the glm value it holds, and assigning it
+/// (=, +=, -=, *=, /=) tells its transform. Assign whole values: a write to one coordinate
+/// (localPosition.x = ...) is not seen, and Debug builds stop at the next stale query.
+template <class V>
+class TransformValue : public V {
+public:
+    // A copy is a plain value, tied to no transform.
+    TransformValue(const TransformValue& o) : V(o) {}
+    TransformValue& operator=(const TransformValue& o) { return *this = static_cast<const V&>(o); }
+    TransformValue& operator=(const V& v) {
+        V::operator=(v);
+        Changed();
+        return *this;
+    }
+    template <class U>
+    TransformValue& operator+=(const U& u) {
+        V::operator+=(u);
+        Changed();
+        return *this;
+    }
+    template <class U>
+    TransformValue& operator-=(const U& u) {
+        V::operator-=(u);
+        Changed();
+        return *this;
+    }
+    template <class U>
+    TransformValue& operator*=(const U& u) {
+        V::operator*=(u);
+        Changed();
+        return *this;
+    }
+    template <class U>
+    TransformValue& operator/=(const U& u) {
+        V::operator/=(u);
+        Changed();
+        return *this;
+    }
+
+private:
+    friend class Transform;
+    TransformValue(Transform* owner, const V& v) : V(v), owner_(owner) {}
+    void Changed();
+    Transform* owner_ = nullptr;
+};
 
 class Transform {
 public:
@@ -19,16 +71,19 @@ public:
 
     GameObject* gameObject() const { return owner_; }
 
-    glm::vec3 localPosition{0.f};
-    glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 localScale{1.f};
+    TransformValue<glm::vec3> localPosition{this, glm::vec3(0.f)};
+    TransformValue<glm::quat> localRotation{this, glm::quat(1.f, 0.f, 0.f, 0.f)};
+    TransformValue<glm::vec3> localScale{this, glm::vec3(1.f)};
 
     /// Reparents; keeps the world pose when worldPositionStays.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* parent() const { return parent_; }
-    const std::vector<Transform*>& children() const { return children_; }
-    std::size_t childCount() const { return children_.size(); }
-    Transform* GetChild(std::size_t i) const { return children_.at(i); }
+    const std::vector<Transform*>& children() const {
+        if (holes_) CloseHoles();
+        return children_;
+    }
+    std::size_t childCount() const { return children().size(); }
+    Transform* GetChild(std::size_t i) const { return children().at(i); }
     /// First direct child with this name, or null.
     Transform* Find(const std::string& name) const;
     void SetSiblingIndex(std::size_t index);
@@ -64,11 +119,35 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    template <class V>
+    friend class TransformValue;
+    // O(1): the child's slot is cleared and the holes are closed at the next read of the
+    // list, so a teardown of many children stays linear.
     void DetachChild(Transform* child);
+    void CloseHoles() const;
+    // Clears the cached world pose of this subtree.
+    void Dirty();
+    const glm::mat4& World() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // null where a child left (holes_)
+    mutable std::uint32_t holes_ = 0;
+    mutable std::uint32_t slot_ = 0;  // index in the parent's children_
+
+    // The cache; a node with nothing cached has nothing cached below it either.
+    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
+    mutable std::uint8_t cached_ = 0;
+    mutable glm::vec3 worldPosition_{0.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable glm::mat4 inverse_{1.f};
 };
+
+template <class V>
+void TransformValue<V>::Changed() {
+    if (owner_) owner_->Dirty();
+}
 
 }  // namespace engine

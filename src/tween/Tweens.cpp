@@ -317,18 +317,19 @@ Tween LocalMove(engine::Transform& t, glm::vec3 to, float duration) {
     return LaunchOnTransform(
         t,
         Make<P>(
-            t.gameObject(), [](engine::GameObject& g) { return g.transform().localPosition; },
+            t.gameObject(), [](engine::GameObject& g) -> glm::vec3 { return g.transform().localPosition; },
             [](engine::GameObject& g, const glm::vec3& v) { g.transform().localPosition = v; }, to),
         duration);
 }
 
 Tween Scale(engine::Transform& t, glm::vec3 to, float duration) {
     using P = PropertyCore<engine::GameObject, glm::vec3>;
-    return LaunchOnTransform(t,
-                             Make<P>(
-                                 t.gameObject(), [](engine::GameObject& g) { return g.transform().localScale; },
-                                 [](engine::GameObject& g, const glm::vec3& v) { g.transform().localScale = v; }, to),
-                             duration);
+    return LaunchOnTransform(
+        t,
+        Make<P>(
+            t.gameObject(), [](engine::GameObject& g) -> glm::vec3 { return g.transform().localScale; },
+            [](engine::GameObject& g, const glm::vec3& v) { g.transform().localScale = v; }, to),
+        duration);
 }
 
 Tween Rotate(engine::Transform& t, glm::vec3 toEuler, float duration, RotateMode mode) {

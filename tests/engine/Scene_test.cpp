@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -96,6 +98,123 @@ TEST(Scene, PausedClockStopsGameTimeAndKeepsTheTimeScale) {
     scene.Step(0.1f);
     scene.Step(0.1f);
     EXPECT_EQ(w->gameWaits, 1);
+}
+
+// The walks call components in the order they were enabled. A component that sleeps keeps
+// its place; one disabled or deactivated goes to the end when it comes back.
+struct Logged : engine::Component {
+    std::vector<std::string>* log;
+    std::string id;
+    std::function<void()> onUpdate;
+    Logged(std::vector<std::string>* l, std::string n) : log(l), id(std::move(n)) {}
+    void Update() override {
+        log->push_back(id);
+        if (onUpdate) onUpdate();
+    }
+};
+
+class Walks : public ::testing::Test {
+protected:
+    Logged* Add(const std::string& id) { return scene.CreateGameObject(id)->AddComponent<Logged>(&log, id); }
+    std::string Frame() {
+        log.clear();
+        scene.Step(1.f / 60.f);
+        std::string s;
+        for (const auto& id : log) s += (s.empty() ? "" : " ") + id;
+        return s;
+    }
+    engine::Scene scene;
+    std::vector<std::string> log;
+};
+
+TEST_F(Walks, SleepKeepsThePlaceReEnablingGoesToTheEnd) {
+    auto* a = Add("a");
+    auto* b = Add("b");
+    auto* c = Add("c");
+    EXPECT_EQ(Frame(), "a b c");
+    b->Sleep();
+    EXPECT_TRUE(b->asleep());
+    EXPECT_EQ(Frame(), "a c");
+    EXPECT_EQ(Frame(), "a c");
+    b->Wake();
+    EXPECT_EQ(Frame(), "a b c");
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    EXPECT_EQ(Frame(), "a c b");
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);
+    EXPECT_EQ(Frame(), "c b a");
+    // Enabling does not wake a sleeper; waking puts it where its last enabling placed it.
+    c->Sleep();
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+    EXPECT_EQ(Frame(), "b a");
+    c->Wake();
+    EXPECT_EQ(Frame(), "b a c");
+    // Destroying a sleeper or a component that left leaves the others walking.
+    b->Sleep();
+    scene.Destroy(b->gameObject());
+    a->SetEnabled(false);
+    scene.Destroy(a->gameObject());
+    EXPECT_EQ(Frame(), "c");
+    EXPECT_EQ(Frame(), "c");
+}
+
+TEST_F(Walks, ChangesDuringAWalk) {
+    auto* a = Add("a");
+    auto* b = Add("b");
+    auto* c = Add("c");
+    Add("d");
+    EXPECT_EQ(Frame(), "a b c d");
+    a->Sleep();
+    c->Sleep();
+    // Woken during the walk: c's place comes after b, so it runs in this walk; a's came
+    // before, so it runs from the next one. Nobody is skipped or called twice.
+    b->onUpdate = [&] {
+        a->Wake();
+        c->Wake();
+    };
+    EXPECT_EQ(Frame(), "b c d");
+    b->onUpdate = nullptr;
+    EXPECT_EQ(Frame(), "a b c d");
+    // Put to sleep or disabled later in the walk: skipped at once. Added: the next walk.
+    b->onUpdate = [&] {
+        c->Sleep();
+        Add("e");
+    };
+    EXPECT_EQ(Frame(), "a b d");
+    b->onUpdate = [&] { c->Wake(); };
+    EXPECT_EQ(Frame(), "a b c d e");
+    // Sleeping in its own Update, as a finished particle system does.
+    b->onUpdate = [&] { b->Sleep(); };
+    EXPECT_EQ(Frame(), "a b c d e");
+    EXPECT_EQ(Frame(), "a c d e");
+}
+
+TEST(Scene, SleepLeavesStartAndRoutinesAlone) {
+    struct Sleeper : StepCounter {
+        int starts = 0, resumed = 0;
+        void Awake() override { Sleep(); }
+        void Start() override { ++starts; }
+        engine::Routine Tick() {
+            for (;;) {
+                co_await engine::NextFrame{};
+                ++resumed;
+            }
+        }
+    };
+    engine::Scene scene;
+    auto* s = scene.CreateGameObject("s")->AddComponent<Sleeper>();
+    s->StartCoroutine(s->Tick());
+    for (int i = 0; i < 6; ++i) scene.Step(0.05f);
+    EXPECT_EQ(s->starts, 1);
+    EXPECT_EQ(s->resumed, 6);
+    EXPECT_EQ(s->fixed + s->updates + s->late, 0);
+    s->Wake();
+    scene.Step(0.05f);
+    EXPECT_EQ(s->updates, 1);
+    EXPECT_EQ(s->late, 1);
+    EXPECT_GE(s->fixed, 2);
 }
 
 TEST(Scene, LongFrameIsCappedByMaximumDeltaTime) {

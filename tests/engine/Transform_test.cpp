@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -83,6 +87,164 @@ TEST(Transform, LookRotationHasNoRollOnFlatDirections) {
     const glm::quat q = engine::Transform::LookRotation({1, 0, 1});
     ExpectVec(q * glm::vec3(0, 1, 0), {0, 1, 0});
     EXPECT_NEAR(engine::Transform::ToEuler(q).y, 45.f, 1e-3f);
+}
+
+// A root, a node under it and a leaf under that, with poses that do not commute.
+struct Chain {
+    engine::Scene scene;
+    engine::Transform& root = scene.CreateGameObject("root")->transform();
+    engine::Transform& mid = scene.CreateGameObject("mid", &root)->transform();
+    engine::Transform& leaf = scene.CreateGameObject("leaf", &mid)->transform();
+    engine::Transform& other = scene.CreateGameObject("other")->transform();
+    Chain() {
+        root.localPosition = {1.f, 2.f, 3.f};
+        root.SetLocalEulerAngles({10.f, 30.f, 5.f});
+        root.localScale = {2.f, 1.f, 0.5f};
+        mid.localPosition = {0.f, 1.f, 4.f};
+        mid.SetLocalEulerAngles({0.f, -45.f, 20.f});
+        leaf.localPosition = {0.5f, 0.f, -1.f};
+        leaf.localScale = glm::vec3(1.5f);
+        other.localPosition = {-3.f, 0.f, 7.f};
+        other.SetLocalEulerAngles({0.f, 90.f, 0.f});
+    }
+    // Everything a query can read of the leaf, as bytes.
+    std::vector<unsigned char> LeafPose() const {
+        const glm::vec3 p = leaf.position(), s = leaf.lossyScale(), tp = leaf.TransformPoint({1.f, 2.f, 3.f});
+        const glm::vec3 ip = leaf.InverseTransformPoint({1.f, 2.f, 3.f});
+        const glm::quat r = leaf.rotation();
+        const glm::mat4 m = leaf.localToWorldMatrix();
+        std::vector<unsigned char> out;
+        auto put = [&out](const void* d, std::size_t n) {
+            out.insert(out.end(), static_cast<const unsigned char*>(d), static_cast<const unsigned char*>(d) + n);
+        };
+        put(&p, sizeof p);
+        put(&s, sizeof s);
+        put(&tp, sizeof tp);
+        put(&ip, sizeof ip);
+        put(&r, sizeof r);
+        put(&m, sizeof m);
+        return out;
+    }
+};
+
+struct PoseChange {
+    const char* name;
+    std::function<void(Chain&)> apply;
+    bool moves = true;  // false: the leaf's world pose is meant to stay (within rounding)
+};
+
+// A leaf whose world pose was read before a change above it (or of it) reads exactly what a
+// leaf read only after the same change does.
+TEST(TransformCache, FollowsEveryChangeAboveIt) {
+    const std::vector<PoseChange> changes = {
+        {"root position",
+         [](Chain& c) {
+             c.root.localPosition = {4.f, 0.f, 1.f};
+         }},
+        {"root rotation",
+         [](Chain& c) {
+             c.root.localRotation = engine::Transform::FromEuler({0.f, 70.f, 0.f});
+         }},
+        {"root scale", [](Chain& c) { c.root.localScale = glm::vec3(3.f); }},
+        {"mid moved by +=", [](Chain& c) { c.mid.localPosition += glm::vec3(0.f, 0.f, 2.f); }},
+        {"mid scaled by *=", [](Chain& c) { c.mid.localScale *= 0.5f; }},
+        {"mid turned by *=",
+         [](Chain& c) {
+             c.mid.localRotation *= engine::Transform::FromEuler({5.f, 0.f, 0.f});
+         }},
+        {"root SetPosition",
+         [](Chain& c) {
+             c.root.SetPosition({0.f, -2.f, 9.f});
+         }},
+        {"mid SetRotation",
+         [](Chain& c) {
+             c.mid.SetRotation(engine::Transform::FromEuler({0.f, 15.f, 0.f}));
+         }},
+        {"mid LookAt",
+         [](Chain& c) {
+             c.mid.LookAt({10.f, 0.f, 0.f});
+         }},
+        {"leaf itself",
+         [](Chain& c) {
+             c.leaf.localPosition = {2.f, 2.f, 2.f};
+         }},
+        {"mid under other", [](Chain& c) { c.mid.SetParent(&c.other, false); }},
+        {"leaf to the root, pose kept", [](Chain& c) { c.leaf.SetParent(&c.root, true); }, false},
+        {"leaf to no parent", [](Chain& c) { c.leaf.SetParent(nullptr, false); }},
+        {"root under other", [](Chain& c) { c.root.SetParent(&c.other, false); }},
+        {"other moved after root went under it",
+         [](Chain& c) {
+             c.root.SetParent(&c.other, false);
+             (void)c.leaf.position();
+             c.other.localPosition = {0.f, 5.f, 0.f};
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Chain read, fresh;
+        const auto before = read.LeafPose();
+        change.apply(read);
+        change.apply(fresh);
+        const auto after = read.LeafPose();
+        EXPECT_EQ(after, fresh.LeafPose());
+        if (change.moves) {
+            EXPECT_NE(after, before);
+        }
+    }
+}
+
+TEST(TransformCache, ACopyOfALocalValueIsPlain) {
+    Chain c;
+    (void)c.leaf.position();
+    auto copy = c.mid.localPosition;  // deduced as the transform's own type
+    copy = glm::vec3(100.f);
+    copy += glm::vec3(1.f);
+    EXPECT_EQ(glm::vec3(c.mid.localPosition), glm::vec3(0.f, 1.f, 4.f));
+    Chain fresh;
+    EXPECT_EQ(c.LeafPose(), fresh.LeafPose());
+}
+
+#ifndef NDEBUG
+TEST(TransformCacheDeathTest, DebugBuildsStopAtAStaleRead) {
+    Chain c;
+    (void)c.leaf.position();
+    c.mid.localPosition.x = 7.f;  // one coordinate: not seen by the cache
+    EXPECT_DEATH((void)c.leaf.position(), "stale world pose");
+}
+#endif
+
+TEST(Transform, ChildrenKeepTheirOrderAsSomeLeave) {
+    engine::Scene scene;
+    auto* parent = scene.CreateGameObject("parent");
+    std::vector<engine::Transform*> kids;
+    for (int i = 0; i < 6; ++i)
+        kids.push_back(&scene.CreateGameObject("c" + std::to_string(i), &parent->transform())->transform());
+    auto names = [&] {
+        std::string s;
+        for (engine::Transform* t : parent->transform().children()) s += t->gameObject()->name + " ";
+        return s;
+    };
+    scene.Destroy(kids[1]->gameObject());
+    scene.Destroy(kids[4]->gameObject());
+    scene.Step(0.f);
+    EXPECT_EQ(names(), "c0 c2 c3 c5 ");
+    EXPECT_EQ(parent->transform().childCount(), 4u);
+    EXPECT_EQ(parent->transform().GetChild(3), kids[5]);
+    EXPECT_EQ(kids[3]->GetSiblingIndex(), 2u);
+    kids[5]->SetSiblingIndex(0);
+    kids[2]->SetParent(nullptr);
+    EXPECT_EQ(names(), "c5 c0 c3 ");
+    EXPECT_EQ(kids[3]->GetSiblingIndex(), 2u);
+    EXPECT_EQ(parent->transform().Find("c3"), kids[3]);
+    EXPECT_EQ(parent->transform().Find("c2"), nullptr);
+    kids[2]->SetParent(&parent->transform());
+    kids[0]->SetSiblingIndex(99);
+    EXPECT_EQ(names(), "c5 c3 c2 c0 ");
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(parent->transform().GetChild(i)->GetSiblingIndex(), i);
+    // A parent torn down with its children takes them all.
+    scene.Destroy(parent);
+    scene.Step(0.f);
+    EXPECT_EQ(scene.objectCount(), 0u);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(TweenFixture, DelayWaitsAndTakesTheStartValueWhenItBegins) {
     auto t = MoveX(10.f, 1.f).SetEase(tween::Ease::Linear).SetDelay(0.5f);
     Run(0.25f);
     EXPECT_EQ(X(), 0.f);
-    go->transform().localPosition.x = 4.f;  // moved by someone else during the delay
+    go->transform().localPosition = {4.f, 0.f, 0.f};  // moved by someone else during the delay
     Run(0.25f);
     EXPECT_TRUE(t.IsActive());
     Run(0.5f);

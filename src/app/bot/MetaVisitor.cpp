@@ -31,7 +31,12 @@ bool MetaVisitor::Shown(const std::string& name) const {
     return go && go->activeInHierarchy();
 }
 
-bool MetaVisitor::MenuShown() const { return Shown("MainPanelContainer"); }
+bool MetaVisitor::MenuShown() const {
+    // Asked every frame; the menu lives as long as the scene, so one lookup by name will do.
+    if (!menu_.Get()) menu_ = engine::Ref<engine::GameObject>(Find("MainPanelContainer"));
+    engine::GameObject* go = menu_.Get();
+    return go && go->activeInHierarchy();
+}
 
 bool MetaVisitor::Press(engine::GameObject* go) {
     if (!go || !go->activeInHierarchy() || presses_ >= kMaxPresses) return false;

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-}
+#include "engine/GameObject.h"
 
 namespace app {
 struct GameContext;
@@ -67,6 +65,7 @@ private:
     double waitUntil_ = 0;
     int menuShowings_ = 0;
     bool menuWasShown_ = false;
+    mutable engine::Ref<engine::GameObject> menu_;
     static constexpr int kMaxTicks = 20000;
     int ticks_ = 0;
     // A visit that keeps pressing without getting anywhere gives up rather than stall the run.

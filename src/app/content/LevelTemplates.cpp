@@ -18,7 +18,7 @@ namespace {
 std::shared_ptr<const engine::AnimatorController> WallController() {
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = "Wall";
-    c->states = {{"Standing", 1.f, true, ""},
+    c->states = {{"Standing", 1.f, true, "", true},
                  {"Triggered", 0.4f, false, ""},
                  {"Destroyed", 0.6f, false, ""},
                  {"FuryDestroyed", 0.5f, false, ""}};

@@ -9,6 +9,8 @@ void AudioSourceObject::Awake() { audioSource = gameObject()->GetComponent<engin
 void AudioSourceObject::FixedUpdate() {
     engine::AudioSource* src = audioSource.Get();
     if (!src || !src->isPlaying()) isBusy = false;
+    // Free: nothing to watch until the next PlaySound.
+    if (!isBusy) Sleep();
 }
 
 void AudioSourceObject::PlaySound(const SomeSound* sound) {
@@ -20,6 +22,7 @@ void AudioSourceObject::PlaySound(const SomeSound* sound) {
     if (!clip) return;
     src->loop = sound->soundType == SoundType::FuryActive;
     isBusy = true;
+    Wake();
     src->clip = clip;
     src->volume = sound->soundVolume;
     src->Play();

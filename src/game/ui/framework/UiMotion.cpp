@@ -75,10 +75,12 @@ Channel<float> FillChannel(engine::Ref<engine::Image> image) {
 }
 
 Channel<glm::vec3> ScaleChannel(engine::Ref<engine::GameObject> go) {
-    return {go, 0, [](engine::Object& o, int) { return static_cast<engine::GameObject&>(o).transform().localScale; },
-            [](engine::Object& o, int, const glm::vec3& v) {
-                static_cast<engine::GameObject&>(o).transform().localScale = v;
-            }};
+    return {
+        go, 0,
+        [](engine::Object& o, int) -> glm::vec3 { return static_cast<engine::GameObject&>(o).transform().localScale; },
+        [](engine::Object& o, int, const glm::vec3& v) {
+            static_cast<engine::GameObject&>(o).transform().localScale = v;
+        }};
 }
 
 Channel<glm::vec4> ColorChannel(engine::Ref<engine::Graphic> g) {
