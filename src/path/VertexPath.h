@@ -20,6 +20,9 @@ public:
     VertexPath() = default;
     /// Samples the curve with vertices at most `spacing` apart (spacing must be > 0).
     explicit VertexPath(const BezierPath& bezier, float spacing = kDefaultSpacing);
+    /// Samples another curve into the same buffers (as the constructor does, without
+    /// allocating once they are large enough).
+    void Rebuild(const BezierPath& bezier, float spacing = kDefaultSpacing);
 
     /// Length of the sampled polyline (closed paths include the closing segment).
     float length() const { return length_; }

@@ -67,13 +67,25 @@ float ObjectPlacer::RoadDistanceOf(const glm::vec3& p, float placedAt) const {
     const path::VertexPath& vp = road->path();
     const auto& v = vp.vertices();
     const auto& dist = vp.distances();
-    constexpr float kWindow = 1.f;
     if (v.size() < 2 || vp.isClosedLoop() || placedAt < 0.f || placedAt > vp.length())
         return road->GetClosestDistanceAlongPath(p);
-    auto first = std::lower_bound(dist.begin(), dist.end(), placedAt - kWindow);
-    auto last = std::upper_bound(dist.begin(), dist.end(), placedAt + kWindow);
-    std::size_t i0 = first == dist.begin() ? 0 : static_cast<std::size_t>(first - dist.begin()) - 1;
-    std::size_t i1 = std::min(static_cast<std::size_t>(last - dist.begin()), v.size() - 1);
+    // p stands on (or straight above) the piece holding placedAt: the nearest road point is
+    // on that piece or, right at a vertex, on a neighbour. Pieces further off are at least a
+    // vertex spacing away, so the three give the value a wider search gives, bit for bit.
+    std::size_t i0 = 0, i1 = 0;
+    if (placedAt < vp.length()) {
+        const auto at = static_cast<std::size_t>(std::upper_bound(dist.begin(), dist.end(), placedAt) - dist.begin());
+        const std::size_t piece = std::min(at == 0 ? 0 : at - 1, v.size() - 2);
+        i0 = piece == 0 ? 0 : piece - 1;
+        i1 = std::min(piece + 2, v.size() - 1);
+    } else {
+        // At the very end the wrapping pose put p at the start: the pieces within a unit
+        // of the end are what this has always measured.
+        constexpr float kWindow = 1.f;
+        auto first = std::lower_bound(dist.begin(), dist.end(), placedAt - kWindow);
+        i0 = first == dist.begin() ? 0 : static_cast<std::size_t>(first - dist.begin()) - 1;
+        i1 = v.size() - 1;
+    }
     float best = dist[i0];
     float bestSq = std::numeric_limits<float>::max();
     for (std::size_t i = i0; i < i1; ++i) {
@@ -102,6 +114,11 @@ bool ObjectPlacer::IsBonusLevel() const { return playerStorageSO && playerStorag
 engine::GameObject* ObjectPlacer::Spawn(const std::string& templateName, engine::GameObject* parent) {
     if (templateName.empty()) return nullptr;
     return scene().prefabs().Instantiate(templateName, parent ? &parent->transform() : nullptr);
+}
+
+engine::GameObject* ObjectPlacer::Reuse(const std::string& templateName, engine::GameObject* parent) {
+    if (templateName.empty()) return nullptr;
+    return scene().prefabs().Acquire(templateName, parent ? &parent->transform() : nullptr);
 }
 
 void ObjectPlacer::Pose(engine::GameObject* go, float d, float lift) {

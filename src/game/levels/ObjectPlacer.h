@@ -1,7 +1,8 @@
 #pragma once
 // Lays out a level along the road: road surface or pieces, gates, water, mountains, walls,
 // coins and the key. Owns every object it places; road pieces and mountains are reused
-// between levels of one world, walls and pickups are made anew for every level.
+// between levels of one world, walls and coins go back to their templates' pools at the
+// next build and come out of them as new ones would.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -117,9 +118,9 @@ private:
     path::RoadPath* Road() const;
     const path::RoadPath* WallRoad() const;
     float PathLength() const;
-    /// Road distance of the road point nearest to p, searched around the distance p was
-    /// placed at: the same point as a search of the whole road, since no road comes back
-    /// near itself within a wall's reach, at a fraction of the cost.
+    /// Road distance of the road point nearest to p, which was placed at (or above) road
+    /// distance placedAt: only the pieces next to placedAt are measured, which gives the
+    /// point a search of the whole road gives, since no road comes back near itself.
     float RoadDistanceOf(const glm::vec3& p, float placedAt) const;
     const World* CurrentWorld() const;
     bool IsBonusLevel() const;
@@ -134,6 +135,8 @@ private:
     float PlaceStartFinish(float d, const std::string& templateName);
     float SetRoadParams(engine::GameObject* go, float d, float step);
     engine::GameObject* Spawn(const std::string& templateName, engine::GameObject* parent);
+    /// An instance of a template that returns to its pool at the next build (walls, coins).
+    engine::GameObject* Reuse(const std::string& templateName, engine::GameObject* parent);
     void Pose(engine::GameObject* go, float d, float lift = 0.f);
     static void DestroyAll(Objects& list);
     static void DeactivateAll(Objects& list);
@@ -154,6 +157,7 @@ private:
     int EngineRange(int a, int b);  // inclusive at both ends
 
     std::map<std::string, float> templateDepths_;
+    std::vector<engine::GameObject*> released_;  // kept for its capacity
     engine::Ref<engine::GameObject> probe_;
 };
 
