@@ -147,6 +147,14 @@ glm::vec3 VertexPath::GetDirectionAtDistance(float d, EndOfPathInstruction rule)
     return UnitOr(glm::mix(tangents_[i], tangents_[i + 1], f), tangents_[i]);
 }
 
+VertexPath::Pose VertexPath::GetPoseAtDistance(float d, EndOfPathInstruction rule) const {
+    if (vertices_.size() < 2) return Pose{GetPointAtDistance(d, rule), GetDirectionAtDistance(d, rule)};
+    float f;
+    const std::size_t i = Locate(MapDistance(d, rule), f);
+    return Pose{glm::mix(vertices_[i], vertices_[i + 1], f),
+                UnitOr(glm::mix(tangents_[i], tangents_[i + 1], f), tangents_[i])};
+}
+
 glm::quat VertexPath::GetRotationAtDistance(float d, EndOfPathInstruction rule) const {
     return engine::Transform::LookRotation(GetDirectionAtDistance(d, rule), glm::vec3(0, 1, 0));
 }

@@ -43,6 +43,12 @@ public:
     /// Unit direction of travel at road distance d (the curve's own direction, also when
     /// the reverse rule is running back).
     glm::vec3 GetDirectionAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;
+    struct Pose {
+        glm::vec3 point;
+        glm::vec3 direction;
+    };
+    /// GetPointAtDistance and GetDirectionAtDistance together, finding d's piece once.
+    Pose GetPoseAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;
     /// Orientation at road distance d: forward along the direction, up as close to world
     /// up as possible, so a flat path has no roll.
     glm::quat GetRotationAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;

@@ -124,11 +124,12 @@ engine::GameObject* ObjectPlacer::Reuse(const std::string& templateName, engine:
 void ObjectPlacer::Pose(engine::GameObject* go, float d, float lift) {
     const path::RoadPath* road = Road();
     if (!go || !road) return;
-    glm::vec3 p = road->GetPointAtDistance(d, path::EndOfPathInstruction::Loop);
+    const path::VertexPath::Pose pose = road->GetPoseAtDistance(d, path::EndOfPathInstruction::Loop);
+    glm::vec3 p = pose.point;
     p.y += lift;
     go->transform().SetPosition(p);
     // The heading of the road's rotation there is the direction of travel.
-    go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(d, path::EndOfPathInstruction::Loop)));
+    go->transform().SetRotation(YawOnly(pose.direction));
 }
 
 float ObjectPlacer::SetRoadParams(engine::GameObject* go, float d, float step) {

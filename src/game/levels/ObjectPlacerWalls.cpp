@@ -126,8 +126,9 @@ WallType ObjectPlacer::GetRandomPrefabType(float d) {
 void ObjectPlacer::PlaceWalls(Walls& wallsList, const std::vector<Obstacle>& wallsPrefabs,
                               const std::vector<Obstacle>& trapPrefabs) {
     currentWallType = WallType::Destroyable;
-    HideWalls();
+    // The level's lists first: a released wall no one holds a handle to has none to end.
     if (currentLevelSO) currentLevelSO->Reset();
+    HideWalls();
     isParabolicSpawning = false;
     currentWallInParabola = 0;
     const float length = PathLength();
@@ -267,11 +268,12 @@ void ObjectPlacer::SpawnCoin(float distance, float height, bool raised) {
         DestroyObject(go);
         return;
     }
-    glm::vec3 p = road ? road->GetPointAtDistance(distance, path::EndOfPathInstruction::Stop) : glm::vec3(0.f);
+    const path::VertexPath::Pose pose = road ? road->GetPoseAtDistance(distance, path::EndOfPathInstruction::Stop)
+                                             : path::VertexPath::Pose{glm::vec3(0.f), glm::vec3(0.f)};
+    glm::vec3 p = pose.point;
     p.y = height;
     go->transform().SetPosition(p);
-    if (road)
-        go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(distance, path::EndOfPathInstruction::Stop)));
+    if (road) go->transform().SetRotation(YawOnly(pose.direction));
     coin->SetConfig(road ? RoadDistanceOf(p, distance) : distance, raised);
     coinsList.emplace_back(coin);
     if (currentLevelSO) currentLevelSO->coins.emplace_back(coin);
