@@ -41,9 +41,11 @@ GameObject* PrefabRegistry::Acquire(const std::string& name, Transform* parent) 
 
 void PrefabRegistry::Release(const std::vector<GameObject*>& gos) {
     parking_.clear();
+    auto it = factories_.end();
     for (GameObject* go : gos) {
         if (!go || !go->IsAlive() || go->destroyPending()) continue;
-        auto it = factories_.find(go->name);
+        // A level's list holds long runs of one template.
+        if (it == factories_.end() || it->first != go->name) it = factories_.find(go->name);
         if (it != factories_.end() && it->second.reset && go->transform().children().empty()) {
             it->second.pool.push_back(go);
             parking_.push_back(go);
