@@ -96,7 +96,8 @@ void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplate
          {"StartGate", "FinishGate", "MiningRoadPlain", "MiningRoadRails", "MiningRoadSleepers", "VillageRoadCobble",
           "VillageRoadPlanks", "VillageRoadMeadow", "VillageRoadSand", "MiningMountain", "MiningMountainLow",
           "VillageMountain", "VillageMountainHigh", "MiningFinishScenery", "VillageFinishScenery"})
-        prefabs.Register(name, Scenery(name));
+        // Placing scenery sets all a run can change of it (pose, activity).
+        prefabs.Register(name, Scenery(name), [](engine::GameObject&) {});
 
     using game::WallType;
     for (const char* name : {"PrimitiveWall", "PrimitiveStoneWall", "MiningWall", "MiningCrates", "VillageWall",

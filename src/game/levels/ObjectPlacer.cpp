@@ -142,11 +142,18 @@ void ObjectPlacer::DestroyObject(engine::GameObject* go) {
     if (go && !go->destroyPending()) scene().Destroy(go);
 }
 
-void ObjectPlacer::DestroyAll(Objects& list) {
+void ObjectPlacer::ReleaseAll(Objects& list) {
+    released_.clear();
     for (auto& r : list)
-        if (engine::GameObject* go = r.Get())
-            if (!go->destroyPending()) go->scene().Destroy(go);
+        if (engine::GameObject* go = r.Get()) released_.push_back(go);
     list.clear();
+    scene().prefabs().Release(released_);
+}
+
+void ObjectPlacer::ReleaseObject(engine::GameObject* go) {
+    if (!go) return;
+    released_.assign(1, go);
+    scene().prefabs().Release(released_);
 }
 
 void ObjectPlacer::DeactivateAll(Objects& list) {
@@ -228,17 +235,17 @@ void ObjectPlacer::CreateEnvironment() {
 void ObjectPlacer::HideRoad() {
     switch (worldIndex) {
         case 0:
-            DestroyAll(miningRoadPieces);
-            DestroyAll(villageRoadPieces);
+            ReleaseAll(miningRoadPieces);
+            ReleaseAll(villageRoadPieces);
             break;
         case 1:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
             DeactivateAll(miningRoadPieces);
-            DestroyAll(villageRoadPieces);
+            ReleaseAll(villageRoadPieces);
             break;
         case 2:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
-            DestroyAll(miningRoadPieces);
+            ReleaseAll(miningRoadPieces);
             DeactivateAll(villageRoadPieces);
             break;
         default:
@@ -250,8 +257,8 @@ void ObjectPlacer::HideRoad() {
 
 float ObjectPlacer::PlaceStartFinish(float d, const std::string& templateName) {
     engine::Ref<engine::GameObject>& gate = d == 0.f ? start : finish;
-    DestroyObject(gate.Get());
-    gate = Spawn(templateName, roadHolder.Get());
+    ReleaseObject(gate.Get());
+    gate = Reuse(templateName, roadHolder.Get());
     if (d != 0.f && currentLevelSO) currentLevelSO->finishDist = d;
     if (!gate) return d + roadSpacing;
     gate->SetActive(true);
@@ -290,7 +297,7 @@ void ObjectPlacer::MiningRoad(const World& world) {
             std::size_t index = 2;
             if (created % 5 != 0) index = (cycle++ % 5 == 4) ? 1 : 0;
             index = std::min(index, templates.size() - 1);
-            piece = Spawn(templates[index], roadHolder.Get());
+            piece = Reuse(templates[index], roadHolder.Get());
             if (!piece) break;
             miningRoadPieces.emplace_back(piece);
         }
@@ -323,7 +330,7 @@ void ObjectPlacer::VillageRoad(const World& world) {
             } else {
                 ++currentRoadPieceRepeatAmount;
             }
-            piece = Spawn(templates[static_cast<std::size_t>(index)], roadHolder.Get());
+            piece = Reuse(templates[static_cast<std::size_t>(index)], roadHolder.Get());
             if (!piece) break;
             villageRoadPieces.emplace_back(piece);
         }
@@ -336,21 +343,21 @@ void ObjectPlacer::VillageRoad(const World& world) {
 void ObjectPlacer::HideMountains() {
     switch (worldIndex) {
         case 0:
-            DestroyAll(miningMountains);
-            DestroyAll(villageMountains);
+            ReleaseAll(miningMountains);
+            ReleaseAll(villageMountains);
             break;
         case 1:
             DeactivateAll(miningMountains);
-            DestroyAll(villageMountains);
+            ReleaseAll(villageMountains);
             break;
         case 2:
-            DestroyAll(miningMountains);
+            ReleaseAll(miningMountains);
             DeactivateAll(villageMountains);
             break;
         default:
             break;
     }
-    DestroyObject(finishEnvironment.Get());
+    ReleaseObject(finishEnvironment.Get());
     finishEnvironment.Reset();
 }
 
@@ -375,7 +382,7 @@ void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
             if (templates.empty()) break;
             created = true;
             const int pick = scene().random().Range(0, static_cast<int>(templates.size()));
-            m = Spawn(templates[static_cast<std::size_t>(pick)], mountainsHolder.Get());
+            m = Reuse(templates[static_cast<std::size_t>(pick)], mountainsHolder.Get());
             if (!m) break;
             list.emplace_back(m);
         }
@@ -383,7 +390,7 @@ void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
         lastPos = m->transform().position();
         lastRot = m->transform().rotation();
     }
-    if (engine::GameObject* env = Spawn(world.FinishDecorationPrefab(), nullptr)) {
+    if (engine::GameObject* env = Reuse(world.FinishDecorationPrefab(), nullptr)) {
         env->SetActive(true);
         env->transform().SetPosition(lastPos);
         env->transform().SetRotation(lastRot);

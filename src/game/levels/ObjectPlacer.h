@@ -1,8 +1,8 @@
 #pragma once
 // Lays out a level along the road: road surface or pieces, gates, water, mountains, walls,
 // coins and the key. Owns every object it places; road pieces and mountains are reused
-// between levels of one world, walls and coins go back to their templates' pools at the
-// next build and come out of them as new ones would.
+// in place between levels of one world; walls, coins, gates and the other worlds' pieces
+// go back to their templates' pools and come out of them as new ones would.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -135,10 +135,12 @@ private:
     float PlaceStartFinish(float d, const std::string& templateName);
     float SetRoadParams(engine::GameObject* go, float d, float step);
     engine::GameObject* Spawn(const std::string& templateName, engine::GameObject* parent);
-    /// An instance of a template that returns to its pool at the next build (walls, coins).
+    /// An instance of a template that returns to its pool when it is taken down.
     engine::GameObject* Reuse(const std::string& templateName, engine::GameObject* parent);
     void Pose(engine::GameObject* go, float d, float lift = 0.f);
-    static void DestroyAll(Objects& list);
+    /// Back to the templates' pools (or destroyed, for templates without one).
+    void ReleaseAll(Objects& list);
+    void ReleaseObject(engine::GameObject* go);
     static void DeactivateAll(Objects& list);
     void DestroyChildren(engine::GameObject* holder);
     void DestroyObject(engine::GameObject* go);

@@ -436,23 +436,27 @@ Placed Look(LevelScene& s) {
     return out;
 }
 
-// Walls and coins come back from their templates' pools for the next build exactly as new
-// ones: two scenes on one seed play the same level, one drops its pools (its templates are
-// registered again), and the next level must come out the same in both, also after walls
-// burst (one still in its burst), a trap went off and coins were taken.
+// Walls, coins and scenery come back from their templates' pools for the next build exactly
+// as new ones: two scenes on one seed play the same levels, one drops its pools (its
+// templates are registered again) before the last build, and that level must come out the
+// same in both, also after walls burst (one still in its burst), a trap went off and coins
+// were taken, and after a world change and back (the other world's pieces were released).
 TEST(ObjectPlacerReuse, ABuildFromThePoolsEqualsOneFromNewObjects) {
-    struct Case {
-        WorldType world;
-        int first, next;
-    };
-    for (const Case c :
-         {Case{WorldType::Primitive, 3, 4}, Case{WorldType::Mining, 20, 2}, Case{WorldType::Third, 11, 11}}) {
-        SCOPED_TRACE(static_cast<int>(c.world));
+    using Builds = std::vector<std::pair<WorldType, int>>;
+    for (const Builds& builds : {Builds{{WorldType::Primitive, 3}, {WorldType::Primitive, 4}},
+                                 Builds{{WorldType::Mining, 20}, {WorldType::Mining, 2}},
+                                 Builds{{WorldType::Third, 11}, {WorldType::Third, 11}},
+                                 Builds{{WorldType::Mining, 20}, {WorldType::Primitive, 3}, {WorldType::Mining, 20}}}) {
+        SCOPED_TRACE(static_cast<int>(builds.back().first));
         LevelScene pooled(9), fresh(9);
-        std::set<const engine::GameObject*> firstLevel;
+        std::set<const engine::GameObject*> before;
         for (LevelScene* s : {&pooled, &fresh}) {
             s->player().playerWinsAmount = 100;
-            s->Build(c.world, c.first);
+            for (std::size_t i = 0; i + 1 < builds.size(); ++i) {
+                s->Build(builds[i].first, builds[i].second);
+                for (const auto& o : s->ctx->scene.objects())
+                    if (s == &pooled) before.insert(o.get());
+            }
             auto& walls = s->level().obstacles;
             auto& coins = s->level().coins;
             ASSERT_GT(walls.size(), 3u);
@@ -465,11 +469,10 @@ TEST(ObjectPlacerReuse, ABuildFromThePoolsEqualsOneFromNewObjects) {
             walls[2].obstacle->HandleBasicDestroy();
             s->ctx->scene.Step(0.1f);
         }
-        for (const auto& w : pooled.level().obstacles) firstLevel.insert(w.obstacle->gameObject());
         app::content::RegisterLevelTemplates(fresh.ctx->scene.prefabs(),
                                              {fresh.ctx->playerStorage.get(), fresh.ctx->soundEvent.get()});
-        pooled.Build(c.world, c.next);
-        fresh.Build(c.world, c.next);
+        pooled.Build(builds.back().first, builds.back().second);
+        fresh.Build(builds.back().first, builds.back().second);
 
         const Placed a = Look(pooled), b = Look(fresh);
         EXPECT_EQ(a.objects, b.objects);
@@ -478,9 +481,8 @@ TEST(ObjectPlacerReuse, ABuildFromThePoolsEqualsOneFromNewObjects) {
         EXPECT_EQ(a.hash, b.hash);
         EXPECT_EQ(a.routines, b.routines);
         std::size_t reused = 0;
-        for (const auto& w : pooled.level().obstacles) reused += firstLevel.count(w.obstacle->gameObject());
+        for (const auto& w : pooled.level().obstacles) reused += before.count(w.obstacle->gameObject());
         EXPECT_GT(reused, 0u) << "the pooled scene took its walls from the pool";
-        for (const auto& w : fresh.level().obstacles) EXPECT_EQ(firstLevel.count(w.obstacle->gameObject()), 0u);
     }
 }
 
