@@ -142,12 +142,15 @@ void ObjectPlacer::DestroyObject(engine::GameObject* go) {
     if (go && !go->destroyPending()) scene().Destroy(go);
 }
 
-void ObjectPlacer::ReleaseAll(Objects& list) {
-    released_.clear();
+void ObjectPlacer::Gather(Objects& list) {
     for (auto& r : list)
         if (engine::GameObject* go = r.Get()) released_.push_back(go);
     list.clear();
-    scene().prefabs().Release(released_);
+}
+
+void ObjectPlacer::Gather(engine::Ref<engine::GameObject>& one) {
+    if (engine::GameObject* go = one.Get()) released_.push_back(go);
+    one.Reset();
 }
 
 void ObjectPlacer::ReleaseObject(engine::GameObject* go) {
@@ -233,26 +236,29 @@ void ObjectPlacer::CreateEnvironment() {
 }
 
 void ObjectPlacer::HideRoad() {
+    // One release for the other worlds' pieces and both gates.
+    released_.clear();
     switch (worldIndex) {
         case 0:
-            ReleaseAll(miningRoadPieces);
-            ReleaseAll(villageRoadPieces);
+            Gather(miningRoadPieces);
+            Gather(villageRoadPieces);
             break;
         case 1:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
             DeactivateAll(miningRoadPieces);
-            ReleaseAll(villageRoadPieces);
+            Gather(villageRoadPieces);
             break;
         case 2:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
-            ReleaseAll(miningRoadPieces);
+            Gather(miningRoadPieces);
             DeactivateAll(villageRoadPieces);
             break;
         default:
             break;
     }
-    if (start) start->SetActive(false);
-    if (finish) finish->SetActive(false);
+    Gather(start);
+    Gather(finish);
+    scene().prefabs().Release(released_);
 }
 
 float ObjectPlacer::PlaceStartFinish(float d, const std::string& templateName) {
@@ -341,24 +347,25 @@ void ObjectPlacer::VillageRoad(const World& world) {
 }
 
 void ObjectPlacer::HideMountains() {
+    released_.clear();
     switch (worldIndex) {
         case 0:
-            ReleaseAll(miningMountains);
-            ReleaseAll(villageMountains);
+            Gather(miningMountains);
+            Gather(villageMountains);
             break;
         case 1:
             DeactivateAll(miningMountains);
-            ReleaseAll(villageMountains);
+            Gather(villageMountains);
             break;
         case 2:
-            ReleaseAll(miningMountains);
+            Gather(miningMountains);
             DeactivateAll(villageMountains);
             break;
         default:
             break;
     }
-    ReleaseObject(finishEnvironment.Get());
-    finishEnvironment.Reset();
+    Gather(finishEnvironment);
+    scene().prefabs().Release(released_);
 }
 
 void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {

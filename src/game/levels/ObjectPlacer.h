@@ -138,8 +138,10 @@ private:
     /// An instance of a template that returns to its pool when it is taken down.
     engine::GameObject* Reuse(const std::string& templateName, engine::GameObject* parent);
     void Pose(engine::GameObject* go, float d, float lift = 0.f);
-    /// Back to the templates' pools (or destroyed, for templates without one).
-    void ReleaseAll(Objects& list);
+    /// Adds to released_ for one release (back to the templates' pools, or destroyed for
+    /// templates without one) and empties the list or handle.
+    void Gather(Objects& list);
+    void Gather(engine::Ref<engine::GameObject>& one);
     void ReleaseObject(engine::GameObject* go);
     static void DeactivateAll(Objects& list);
     void DestroyChildren(engine::GameObject* holder);
