@@ -76,6 +76,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool parked_ = false;       // out of the scene's list, kept for reuse (Scene::Park)
+    std::size_t parkSlot_ = 0;  // its place among the parked objects
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rectTransform_ = nullptr;
     Canvas* canvas_ = nullptr;

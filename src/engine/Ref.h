@@ -22,6 +22,13 @@ public:
 
 protected:
     void MarkDead() { life_->alive = false; }
+    /// An object taken back for reuse: handles to its earlier life read empty, as after a
+    /// destroy, and new handles see the new one. Without any handle there is nothing to end.
+    void Renew() {
+        if (life_.use_count() == 1) return;
+        life_->alive = false;
+        life_ = std::make_shared<Liveness>();
+    }
 
 private:
     std::shared_ptr<Liveness> life_;

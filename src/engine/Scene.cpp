@@ -56,6 +56,80 @@ void Scene::DestroyImmediate(GameObject* go) {
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), nullptr), pendingStart_.end());
 }
 
+void Scene::Park(const std::vector<GameObject*>& gos) {
+    std::vector<Transform*> parents;
+    std::size_t taken = 0;
+    for (GameObject* go : gos) {
+        if (!go || !go->IsAlive() || go->destroyPending_ || go->parked_) continue;
+        assert(go->transform_.children_.empty() && "Park takes objects without children");
+        go->SetActive(false);
+        go->parked_ = true;
+        ++taken;
+        if (Transform* p = go->transform_.parent_) {
+            parents.push_back(p);
+            go->transform_.parent_ = nullptr;
+        }
+        go->Renew();
+        for (const auto& c : go->components_) c->Renew();
+    }
+    if (taken == 0) return;
+    // Each parent drops its parked children in one pass.
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents) {
+        auto& kids = p->children_;
+        kids.erase(std::remove_if(kids.begin(), kids.end(), [](const Transform* t) { return t->owner_->parked_; }),
+                   kids.end());
+    }
+    // Their components leave the start queue and (outside a walk, whose indices must hold;
+    // a walk drops such stale entries itself) the walk lists, as destroyed ones do. The
+    // pass drops every entry a walk would drop, so lists a frame does not walk (no fixed
+    // step at a zero delta) do not pile up entries of objects parked and shown again.
+    auto parked = [](const Component* c) { return c->owner_->parked_; };
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), parked), pendingStart_.end());
+    if (!walking()) {
+        const std::pair<std::vector<PhaseEntry>*, unsigned char> lists[] = {{&fixedList_, Component::kNoFixedUpdate},
+                                                                            {&updateList_, Component::kNoUpdate},
+                                                                            {&lateList_, Component::kNoLateUpdate}};
+        for (const auto& [list, absentBit] : lists)
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [absentBit = absentBit](const PhaseEntry& e) {
+                                           const Component* c = e.c;
+                                           return c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen ||
+                                                  (c->absentHooks_ & absentBit) || c->owner_->parked_;
+                                       }),
+                        list->end());
+    }
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->parked_) {
+            objects_[i]->parkSlot_ = parked_.size();
+            parked_.push_back(std::move(objects_[i]));
+        } else {
+            if (keep != i) objects_[keep] = std::move(objects_[i]);
+            ++keep;
+        }
+    }
+    objects_.resize(keep);
+}
+
+void Scene::Unpark(GameObject* go, Transform* parent) {
+    if (!go || !go->parked_) return;
+    const std::size_t slot = go->parkSlot_;
+    objects_.push_back(std::move(parked_[slot]));
+    if (slot + 1 != parked_.size()) {
+        parked_[slot] = std::move(parked_.back());
+        parked_[slot]->parkSlot_ = slot;
+    }
+    parked_.pop_back();
+    go->parked_ = false;
+    Transform& t = go->transform_;
+    t.localPosition = glm::vec3(0.f);
+    t.localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    t.localScale = glm::vec3(1.f);
+    if (parent) t.SetParent(parent, false);
+}
+
 GameObject* Scene::Find(const std::string& name) const {
     for (const auto& o : objects_)
         if (o->name == name && !o->destroyPending_) return o.get();
@@ -432,6 +506,7 @@ void Scene::Shutdown() {
     shutDown_ = true;
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(o.get());
+    for (auto& o : parked_) DestroyNow(o.get());
     for (auto& r : routines_) {
         for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
         r.stack.clear();
@@ -442,6 +517,7 @@ void Scene::Shutdown() {
     dueTimers_.clear();
     extensions_.clear();
     objects_.clear();
+    parked_.clear();
     components_.clear();
     for (PhaseList& list : phases_) list = PhaseList{};
     pendingStart_.clear();

@@ -42,6 +42,15 @@ public:
     void Destroy(Component* c);
     /// Destroys at once; only outside a walk (authoring tools, teardown).
     void DestroyImmediate(GameObject* go);
+    /// Takes objects without children out of the scene to be reused: each is deactivated
+    /// (OnDisable, its routines stop), detached from its parent and left out of objects(),
+    /// and every handle to it or its components reads empty, as after a destroy. The scene
+    /// keeps them until Unpark or its end. One pass over the scene for the whole batch.
+    void Park(const std::vector<GameObject*>& gos);
+    /// Brings a parked object back as a created one comes: last in objects(), under parent,
+    /// at the parent's origin, still inactive (the caller resets its state, then activates it).
+    void Unpark(GameObject* go, Transform* parent);
+    std::size_t parkedCount() const { return parked_.size(); }
     /// First object with this name (active or not), or null.
     GameObject* Find(const std::string& name) const;
     std::size_t objectCount() const { return objects_.size(); }
@@ -148,6 +157,7 @@ private:
     void ReleaseObject(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> parked_;
     std::vector<Component*> components_;
     // Only enabled, active, awake components that may have the hook.
     PhaseList phases_[kHooks];

@@ -25,8 +25,10 @@ void RoadMeshCreator::EnsureHolder() {
 void RoadMeshCreator::CreateRoadMesh() {
     EnsureHolder();
     engine::Mesh& m = *mesh_;
-    m.Clear();
-    if (!roadPath || roadPath->path().NumPoints() < 2) return;
+    if (!roadPath || roadPath->path().NumPoints() < 2) {
+        m.Clear();
+        return;
+    }
     const VertexPath& vp = roadPath->path();
     const auto n = static_cast<std::uint32_t>(vp.NumPoints());
     const glm::vec3 up(0, 1, 0);
@@ -59,20 +61,26 @@ void RoadMeshCreator::CreateRoadMesh() {
         set(3, r, rb, right);
     }
 
-    // Front faces are clockwise seen from outside (normal = (b - a) x (c - a)).
-    m.submeshes.assign(2, {});
-    auto& top = m.submeshes[0];
-    auto& under = m.submeshes[1];
-    const std::size_t quads = n > 0 ? n - 1 : 0;
-    top.reserve(6 * quads);
-    under.reserve(18 * quads);
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-        const std::uint32_t a = 2 * i, b = 2 * i + 1, c = 2 * (i + 1), d = 2 * (i + 1) + 1;
-        top.insert(top.end(), {a, c, b, b, c, d});
+    m.colors.clear();
+    // The index lists depend on the vertex count alone: a road of the same count keeps them.
+    const std::size_t quads = n - 1;
+    if (m.submeshes.size() != 2 || m.submeshes[0].size() != 6 * quads || m.submeshes[1].size() != 18 * quads) {
+        // Front faces are clockwise seen from outside (normal = (b - a) x (c - a)).
+        m.submeshes.resize(2);
+        auto& top = m.submeshes[0];
+        auto& under = m.submeshes[1];
+        top.resize(6 * quads);
+        under.resize(18 * quads);
+        std::uint32_t* t = top.data();
+        std::uint32_t* u = under.data();
         const std::uint32_t o1 = 2 * n, o2 = 4 * n, o3 = 6 * n;
-        under.insert(under.end(), {o1 + a, o1 + b, o1 + c, o1 + b, o1 + d, o1 + c});
-        under.insert(under.end(), {o2 + a, o2 + b, o2 + c, o2 + c, o2 + b, o2 + d});
-        under.insert(under.end(), {o3 + a, o3 + c, o3 + b, o3 + c, o3 + d, o3 + b});
+        for (std::uint32_t i = 0; i + 1 < n; ++i) {
+            const std::uint32_t a = 2 * i, b = 2 * i + 1, c = 2 * (i + 1), d = 2 * (i + 1) + 1;
+            for (std::uint32_t k : {a, c, b, b, c, d}) *t++ = k;
+            for (std::uint32_t k : {o1 + a, o1 + b, o1 + c, o1 + b, o1 + d, o1 + c}) *u++ = k;
+            for (std::uint32_t k : {o2 + a, o2 + b, o2 + c, o2 + c, o2 + b, o2 + d}) *u++ = k;
+            for (std::uint32_t k : {o3 + a, o3 + c, o3 + b, o3 + c, o3 + d, o3 + b}) *u++ = k;
+        }
     }
     m.RecalculateBounds();
     ++m.revision;

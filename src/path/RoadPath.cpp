@@ -12,7 +12,7 @@ void RoadPath::SetAnchors(const std::vector<glm::vec3>& anchors, bool closed) {
 }
 
 void RoadPath::TriggerPathUpdate() {
-    vertex_ = VertexPath(bezier_, vertexSpacing);
+    vertex_.Rebuild(bezier_, vertexSpacing);
     pathUpdated.Raise();
 }
 

@@ -33,6 +33,9 @@ public:
     glm::vec3 GetPointAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const {
         return vertex_.GetPointAtDistance(d, rule);
     }
+    VertexPath::Pose GetPoseAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const {
+        return vertex_.GetPoseAtDistance(d, rule);
+    }
     glm::quat GetRotationAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const {
         return vertex_.GetRotationAtDistance(d, rule);
     }

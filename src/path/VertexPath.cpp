@@ -1,6 +1,7 @@
 #include "path/VertexPath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -21,8 +22,18 @@ glm::vec3 UnitOr(const glm::vec3& v, const glm::vec3& fallback) {
 
 }  // namespace
 
-VertexPath::VertexPath(const BezierPath& bezier, float spacing) : closed_(bezier.IsClosed()) {
+VertexPath::VertexPath(const BezierPath& bezier, float spacing) { Rebuild(bezier, spacing); }
+
+void VertexPath::Rebuild(const BezierPath& bezier, float spacing) {
     if (!(spacing > 0.f)) throw std::invalid_argument("VertexPath: spacing must be positive");
+    // Emptied, not freed: a level's road is sampled into the previous level's buffers.
+    vertices_.clear();
+    tangents_.clear();
+    distances_.clear();
+    anchorDistances_.clear();
+    chunks_.clear();
+    length_ = 0.f;
+    closed_ = bezier.IsClosed();
     if (bezier.NumAnchorPoints() == 0) return;
     const int segs = bezier.NumSegments();
     if (segs == 0) {
@@ -42,7 +53,7 @@ VertexPath::VertexPath(const BezierPath& bezier, float spacing) : closed_(bezier
         distances_.push_back(length_);
     };
 
-    std::vector<float> arc(kMeasureSteps + 1);
+    std::array<float, kMeasureSteps + 1> arc{};
     for (int s = 0; s < segs; ++s) {
         const auto seg = bezier.GetPointsInSegment(s);
         // Arc length table over t, then even steps in arc length mapped back to t.
@@ -134,6 +145,14 @@ glm::vec3 VertexPath::GetDirectionAtDistance(float d, EndOfPathInstruction rule)
     float f;
     const std::size_t i = Locate(MapDistance(d, rule), f);
     return UnitOr(glm::mix(tangents_[i], tangents_[i + 1], f), tangents_[i]);
+}
+
+VertexPath::Pose VertexPath::GetPoseAtDistance(float d, EndOfPathInstruction rule) const {
+    if (vertices_.size() < 2) return Pose{GetPointAtDistance(d, rule), GetDirectionAtDistance(d, rule)};
+    float f;
+    const std::size_t i = Locate(MapDistance(d, rule), f);
+    return Pose{glm::mix(vertices_[i], vertices_[i + 1], f),
+                UnitOr(glm::mix(tangents_[i], tangents_[i + 1], f), tangents_[i])};
 }
 
 glm::quat VertexPath::GetRotationAtDistance(float d, EndOfPathInstruction rule) const {

@@ -20,6 +20,9 @@ public:
     VertexPath() = default;
     /// Samples the curve with vertices at most `spacing` apart (spacing must be > 0).
     explicit VertexPath(const BezierPath& bezier, float spacing = kDefaultSpacing);
+    /// Samples another curve into the same buffers (as the constructor does, without
+    /// allocating once they are large enough).
+    void Rebuild(const BezierPath& bezier, float spacing = kDefaultSpacing);
 
     /// Length of the sampled polyline (closed paths include the closing segment).
     float length() const { return length_; }
@@ -40,6 +43,12 @@ public:
     /// Unit direction of travel at road distance d (the curve's own direction, also when
     /// the reverse rule is running back).
     glm::vec3 GetDirectionAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;
+    struct Pose {
+        glm::vec3 point;
+        glm::vec3 direction;
+    };
+    /// GetPointAtDistance and GetDirectionAtDistance together, finding d's piece once.
+    Pose GetPoseAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;
     /// Orientation at road distance d: forward along the direction, up as close to world
     /// up as possible, so a flat path has no roll.
     glm::quat GetRotationAtDistance(float d, EndOfPathInstruction rule = EndOfPathInstruction::Loop) const;

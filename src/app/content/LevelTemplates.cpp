@@ -68,6 +68,17 @@ engine::PrefabRegistry::Factory WallTemplate(const std::string& name, game::Wall
     };
 }
 
+// A released wall back as its factory leaves one: the handles between its components (they
+// read empty after the release) and the animator's Awake.
+void ResetWall(engine::GameObject& go) {
+    auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    auto* animator = go.GetComponent<engine::Animator>();
+    auto* wall = go.GetComponent<game::ObstaclePrefabData>();
+    animator->Rebind();
+    wall->meshRenderers = {engine::Ref<engine::MeshRenderer>(renderer)};
+    wall->animator = animator;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Material> LevelMaterial() {
@@ -85,24 +96,28 @@ void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplate
          {"StartGate", "FinishGate", "MiningRoadPlain", "MiningRoadRails", "MiningRoadSleepers", "VillageRoadCobble",
           "VillageRoadPlanks", "VillageRoadMeadow", "VillageRoadSand", "MiningMountain", "MiningMountainLow",
           "VillageMountain", "VillageMountainHigh", "MiningFinishScenery", "VillageFinishScenery"})
-        prefabs.Register(name, Scenery(name));
+        // Placing scenery sets all a run can change of it (pose, activity).
+        prefabs.Register(name, Scenery(name), [](engine::GameObject&) {});
 
     using game::WallType;
     for (const char* name : {"PrimitiveWall", "PrimitiveStoneWall", "MiningWall", "MiningCrates", "VillageWall",
                              "VillageHay", "BonusWall"})
-        prefabs.Register(name, WallTemplate(name, WallType::Destroyable, refs));
+        prefabs.Register(name, WallTemplate(name, WallType::Destroyable, refs), ResetWall);
     for (const char* name : {"PrimitiveSpikes", "MiningDrills", "VillageFireTrap"})
-        prefabs.Register(name, WallTemplate(name, WallType::Undestroyable, refs));
+        prefabs.Register(name, WallTemplate(name, WallType::Undestroyable, refs), ResetWall);
 
-    prefabs.Register("Coin", [mesh = LevelMesh("Coin"), material = LevelMaterial()](engine::Scene& scene,
-                                                                                    engine::Transform* parent) {
-        engine::GameObject* go = scene.CreateGameObject("Coin", parent);
-        go->SetActive(false);
-        AddRenderer(go, mesh, material);
-        go->AddComponent<game::CoinBehaviour>();
-        go->SetActive(true);
-        return go;
-    });
+    prefabs.Register(
+        "Coin",
+        [mesh = LevelMesh("Coin"), material = LevelMaterial()](engine::Scene& scene, engine::Transform* parent) {
+            engine::GameObject* go = scene.CreateGameObject("Coin", parent);
+            go->SetActive(false);
+            AddRenderer(go, mesh, material);
+            go->AddComponent<game::CoinBehaviour>();
+            go->SetActive(true);
+            return go;
+        },
+        // Placement sets every field of the coin; nothing else changes while it plays.
+        [](engine::GameObject&) {});
     prefabs.Register(
         "Key", [mesh = LevelMesh("Key"), material = LevelMaterial()](engine::Scene& scene, engine::Transform* parent) {
             engine::GameObject* go = scene.CreateGameObject("Key", parent);

@@ -67,13 +67,25 @@ float ObjectPlacer::RoadDistanceOf(const glm::vec3& p, float placedAt) const {
     const path::VertexPath& vp = road->path();
     const auto& v = vp.vertices();
     const auto& dist = vp.distances();
-    constexpr float kWindow = 1.f;
     if (v.size() < 2 || vp.isClosedLoop() || placedAt < 0.f || placedAt > vp.length())
         return road->GetClosestDistanceAlongPath(p);
-    auto first = std::lower_bound(dist.begin(), dist.end(), placedAt - kWindow);
-    auto last = std::upper_bound(dist.begin(), dist.end(), placedAt + kWindow);
-    std::size_t i0 = first == dist.begin() ? 0 : static_cast<std::size_t>(first - dist.begin()) - 1;
-    std::size_t i1 = std::min(static_cast<std::size_t>(last - dist.begin()), v.size() - 1);
+    // p stands on (or straight above) the piece holding placedAt: the nearest road point is
+    // on that piece or, right at a vertex, on a neighbour. Pieces further off are at least a
+    // vertex spacing away, so the three give the value a wider search gives, bit for bit.
+    std::size_t i0 = 0, i1 = 0;
+    if (placedAt < vp.length()) {
+        const auto at = static_cast<std::size_t>(std::upper_bound(dist.begin(), dist.end(), placedAt) - dist.begin());
+        const std::size_t piece = std::min(at == 0 ? 0 : at - 1, v.size() - 2);
+        i0 = piece == 0 ? 0 : piece - 1;
+        i1 = std::min(piece + 2, v.size() - 1);
+    } else {
+        // At the very end the wrapping pose put p at the start: the pieces within a unit
+        // of the end are what this has always measured.
+        constexpr float kWindow = 1.f;
+        auto first = std::lower_bound(dist.begin(), dist.end(), placedAt - kWindow);
+        i0 = first == dist.begin() ? 0 : static_cast<std::size_t>(first - dist.begin()) - 1;
+        i1 = v.size() - 1;
+    }
     float best = dist[i0];
     float bestSq = std::numeric_limits<float>::max();
     for (std::size_t i = i0; i < i1; ++i) {
@@ -104,14 +116,20 @@ engine::GameObject* ObjectPlacer::Spawn(const std::string& templateName, engine:
     return scene().prefabs().Instantiate(templateName, parent ? &parent->transform() : nullptr);
 }
 
+engine::GameObject* ObjectPlacer::Reuse(const std::string& templateName, engine::GameObject* parent) {
+    if (templateName.empty()) return nullptr;
+    return scene().prefabs().Acquire(templateName, parent ? &parent->transform() : nullptr);
+}
+
 void ObjectPlacer::Pose(engine::GameObject* go, float d, float lift) {
     const path::RoadPath* road = Road();
     if (!go || !road) return;
-    glm::vec3 p = road->GetPointAtDistance(d, path::EndOfPathInstruction::Loop);
+    const path::VertexPath::Pose pose = road->GetPoseAtDistance(d, path::EndOfPathInstruction::Loop);
+    glm::vec3 p = pose.point;
     p.y += lift;
     go->transform().SetPosition(p);
     // The heading of the road's rotation there is the direction of travel.
-    go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(d, path::EndOfPathInstruction::Loop)));
+    go->transform().SetRotation(YawOnly(pose.direction));
 }
 
 float ObjectPlacer::SetRoadParams(engine::GameObject* go, float d, float step) {
@@ -124,11 +142,21 @@ void ObjectPlacer::DestroyObject(engine::GameObject* go) {
     if (go && !go->destroyPending()) scene().Destroy(go);
 }
 
-void ObjectPlacer::DestroyAll(Objects& list) {
+void ObjectPlacer::Gather(Objects& list) {
     for (auto& r : list)
-        if (engine::GameObject* go = r.Get())
-            if (!go->destroyPending()) go->scene().Destroy(go);
+        if (engine::GameObject* go = r.Get()) released_.push_back(go);
     list.clear();
+}
+
+void ObjectPlacer::Gather(engine::Ref<engine::GameObject>& one) {
+    if (engine::GameObject* go = one.Get()) released_.push_back(go);
+    one.Reset();
+}
+
+void ObjectPlacer::ReleaseObject(engine::GameObject* go) {
+    if (!go) return;
+    released_.assign(1, go);
+    scene().prefabs().Release(released_);
 }
 
 void ObjectPlacer::DeactivateAll(Objects& list) {
@@ -208,32 +236,35 @@ void ObjectPlacer::CreateEnvironment() {
 }
 
 void ObjectPlacer::HideRoad() {
+    // One release for the other worlds' pieces and both gates.
+    released_.clear();
     switch (worldIndex) {
         case 0:
-            DestroyAll(miningRoadPieces);
-            DestroyAll(villageRoadPieces);
+            Gather(miningRoadPieces);
+            Gather(villageRoadPieces);
             break;
         case 1:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
             DeactivateAll(miningRoadPieces);
-            DestroyAll(villageRoadPieces);
+            Gather(villageRoadPieces);
             break;
         case 2:
             if (roadMeshCreator) roadMeshCreator->ClearRoadMesh();
-            DestroyAll(miningRoadPieces);
+            Gather(miningRoadPieces);
             DeactivateAll(villageRoadPieces);
             break;
         default:
             break;
     }
-    if (start) start->SetActive(false);
-    if (finish) finish->SetActive(false);
+    Gather(start);
+    Gather(finish);
+    scene().prefabs().Release(released_);
 }
 
 float ObjectPlacer::PlaceStartFinish(float d, const std::string& templateName) {
     engine::Ref<engine::GameObject>& gate = d == 0.f ? start : finish;
-    DestroyObject(gate.Get());
-    gate = Spawn(templateName, roadHolder.Get());
+    ReleaseObject(gate.Get());
+    gate = Reuse(templateName, roadHolder.Get());
     if (d != 0.f && currentLevelSO) currentLevelSO->finishDist = d;
     if (!gate) return d + roadSpacing;
     gate->SetActive(true);
@@ -272,7 +303,7 @@ void ObjectPlacer::MiningRoad(const World& world) {
             std::size_t index = 2;
             if (created % 5 != 0) index = (cycle++ % 5 == 4) ? 1 : 0;
             index = std::min(index, templates.size() - 1);
-            piece = Spawn(templates[index], roadHolder.Get());
+            piece = Reuse(templates[index], roadHolder.Get());
             if (!piece) break;
             miningRoadPieces.emplace_back(piece);
         }
@@ -305,7 +336,7 @@ void ObjectPlacer::VillageRoad(const World& world) {
             } else {
                 ++currentRoadPieceRepeatAmount;
             }
-            piece = Spawn(templates[static_cast<std::size_t>(index)], roadHolder.Get());
+            piece = Reuse(templates[static_cast<std::size_t>(index)], roadHolder.Get());
             if (!piece) break;
             villageRoadPieces.emplace_back(piece);
         }
@@ -316,24 +347,25 @@ void ObjectPlacer::VillageRoad(const World& world) {
 }
 
 void ObjectPlacer::HideMountains() {
+    released_.clear();
     switch (worldIndex) {
         case 0:
-            DestroyAll(miningMountains);
-            DestroyAll(villageMountains);
+            Gather(miningMountains);
+            Gather(villageMountains);
             break;
         case 1:
             DeactivateAll(miningMountains);
-            DestroyAll(villageMountains);
+            Gather(villageMountains);
             break;
         case 2:
-            DestroyAll(miningMountains);
+            Gather(miningMountains);
             DeactivateAll(villageMountains);
             break;
         default:
             break;
     }
-    DestroyObject(finishEnvironment.Get());
-    finishEnvironment.Reset();
+    Gather(finishEnvironment);
+    scene().prefabs().Release(released_);
 }
 
 void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
@@ -357,7 +389,7 @@ void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
             if (templates.empty()) break;
             created = true;
             const int pick = scene().random().Range(0, static_cast<int>(templates.size()));
-            m = Spawn(templates[static_cast<std::size_t>(pick)], mountainsHolder.Get());
+            m = Reuse(templates[static_cast<std::size_t>(pick)], mountainsHolder.Get());
             if (!m) break;
             list.emplace_back(m);
         }
@@ -365,7 +397,7 @@ void ObjectPlacer::PlaceMountains(const World& world, Objects& list) {
         lastPos = m->transform().position();
         lastRot = m->transform().rotation();
     }
-    if (engine::GameObject* env = Spawn(world.FinishDecorationPrefab(), nullptr)) {
+    if (engine::GameObject* env = Reuse(world.FinishDecorationPrefab(), nullptr)) {
         env->SetActive(true);
         env->transform().SetPosition(lastPos);
         env->transform().SetRotation(lastRot);

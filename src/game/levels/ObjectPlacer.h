@@ -1,7 +1,8 @@
 #pragma once
 // Lays out a level along the road: road surface or pieces, gates, water, mountains, walls,
 // coins and the key. Owns every object it places; road pieces and mountains are reused
-// between levels of one world, walls and pickups are made anew for every level.
+// in place between levels of one world; walls, coins, gates and the other worlds' pieces
+// go back to their templates' pools and come out of them as new ones would.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -117,9 +118,9 @@ private:
     path::RoadPath* Road() const;
     const path::RoadPath* WallRoad() const;
     float PathLength() const;
-    /// Road distance of the road point nearest to p, searched around the distance p was
-    /// placed at: the same point as a search of the whole road, since no road comes back
-    /// near itself within a wall's reach, at a fraction of the cost.
+    /// Road distance of the road point nearest to p, which was placed at (or above) road
+    /// distance placedAt: only the pieces next to placedAt are measured, which gives the
+    /// point a search of the whole road gives, since no road comes back near itself.
     float RoadDistanceOf(const glm::vec3& p, float placedAt) const;
     const World* CurrentWorld() const;
     bool IsBonusLevel() const;
@@ -134,8 +135,14 @@ private:
     float PlaceStartFinish(float d, const std::string& templateName);
     float SetRoadParams(engine::GameObject* go, float d, float step);
     engine::GameObject* Spawn(const std::string& templateName, engine::GameObject* parent);
+    /// An instance of a template that returns to its pool when it is taken down.
+    engine::GameObject* Reuse(const std::string& templateName, engine::GameObject* parent);
     void Pose(engine::GameObject* go, float d, float lift = 0.f);
-    static void DestroyAll(Objects& list);
+    /// Adds to released_ for one release (back to the templates' pools, or destroyed for
+    /// templates without one) and empties the list or handle.
+    void Gather(Objects& list);
+    void Gather(engine::Ref<engine::GameObject>& one);
+    void ReleaseObject(engine::GameObject* go);
     static void DeactivateAll(Objects& list);
     void DestroyChildren(engine::GameObject* holder);
     void DestroyObject(engine::GameObject* go);
@@ -154,6 +161,7 @@ private:
     int EngineRange(int a, int b);  // inclusive at both ends
 
     std::map<std::string, float> templateDepths_;
+    std::vector<engine::GameObject*> released_;  // kept for its capacity
     engine::Ref<engine::GameObject> probe_;
 };
 

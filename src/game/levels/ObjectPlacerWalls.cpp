@@ -63,11 +63,14 @@ bool ObjectPlacer::CanPlaceUndestroyable() const {
 // ---- walls ----------------------------------------------------------------------------
 
 void ObjectPlacer::HideWalls() {
+    // Back to the templates' pools, where the next build takes them from.
+    released_.clear();
     for (Walls* list : {&primitiveWalls, &miningWalls, &villageWalls, &bonusWalls}) {
         for (auto& w : *list)
-            if (ObstaclePrefabData* wall = w.Get()) DestroyObject(wall->gameObject());
+            if (ObstaclePrefabData* wall = w.Get()) released_.push_back(wall->gameObject());
         list->clear();
     }
+    scene().prefabs().Release(released_);
 }
 
 void ObjectPlacer::CleanWallsList() {
@@ -76,7 +79,7 @@ void ObjectPlacer::CleanWallsList() {
 }
 
 ObstaclePrefabData* ObjectPlacer::SpawnWall(const Obstacle& kind, Walls& wallsList) {
-    engine::GameObject* go = Spawn(kind.ObstaclePrefab(), wallsHolder.Get());
+    engine::GameObject* go = Reuse(kind.ObstaclePrefab(), wallsHolder.Get());
     if (!go) return nullptr;
     auto* wall = go->GetComponent<ObstaclePrefabData>();
     if (!wall) {
@@ -123,8 +126,9 @@ WallType ObjectPlacer::GetRandomPrefabType(float d) {
 void ObjectPlacer::PlaceWalls(Walls& wallsList, const std::vector<Obstacle>& wallsPrefabs,
                               const std::vector<Obstacle>& trapPrefabs) {
     currentWallType = WallType::Destroyable;
-    HideWalls();
+    // The level's lists first: a released wall no one holds a handle to has none to end.
     if (currentLevelSO) currentLevelSO->Reset();
+    HideWalls();
     isParabolicSpawning = false;
     currentWallInParabola = 0;
     const float length = PathLength();
@@ -203,9 +207,11 @@ void ObjectPlacer::PlaceBonusWalls(Walls& wallsList, const std::vector<Obstacle>
 // ---- pickups --------------------------------------------------------------------------
 
 void ObjectPlacer::HideCoins() {
+    released_.clear();
     for (auto& c : coinsList)
-        if (CoinBehaviour* coin = c.Get()) DestroyObject(coin->gameObject());
+        if (CoinBehaviour* coin = c.Get()) released_.push_back(coin->gameObject());
     coinsList.clear();
+    scene().prefabs().Release(released_);
     if (Key* k = key.Get()) DestroyObject(k->gameObject());
     key.Reset();
 }
@@ -256,17 +262,18 @@ void ObjectPlacer::PlaceKey() {
 
 void ObjectPlacer::SpawnCoin(float distance, float height, bool raised) {
     const path::RoadPath* road = Road();
-    engine::GameObject* go = Spawn(levelsStorageSO->CoinPrefab(), coinsHolder.Get());
+    engine::GameObject* go = Reuse(levelsStorageSO->CoinPrefab(), coinsHolder.Get());
     auto* coin = go ? go->GetComponent<CoinBehaviour>() : nullptr;
     if (!coin) {
         DestroyObject(go);
         return;
     }
-    glm::vec3 p = road ? road->GetPointAtDistance(distance, path::EndOfPathInstruction::Stop) : glm::vec3(0.f);
+    const path::VertexPath::Pose pose = road ? road->GetPoseAtDistance(distance, path::EndOfPathInstruction::Stop)
+                                             : path::VertexPath::Pose{glm::vec3(0.f), glm::vec3(0.f)};
+    glm::vec3 p = pose.point;
     p.y = height;
     go->transform().SetPosition(p);
-    if (road)
-        go->transform().SetRotation(YawOnly(road->GetDirectionAtDistance(distance, path::EndOfPathInstruction::Stop)));
+    if (road) go->transform().SetRotation(YawOnly(pose.direction));
     coin->SetConfig(road ? RoadDistanceOf(p, distance) : distance, raised);
     coinsList.emplace_back(coin);
     if (currentLevelSO) currentLevelSO->coins.emplace_back(coin);

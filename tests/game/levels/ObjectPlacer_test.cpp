@@ -6,6 +6,9 @@
 #include <set>
 
 #include "LevelFixture.h"
+#include "app/SceneHash.h"
+#include "app/content/LevelTemplates.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "game/levels/CoinBehaviour.h"
 #include "game/levels/Key.h"
@@ -389,6 +392,98 @@ TEST(ObjectPlacerCoins, RowsByGapWithRaisedEndsAndTheKeyAboveATrap) {
     EXPECT_GT(filled, 10);
     EXPECT_GT(emptyGaps, 10);
     EXPECT_EQ(keyGapsFilled, 1) << "the key's trap gap, drawn, has no height-2 coin and matches its row";
+}
+
+}  // namespace
+
+namespace {
+
+// What a player could meet of a level's walls and coins.
+struct Placed {
+    std::vector<std::string> objects;  // the scene's objects, in order
+    std::vector<std::string> walls;    // one line per wall
+    std::vector<std::string> coins;
+    std::uint64_t hash = 0;
+    std::size_t routines = 0;
+    bool operator==(const Placed&) const = default;
+};
+
+Placed Look(LevelScene& s) {
+    Placed out;
+    for (const auto& o : s.ctx->scene.objects()) out.objects.push_back(o->name);
+    for (const auto& o : s.level().obstacles) {
+        const game::ObstaclePrefabData* w = o.obstacle.Get();
+        if (!w) {
+            out.walls.push_back("(gone)");
+            continue;
+        }
+        const engine::Animator* a = w->animator.Get();
+        std::string line = w->gameObject()->name + " " + std::to_string(o.distanceFromStart);
+        line += w->gameObject()->activeInHierarchy() ? " shown" : " hidden";
+        line += w->IsDestroyed() ? " destroyed" : "";
+        line += w->IsTriggered() ? " triggered" : "";
+        line += a ? " " + a->currentState() + " " + std::to_string(a->stateTime()) : " (no animator)";
+        for (const auto& r : w->meshRenderers) line += r && r->enabled() ? " drawn" : " undrawn";
+        out.walls.push_back(line);
+    }
+    for (const auto& c : s.level().coins)
+        out.coins.push_back(c ? std::to_string(c->DistanceFromStart) + (c->IsUp ? " up" : "") +
+                                    (c->IsPickedUp() ? " taken" : "") +
+                                    (c->gameObject()->activeInHierarchy() ? " shown" : " hidden")
+                              : "(gone)");
+    out.hash = app::SceneHash(s.ctx->scene);
+    out.routines = s.ctx->scene.runningRoutines();
+    return out;
+}
+
+// Walls, coins and scenery come back from their templates' pools for the next build exactly
+// as new ones: two scenes on one seed play the same levels, one drops its pools (its
+// templates are registered again) before the last build, and that level must come out the
+// same in both, also after walls burst (one still in its burst), a trap went off and coins
+// were taken, and after a world change and back (the other world's pieces were released).
+TEST(ObjectPlacerReuse, ABuildFromThePoolsEqualsOneFromNewObjects) {
+    using Builds = std::vector<std::pair<WorldType, int>>;
+    for (const Builds& builds : {Builds{{WorldType::Primitive, 3}, {WorldType::Primitive, 4}},
+                                 Builds{{WorldType::Mining, 20}, {WorldType::Mining, 2}},
+                                 Builds{{WorldType::Third, 11}, {WorldType::Third, 11}},
+                                 Builds{{WorldType::Mining, 20}, {WorldType::Primitive, 3}, {WorldType::Mining, 20}}}) {
+        SCOPED_TRACE(static_cast<int>(builds.back().first));
+        LevelScene pooled(9), fresh(9);
+        std::set<const engine::GameObject*> before;
+        for (LevelScene* s : {&pooled, &fresh}) {
+            s->player().playerWinsAmount = 100;
+            for (std::size_t i = 0; i + 1 < builds.size(); ++i) {
+                s->Build(builds[i].first, builds[i].second);
+                for (const auto& o : s->ctx->scene.objects())
+                    if (s == &pooled) before.insert(o.get());
+            }
+            auto& walls = s->level().obstacles;
+            auto& coins = s->level().coins;
+            ASSERT_GT(walls.size(), 3u);
+            ASSERT_GT(coins.size(), 2u);
+            walls[0].obstacle->HandleBasicDestroy();
+            walls[1].obstacle->TriggerTrap();
+            coins[0]->PickUp();
+            coins[2]->PickUp();
+            for (int i = 0; i < 10; ++i) s->ctx->scene.Step(0.5f);
+            walls[2].obstacle->HandleBasicDestroy();
+            s->ctx->scene.Step(0.1f);
+        }
+        app::content::RegisterLevelTemplates(fresh.ctx->scene.prefabs(),
+                                             {fresh.ctx->playerStorage.get(), fresh.ctx->soundEvent.get()});
+        pooled.Build(builds.back().first, builds.back().second);
+        fresh.Build(builds.back().first, builds.back().second);
+
+        const Placed a = Look(pooled), b = Look(fresh);
+        EXPECT_EQ(a.objects, b.objects);
+        EXPECT_EQ(a.walls, b.walls);
+        EXPECT_EQ(a.coins, b.coins);
+        EXPECT_EQ(a.hash, b.hash);
+        EXPECT_EQ(a.routines, b.routines);
+        std::size_t reused = 0;
+        for (const auto& w : pooled.level().obstacles) reused += before.count(w.obstacle->gameObject());
+        EXPECT_GT(reused, 0u) << "the pooled scene took its walls from the pool";
+    }
 }
 
 }  // namespace
