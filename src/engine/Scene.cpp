@@ -81,24 +81,20 @@ void Scene::Park(const std::vector<GameObject*>& gos) {
         kids.erase(std::remove_if(kids.begin(), kids.end(), [](const Transform* t) { return t->owner_->parked_; }),
                    kids.end());
     }
-    // Their components leave the start queue and (outside a walk, whose indices must hold;
-    // a walk drops such stale entries itself) the walk lists, as destroyed ones do. The
-    // pass drops every entry a walk would drop, so lists a frame does not walk (no fixed
-    // step at a zero delta) do not pile up entries of objects parked and shown again.
+    // Their components left the walk lists when deactivated above; they leave the start queue
+    // too, and (outside a walk, whose indices must hold) the lists' holes close now, so lists
+    // a frame does not walk (no fixed step at a zero delta) do not pile up holes of objects
+    // parked and shown again.
     auto parked = [](const Component* c) { return c->owner_->parked_; };
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), parked), pendingStart_.end());
     if (!walking()) {
-        const std::pair<std::vector<PhaseEntry>*, unsigned char> lists[] = {{&fixedList_, Component::kNoFixedUpdate},
-                                                                            {&updateList_, Component::kNoUpdate},
-                                                                            {&lateList_, Component::kNoLateUpdate}};
-        for (const auto& [list, absentBit] : lists)
-            list->erase(std::remove_if(list->begin(), list->end(),
-                                       [absentBit = absentBit](const PhaseEntry& e) {
-                                           const Component* c = e.c;
-                                           return c->destroyed_ || !c->enableCalled_ || c->phaseGen_ != e.gen ||
-                                                  (c->absentHooks_ & absentBit) || c->owner_->parked_;
-                                       }),
-                        list->end());
+        for (PhaseList& list : phases_) {
+            if (!list.holes) continue;
+            list.entries.erase(
+                std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
+                list.entries.end());
+            list.holes = 0;
+        }
     }
     std::size_t keep = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
