@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "render/Pixmap.h"
 #include "render/Sprites.h"
@@ -31,7 +32,17 @@ bool Write(const std::filesystem::path& file, int size, float logoShare, bool ro
             const glm::vec4 c = logo->Get(x, y);
             icon.Blend(at + x, at + y, glm::vec4(glm::vec3(c), 1.f), c.a);
         }
-    return stbi_write_png(file.string().c_str(), size, size, 4, icon.rgba.data(), size * 4) != 0;
+    // Every file is precached by the page's worker, so icon bytes are first-download bytes: the
+    // strongest deflate stb has, and no alpha channel where every pixel is opaque.
+    stbi_write_png_compression_level = 9;
+    const auto& px = icon.rgba;
+    bool opaque = true;
+    for (std::size_t i = 3; i < px.size(); i += 4) opaque = opaque && px[i] == 255;
+    if (!opaque) return stbi_write_png(file.string().c_str(), size, size, 4, px.data(), size * 4) != 0;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(px.size() / 4 * 3);
+    for (std::size_t i = 0; i < px.size(); i += 4) rgb.insert(rgb.end(), {px[i], px[i + 1], px[i + 2]});
+    return stbi_write_png(file.string().c_str(), size, size, 3, rgb.data(), size * 3) != 0;
 }
 
 }  // namespace
