@@ -318,15 +318,7 @@ GLuint Renderer::Texture3d(const std::string& name) {
     const auto& painted = paintedTextures_.get();
     auto found = painted.find(name);
     const Pixmap p = found != painted.end() ? found->second : MakeTexture(name, 128);
-    GLuint t = 0;
-    GLC(glGenTextures)(1, &t);
-    GLC(glBindTexture)(GL_TEXTURE_2D, t);
-    GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLuint t = UploadTexture(p, GL_REPEAT);
     textures_[name] = t;
     return t;
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/Pixmap.h"
+
 namespace render {
 
 namespace {
@@ -306,5 +308,18 @@ void main() {
 )";
 
 }  // namespace shaders
+
+GLuint UploadTexture(const Pixmap& p, GLint wrap) {
+    GLuint t = 0;
+    GLC(glGenTextures)(1, &t);
+    GLC(glBindTexture)(GL_TEXTURE_2D, t);
+    GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
 
 }  // namespace render

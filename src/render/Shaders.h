@@ -14,6 +14,10 @@ inline constexpr GLuint kInstanceAttrib = 4;
 /// throws std::runtime_error with the driver's log when it fails.
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name);
 
+class Pixmap;
+/// Uploads p as a mipmapped, linearly filtered RGBA texture with the given wrap mode.
+GLuint UploadTexture(const Pixmap& p, GLint wrap);
+
 namespace shaders {
 // Meshes and shadow blobs: one program, the mode picked per draw.
 extern const char* const kMeshVertex;

@@ -16,25 +16,13 @@
 #include "engine/ui/UIInput.h"
 #include "render/ProceduralTextures.h"
 #include "render/Renderer.h"
+#include "render/Shaders.h"
 #include "render/Sprites.h"
 
 namespace render {
 
 namespace {
 constexpr int kUiFloatsPerVertex = 20;  // position, uv, colour, rect, look, uv rect
-
-GLuint UploadPixmap(const Pixmap& p) {
-    GLuint t = 0;
-    GLC(glGenTextures)(1, &t);
-    GLC(glBindTexture)(GL_TEXTURE_2D, t);
-    GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return t;
-}
 
 engine::Canvas* CanvasOf(engine::GameObject* go) {
     for (engine::Transform* t = &go->transform(); t; t = t->parent())
@@ -70,7 +58,7 @@ GLuint Renderer::SpriteTexture(const std::string& name) {
         pix = found->second;
     else
         pix = MakeSprite(name, 128);
-    const GLuint t = pix ? UploadPixmap(*pix) : 0;
+    const GLuint t = pix ? UploadTexture(*pix, GL_CLAMP_TO_EDGE) : 0;
     sprites_[name] = t;
     return t;
 }
@@ -145,7 +133,7 @@ GLuint Renderer::HeroCard(int hero, int skin) {
     if (tex) cardFromModel_[tex] = true;
     if (!tex)
         if (auto pix = MakeSprite("hero:" + std::to_string(hero) + ":" + std::to_string(skin), 128))
-            tex = UploadPixmap(*pix);
+            tex = UploadTexture(*pix, GL_CLAMP_TO_EDGE);
     cards_[key] = tex;
     return tex;
 }
