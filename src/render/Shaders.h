@@ -14,7 +14,7 @@ inline constexpr GLuint kInstanceAttrib = 4;
 /// throws std::runtime_error with the driver's log when it fails.
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, const std::string& name);
 
-class Pixmap;
+struct Pixmap;
 /// Uploads p as a mipmapped, linearly filtered RGBA texture with the given wrap mode.
 GLuint UploadTexture(const Pixmap& p, GLint wrap);
 
