@@ -62,7 +62,10 @@ void Scene::Park(const std::vector<GameObject*>& gos) {
     for (GameObject* go : gos) {
         if (!go || !go->IsAlive() || go->destroyPending_ || go->parked_) continue;
         assert(go->transform_.children_.empty() && "Park takes objects without children");
+        // Its components' walk entries are cleared in one pass below, not searched one by one.
+        parking_ = go;
         go->SetActive(false);
+        parking_ = nullptr;
         go->parked_ = true;
         ++taken;
         if (Transform* p = go->transform_.parent_) {
@@ -81,20 +84,22 @@ void Scene::Park(const std::vector<GameObject*>& gos) {
         kids.erase(std::remove_if(kids.begin(), kids.end(), [](const Transform* t) { return t->owner_->parked_; }),
                    kids.end());
     }
-    // Their components left the walk lists when deactivated above; they leave the start queue
-    // too, and (outside a walk, whose indices must hold) the lists' holes close now, so lists
-    // a frame does not walk (no fixed step at a zero delta) do not pile up holes of objects
-    // parked and shown again.
+    // Their components leave the start queue and the walk lists. A walk in progress keeps its
+    // indices, so entries are cleared in place; outside a walk the holes close at once, so lists
+    // a frame does not walk (no fixed step at a zero delta) do not pile up holes.
     auto parked = [](const Component* c) { return c->owner_->parked_; };
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), parked), pendingStart_.end());
-    if (!walking()) {
-        for (PhaseList& list : phases_) {
-            if (!list.holes) continue;
-            list.entries.erase(
-                std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
-                list.entries.end());
-            list.holes = 0;
-        }
+    for (PhaseList& list : phases_) {
+        for (PhaseEntry& e : list.entries)
+            if (e.c && e.c->owner_->parked_) {
+                e.c = nullptr;
+                ++list.holes;
+            }
+        if (walking() || !list.holes) continue;
+        list.entries.erase(
+            std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
+            list.entries.end());
+        list.holes = 0;
     }
     std::size_t keep = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -200,6 +205,8 @@ void Scene::JoinPhases(Component* c) {
 
 void Scene::LeavePhases(Component* c) {
     for (int h = 0; h < kHooks; ++h) {
+        // Not in a list whose hook it lacks; a parked object's entries are cleared by Park.
+        if ((c->absentHooks_ & AbsentBit(h)) || c->owner_ == parking_) continue;
         PhaseList& list = phases_[h];
         const std::size_t i = Locate(list, c->joinSeq_);
         if (i < list.entries.size() && list.entries[i].c == c) {

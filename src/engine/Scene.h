@@ -177,6 +177,7 @@ private:
     RoutineId nextRoutine_ = 1;
     TimerId nextTimer_ = 1;
     int walkDepth_ = 0;
+    GameObject* parking_ = nullptr;  // the object Park is switching off
     std::uint64_t nextOrder_ = 1;
     bool shutDown_ = false;
 };
