@@ -156,27 +156,23 @@ void Renderer::Init() {
     const float quad[] = {-0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, -0.5f, 0, 1, 0, 1, 0, 1, 1, 1, 1,
                           0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1, -0.5f, 0, 0.5f,  0, 1, 0, 0, 1, 1, 1, 1, 1,
                           -0.5f, 0, -0.5f, 0, 1, 0, 0, 0, 1, 1, 1, 1, 0.5f,  0, 0.5f,  0, 1, 0, 1, 1, 1, 1, 1, 1};
-    GLC(glGenVertexArrays)(1, &quadVao_);
-    GLC(glGenBuffers)(1, &quadVbo_);
-    GLC(glBindVertexArray)(quadVao_);
-    GLC(glBindBuffer)(GL_ARRAY_BUFFER, quadVbo_);
-    GLC(glBufferData)(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    // A vertex array with its buffer, left bound for the attribute layout that follows.
+    const auto makeArray = [](GLuint& vao, GLuint& vbo, GLsizeiptr bytes, const void* data, GLenum usage) {
+        GLC(glGenVertexArrays)(1, &vao);
+        GLC(glGenBuffers)(1, &vbo);
+        GLC(glBindVertexArray)(vao);
+        GLC(glBindBuffer)(GL_ARRAY_BUFFER, vbo);
+        GLC(glBufferData)(GL_ARRAY_BUFFER, bytes, data, usage);
+    };
+    makeArray(quadVao_, quadVbo_, sizeof(quad), quad, GL_STATIC_DRAW);
     VertexLayout();
     InstanceLayout();
     // Particles come in world space, six vertices a puff.
-    GLC(glGenVertexArrays)(1, &dynVao_);
-    GLC(glGenBuffers)(1, &dynVbo_);
-    GLC(glBindVertexArray)(dynVao_);
-    GLC(glBindBuffer)(GL_ARRAY_BUFFER, dynVbo_);
-    GLC(glBufferData)(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
+    makeArray(dynVao_, dynVbo_, 1024, nullptr, GL_DYNAMIC_DRAW);
     VertexLayout();
     // The canvases: position, uv, colour, rect (size, radius, fill), look (gray, pressed,
     // mode, fill method), uv rect.
-    GLC(glGenVertexArrays)(1, &uiVao_);
-    GLC(glGenBuffers)(1, &uiVbo_);
-    GLC(glBindVertexArray)(uiVao_);
-    GLC(glBindBuffer)(GL_ARRAY_BUFFER, uiVbo_);
-    GLC(glBufferData)(GL_ARRAY_BUFFER, 1024, nullptr, GL_DYNAMIC_DRAW);
+    makeArray(uiVao_, uiVbo_, 1024, nullptr, GL_DYNAMIC_DRAW);
     {
         const GLsizei stride = kUiFloatsPerVertex * sizeof(float);
         const struct {
