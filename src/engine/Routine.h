@@ -21,6 +21,7 @@
 
 #include "engine/BlockPool.h"
 #include "engine/Coroutine.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -50,9 +51,8 @@ public:
         std::function<bool()> condition;
         bool conditionNegated = false;  // WaitWhile: ready once the condition fails
         coro::coroutine_handle<promise_type> child;
-        // Clock values read when a wait begins; set by the scheduler before each resume.
-        double gameTimeNow = 0;
-        double realTimeNow = 0;
+        // The clocks a timed wait starts from; set by the scheduler before the first resume.
+        const Time* clock = nullptr;
 
         static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
         static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
@@ -69,12 +69,12 @@ public:
         }
         coro::suspend_always await_transform(WaitForSeconds w) {
             kind = WaitKind::GameTime;
-            until = gameTimeNow + w.seconds;
+            until = (clock ? clock->time : 0.0) + w.seconds;
             return {};
         }
         coro::suspend_always await_transform(WaitForSecondsRealtime w) {
             kind = WaitKind::RealTime;
-            until = realTimeNow + w.seconds;
+            until = (clock ? clock->unscaledTime : 0.0) + w.seconds;
             return {};
         }
         coro::suspend_always await_transform(WaitUntil w) {

@@ -351,6 +351,7 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     r.id = id;
     r.owner = owner;
     r.stack.clear();
+    h.promise().clock = &time_;
     r.stack.push_back(h);
     r.bornFrame = time_.frameCount;
     r.stopped = false;
@@ -361,57 +362,85 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
 }
 
 void Scene::Drive(Running& r) {
+    // The common case, a frame that suspends on a wait of its own, stays out of the loop
+    // for children, ends and stops.
     r.resuming = true;
-    while (!r.stopped && !r.stack.empty()) {
+    Routine::Handle h = r.stack.back();
+    auto& p = h.promise();
+    p.kind = Routine::WaitKind::None;
+    h.resume();
+    if (!r.stopped && !h.done() && (p.kind != Routine::WaitKind::Child || !p.child)) {
+        r.kind = p.kind;
+        r.until = p.until;
+        r.resuming = false;
+        return;
+    }
+    DriveOn(r);
+}
+
+void Scene::DriveOn(Running& r) {
+    for (;;) {
+        if (r.stopped) break;
         Routine::Handle h = r.stack.back();
         auto& p = h.promise();
-        p.kind = Routine::WaitKind::None;
-        p.gameTimeNow = time_.time;
-        p.realTimeNow = time_.unscaledTime;
-        h.resume();
-        if (r.stopped) break;
-        if (h.done()) {
+        if (!h.done()) {
+            if (p.kind == Routine::WaitKind::Child && p.child) {
+                Routine::Handle child = std::exchange(p.child, {});
+                child.promise().clock = &time_;
+                r.stack.push_back(child);
+            } else {
+                // Waiting.
+                r.kind = p.kind;
+                r.until = p.until;
+                r.resuming = false;
+                return;
+            }
+        } else {
             // Finished frame: hand control back to the frame that awaited it, this frame.
             h.destroy();
             r.stack.pop_back();
-            continue;
+            if (r.stack.empty()) break;
         }
-        if (p.kind == Routine::WaitKind::Child && p.child) {
-            r.stack.push_back(std::exchange(p.child, {}));
-            continue;
-        }
-        break;  // waiting
+        Routine::Handle top = r.stack.back();
+        top.promise().kind = Routine::WaitKind::None;
+        top.resume();
     }
     r.resuming = false;
-    if (r.stopped || r.stack.empty()) {
-        r.stopped = true;
-        for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
-        r.stack.clear();
-    }
+    Finish(r);
 }
 
-bool Scene::Ready(const Running& r) const {
-    const auto& p = r.stack.back().promise();
-    switch (p.kind) {
-        case Routine::WaitKind::GameTime:
-            return time_.time + 1e-9 >= p.until;
-        case Routine::WaitKind::RealTime:
-            return time_.unscaledTime + 1e-9 >= p.until;
-        case Routine::WaitKind::Until:
-            return p.ConditionMet();
-        default:
-            return true;
-    }
+void Scene::Finish(Running& r) {
+    r.stopped = true;
+    routineStopped_ = true;
+    for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
+    r.stack.clear();
 }
 
 void Scene::ResumeRoutines() {
     ++walkDepth_;
+    // The clocks do not move while routines run.
+    const long long frame = time_.frameCount;
+    const double gameNow = time_.time + 1e-9;
+    const double realNow = time_.unscaledTime + 1e-9;
     for (auto& r : routines_) {
         // Routines started this frame have already run to their first wait.
-        if (r.stopped || r.stack.empty() || r.bornFrame == time_.frameCount) continue;
-        if (Ready(r)) Drive(r);
+        if (r.stopped || r.bornFrame == frame) continue;
+        assert(!r.stack.empty());
+        // Most wait one frame; the other kinds are tested here (a child or none: due).
+        if (r.kind != Routine::WaitKind::Frame) {
+            if (r.kind == Routine::WaitKind::GameTime) {
+                if (!(gameNow >= r.until)) continue;
+            } else if (r.kind == Routine::WaitKind::RealTime) {
+                if (!(realNow >= r.until)) continue;
+            } else if (r.kind == Routine::WaitKind::Until) {
+                if (!r.stack.back().promise().ConditionMet()) continue;
+            }
+        }
+        Drive(r);
     }
     --walkDepth_;
+    if (!routineStopped_) return;
+    routineStopped_ = false;
     for (auto it = routines_.begin(); it != routines_.end();) {
         auto next = std::next(it);
         if (it->stopped) spareRoutines_.splice(spareRoutines_.end(), routines_, it);
@@ -423,11 +452,9 @@ void Scene::StopRoutine(RoutineId id) {
     for (auto& r : routines_) {
         if (r.id != id || r.stopped) continue;
         r.stopped = true;
+        routineStopped_ = true;
         // A routine cannot be freed while it runs; Drive frees it when it yields.
-        if (!r.resuming) {
-            for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
-            r.stack.clear();
-        }
+        if (!r.resuming) Finish(r);
     }
 }
 

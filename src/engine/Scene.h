@@ -111,6 +111,10 @@ private:
         Component* owner = nullptr;
         std::vector<Routine::Handle> stack;  // awaited child routines on top
         long long bornFrame = 0;
+        // The top frame's wait, copied when it suspends, so the resume loop tests a timed
+        // wait without reaching into the coroutine frame.
+        Routine::WaitKind kind = Routine::WaitKind::None;
+        double until = 0;
         bool stopped = false;
         bool resuming = false;
     };
@@ -146,8 +150,12 @@ private:
     static std::size_t Locate(const PhaseList& list, std::uint64_t seq);
     void RunPendingStarts();
     void ResumeRoutines();
+    // Resumes a routine until it waits, ends or is stopped.
     void Drive(Running& r);
-    bool Ready(const Running& r) const;
+    // Drive past the first resume: children, ends and stops.
+    void DriveOn(Running& r);
+    // Frees the frames of a routine that ended or was stopped.
+    void Finish(Running& r);
     void RunTimers();
     void FlushDestroys();
     void DestroyNow(GameObject* go);
@@ -175,6 +183,7 @@ private:
     Random random_;
     std::unique_ptr<PrefabRegistry> prefabs_;
     RoutineId nextRoutine_ = 1;
+    bool routineStopped_ = false;  // a record in routines_ is stopped: the resume loop returns it
     TimerId nextTimer_ = 1;
     int walkDepth_ = 0;
     GameObject* parking_ = nullptr;  // the object Park is switching off

@@ -28,9 +28,10 @@ Rect LocalRect(const RectTransform& rt, const Rect& pr, const Canvas* root) {
 }
 
 struct Placed {
-    Rect rect;        // unscaled, canvas units
-    glm::vec2 pivot;  // world pivot, parents' scale applied
-    glm::vec2 scale;  // accumulated scale including the element's own
+    Rect rect;              // unscaled, canvas units
+    glm::vec2 pivot;        // world pivot, parents' scale applied
+    glm::vec2 scale;        // accumulated scale including the element's own
+    glm::vec2 parentScale;  // the same without it
 };
 
 // One pass from the root down: O(depth) instead of recomputing every parent per level.
@@ -38,7 +39,7 @@ Placed Layout(const RectTransform& leaf) {
     const RectTransform* chain[64];
     int n = 0;
     for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
-    Placed p{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f)};
+    Placed p{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(1.f)};
     const Canvas* canvas = n > 0 ? chain[n - 1]->gameObject()->canvas() : nullptr;
     bool root = true;
     for (int i = n - 1; i >= 0; --i) {
@@ -53,7 +54,7 @@ Placed Layout(const RectTransform& leaf) {
             pivot = p.pivot + (local - parentPivotLocal) * p.scale;
         }
         const glm::vec3& s = rt.transform().localScale;
-        p = Placed{r, pivot, p.scale * glm::vec2(s.x, s.y)};
+        p = Placed{r, pivot, p.scale * glm::vec2(s.x, s.y), p.scale};
         root = false;
     }
     return p;
@@ -76,13 +77,15 @@ glm::vec2 RectTransform::worldScale() const { return Layout(*this).scale; }
 
 glm::vec2 RectTransform::worldPivot() const { return Layout(*this).pivot; }
 
+glm::vec2 RectTransform::worldPivot(glm::vec2& parentScale) const {
+    const Placed p = Layout(*this);
+    parentScale = p.parentScale;
+    return p.pivot;
+}
+
 void RectTransform::SetWorldPivot(const glm::vec2& target) { MoveWorldPivot(target - worldPivot()); }
 
 void RectTransform::MoveWorldPivot(const glm::vec2& d) { MoveWorldPivot(d, parentWorldScale()); }
-
-void RectTransform::MoveWorldPivot(const glm::vec2& d, const glm::vec2& s) {
-    anchoredPosition += glm::vec2(s.x != 0 ? d.x / s.x : 0.f, s.y != 0 ? d.y / s.y : 0.f);
-}
 
 glm::vec2 RectTransform::parentWorldScale() const {
     RectTransform* p = parentRectTransform();

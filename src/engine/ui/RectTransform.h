@@ -34,13 +34,18 @@ public:
     Rect rect() const;
     /// The pivot's position in canvas units, with the parents' scale applied.
     glm::vec2 worldPivot() const;
+    /// The same, and parentWorldScale() from the same pass over the parents.
+    glm::vec2 worldPivot(glm::vec2& parentScale) const;
     /// Moves the element so its pivot lands on p (canvas units).
     void SetWorldPivot(const glm::vec2& p);
     /// Moves the element by delta canvas units (cheaper than SetWorldPivot when the caller
     /// already knows where the pivot is).
     void MoveWorldPivot(const glm::vec2& delta);
     /// The same with the parents' accumulated scale already known (parentWorldScale()).
-    void MoveWorldPivot(const glm::vec2& delta, const glm::vec2& parentScale);
+    void MoveWorldPivot(const glm::vec2& delta, const glm::vec2& parentScale) {
+        anchoredPosition += glm::vec2(parentScale.x != 0 ? delta.x / parentScale.x : 0.f,
+                                      parentScale.y != 0 ? delta.y / parentScale.y : 0.f);
+    }
     /// Accumulated scale of the parents (1 at the root).
     glm::vec2 parentWorldScale() const;
     /// Accumulated scale of this element (its own and its parents').

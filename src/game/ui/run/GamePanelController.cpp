@@ -20,15 +20,6 @@
 
 namespace game {
 
-namespace {
-glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float step) {
-    const glm::vec2 d = to - from;
-    const float len = glm::length(d);
-    if (len <= step || len <= 0.f) return to;
-    return from + d / len * step;
-}
-}  // namespace
-
 float GamePanelController::TimeToInteractUI() const {
     return gameStorageSO ? gameStorageSO->GameBaseParameters().TimeToInteractUI() : 0.3f;
 }
@@ -247,39 +238,44 @@ void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) 
 engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform> icon, float flightTime,
                                               engine::CancellationToken token, LootType type, glm::vec2 destination) {
     if (!icon) co_return;
-    const float speed = glm::length(destination - icon->worldPivot()) / flightTime;
-    glm::vec2 rise = icon->worldPivot() + glm::vec2(0.f, 350.f);
+    // Nothing else moves an icon in flight: its pivot and its parents' scale are read from
+    // the layout once, here, and kept instead of being read every frame.
+    glm::vec2 parentScale;
+    glm::vec2 at = icon->worldPivot(parentScale);
+    const float speed = glm::length(destination - at) / flightTime;
+    glm::vec2 rise = at + glm::vec2(0.f, 350.f);
     if (type == LootType::Coin)
         rise.x -= scene().random().Range(50.f, 250.f);
     else
         rise.x += 200.f;
-    // Nothing else moves an icon in flight: keep its pivot and its parents' scale here
-    // instead of reading the layout every frame.
-    glm::vec2 at = icon->worldPivot();
-    const glm::vec2 parentScale = icon->parentWorldScale();
-    while (icon && !token.IsCancellationRequested() && glm::length(at - rise) > 100.f) {
-        const glm::vec2 next = MoveTowards(at, rise, speed * time().deltaTime);
-        icon->MoveWorldPivot(next - at, parentScale);
+    const engine::Time& clock = time();
+    // One leg of the flight: steps of speed * deltaTime towards `to` until within 100 units.
+    // The distance is the one the leg's end test and the step share (|to - at| == |at - to|).
+    auto fly = [&](glm::vec2 to) -> bool {
+        engine::RectTransform* rt = icon.Get();
+        if (!rt || token.IsCancellationRequested()) return false;
+        const glm::vec2 d = to - at;
+        const float len = glm::length(d);
+        if (!(len > 100.f)) return false;
+        const float step = speed * clock.deltaTime;
+        const glm::vec2 next = len <= step ? to : at + d / len * step;
+        rt->MoveWorldPivot(next - at, parentScale);
         at = next;
-        co_await engine::NextFrame{};
-    }
+        return true;
+    };
+    while (fly(rise)) co_await engine::NextFrame{};
     if (type == LootType::Key && icon && moneyForThisLevel) {
         for (int leg = 0; leg < 2; ++leg) {
             const glm::vec3 to = leg == 0 ? motion::CalmPulse(keyScaler, Calm()) : glm::vec3(1.f);
-            const double start = time().time;
-            while (icon && !token.IsCancellationRequested() && time().time - start < 1.0) {
-                const float k = static_cast<float>(time().time - start);
+            const double start = clock.time;
+            while (icon && !token.IsCancellationRequested() && clock.time - start < 1.0) {
+                const float k = static_cast<float>(clock.time - start);
                 icon->transform().localScale = motion::SlerpVector(moneyForThisLevel->transform().localScale, to, k);
                 co_await engine::NextFrame{};
             }
         }
     }
-    while (icon && !token.IsCancellationRequested() && glm::length(at - destination) > 100.f) {
-        const glm::vec2 next = MoveTowards(at, destination, speed * time().deltaTime);
-        icon->MoveWorldPivot(next - at, parentScale);
-        at = next;
-        co_await engine::NextFrame{};
-    }
+    while (fly(destination)) co_await engine::NextFrame{};
     if (token.IsCancellationRequested() || !icon) co_return;
     icon->gameObject()->SetActive(false);
     if (type == LootType::Key) {
