@@ -62,6 +62,18 @@ struct Runner : engine::Component {
         bigScratch[0] = 'b';
         log.push_back(scratch[0] == 'b' ? "big" : "");
     }
+    engine::Routine TimedChild() {
+        co_await engine::WaitForSeconds{0.25f};
+        log.push_back("child" + std::to_string(scene().time().frameCount));
+    }
+    // A child's timed wait, then the parent's own one, begun in the frame the child ended.
+    engine::Routine TimedParent() {
+        co_await TimedChild();
+        co_await engine::WaitForSecondsRealtime{0.15f};
+        log.push_back("parent" + std::to_string(scene().time().frameCount));
+        co_await engine::NextFrame{};
+        log.push_back("last" + std::to_string(scene().time().frameCount));
+    }
     engine::Routine StopsItself() {
         log.push_back("before");
         StopAllCoroutines();
@@ -114,6 +126,12 @@ TEST_F(RoutineTest, WaitUntilAndNestedRoutines) {
     r->flag = true;
     Frames(1);
     EXPECT_EQ(r->log.back(), "until");
+}
+
+TEST_F(RoutineTest, EachFrameOfAChainKeepsItsOwnWait) {
+    r->StartCoroutine(r->TimedParent());
+    Frames(6);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"child3", "parent5", "last6"}));
 }
 
 TEST_F(RoutineTest, StopOneStopAllAndDeactivation) {

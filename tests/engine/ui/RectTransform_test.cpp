@@ -46,6 +46,15 @@ TEST_F(UiFixture, ScaleShrinksAboutThePivotAndMovesChildren) {
     EXPECT_FLOAT_EQ(pr.size().x, 200);
     EXPECT_FLOAT_EQ(pr.center().x, 540);
     EXPECT_FLOAT_EQ(child->worldPivot().x, 540 + 100);
+    // The one-pass form gives the same bits as the two reads it stands for.
+    child->transform().localScale = glm::vec3(3.f);
+    for (const engine::RectTransform* rt : {root, panel, child}) {
+        glm::vec2 parentScale;
+        const glm::vec2 pivot = rt->worldPivot(parentScale);
+        EXPECT_EQ(pivot, rt->worldPivot());
+        EXPECT_EQ(parentScale, rt->parentWorldScale());
+    }
+    EXPECT_EQ(child->parentWorldScale(), glm::vec2(0.5f));
     child->SetWorldPivot({100, 100});
     EXPECT_NEAR(child->worldPivot().x, 100, 1e-3);
     EXPECT_NEAR(child->worldPivot().y, 100, 1e-3);

@@ -100,6 +100,39 @@ TEST_F(GameDisplay, PickupsFlyToTheCounterAndThePoolGrowsOnlyWhenAllAreFlying) {
     EXPECT_FLOAT_EQ(Find("GamePanel", "MoneyForThisLevel")->transform().localScale.x, 1.f);
 }
 
+// The icon's place is kept by its flight, not read back from the layout: it must still end
+// where the layout puts it, at its counter, and a key comes back as a plain coin icon.
+TEST_F(GameDisplay, AFlyingIconLandsOnItsCounter) {
+    StartRun();
+    Seconds(1.f);  // the counters' bar has slid in
+    auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
+    for (const game::LootType type : {game::LootType::Coin, game::LootType::Key}) {
+        SCOPED_TRACE(type == game::LootType::Coin ? "coin" : "key");
+        const engine::RectTransform* target =
+            (type == game::LootType::Coin ? panel->coinTarget : panel->keyTarget).Get();
+        ASSERT_NE(target, nullptr);
+        game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), type);
+        const engine::RectTransform* icon = nullptr;
+        for (const auto& candidate : panel->iconPool)
+            if (candidate->gameObject()->activeSelf()) icon = candidate.Get();
+        ASSERT_NE(icon, nullptr);
+        float last = 0.f, nearest = 1e9f;
+        int frames = 0;
+        for (; icon->gameObject()->activeSelf() && frames < 600; ++frames) {
+            last = glm::length(icon->worldPivot() - target->worldPivot());
+            nearest = std::min(nearest, last);
+            Frames(1);
+        }
+        EXPECT_LT(frames, 600) << "the icon never arrived";
+        EXPECT_GT(frames, 5);
+        EXPECT_LE(last, 120.f);
+        EXPECT_EQ(last, nearest) << "it ends at its closest to the counter";
+        EXPECT_EQ(icon->transform().localScale, glm::vec3(1.f));
+        EXPECT_EQ(icon->gameObject()->GetComponent<engine::Image>()->sprite, panel->coinSprite);
+        Seconds(1.f);
+    }
+}
+
 TEST_F(GameDisplay, ReduceFlashingStillsTheShakesAndSoftensThePulses) {
     auto* coinIcon = app::ui::RectOf(Find("GamePanel", "CoinTarget"));
     auto& label = Find("GamePanel", "MoneyForThisLevel")->transform();
