@@ -39,25 +39,22 @@ Placed Layout(const RectTransform& leaf) {
     const RectTransform* chain[64];
     int n = 0;
     for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
-    Placed p{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(1.f)};
     const Canvas* canvas = n > 0 ? chain[n - 1]->gameObject()->canvas() : nullptr;
-    bool root = true;
+    Rect rect{glm::vec2(0.f), kDefaultCanvas};
+    glm::vec2 pivot(0.f), scale(1.f), parentScale(1.f);
+    glm::vec2 parentLocal(0.f);  // the parent's pivot inside its own rect
     for (int i = n - 1; i >= 0; --i) {
         const RectTransform& rt = *chain[i];
-        const Rect parentRect = p.rect;
-        const Rect r = LocalRect(rt, parentRect, canvas);
+        const Rect r = LocalRect(rt, rect, canvas);
         const glm::vec2 local = r.min + r.size() * rt.pivot;
-        glm::vec2 pivot = local;
-        if (!root) {
-            const RectTransform& parent = *chain[i + 1];
-            const glm::vec2 parentPivotLocal = parentRect.min + parentRect.size() * parent.pivot;
-            pivot = p.pivot + (local - parentPivotLocal) * p.scale;
-        }
+        pivot = i == n - 1 ? local : pivot + (local - parentLocal) * scale;
         const glm::vec3& s = rt.transform().localScale;
-        p = Placed{r, pivot, p.scale * glm::vec2(s.x, s.y), p.scale};
-        root = false;
+        parentScale = scale;
+        scale = scale * glm::vec2(s.x, s.y);
+        rect = r;
+        parentLocal = local;
     }
-    return p;
+    return Placed{rect, pivot, scale, parentScale};
 }
 }  // namespace
 

@@ -295,15 +295,18 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
     if (!target || target->transform().localScale.x != 1.f) co_return;
     StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
     const float d = TimeToInteractUI() / 3.f;
+    const engine::Time& clock = time();
     for (int leg = 0; leg < 2; ++leg) {
         const glm::vec3 to = leg == 0 ? motion::CalmPulse(coinScaler, Calm()) : glm::vec3(1.f);
-        const double start = time().time;
-        while (target && !token.IsCancellationRequested() && time().time - start < d) {
+        const double start = clock.time;
+        while (target && !token.IsCancellationRequested() && clock.time - start < d) {
             co_await engine::NextFrame{};
-            if (!target) co_return;
-            const glm::vec3 from =
-                moneyForThisLevel ? moneyForThisLevel->transform().localScale : target->transform().localScale;
-            target->transform().localScale = motion::SlerpVector(from, to, static_cast<float>(time().time - start) / d);
+            engine::RectTransform* rt = target.Get();
+            if (!rt) co_return;
+            engine::Transform& t = rt->transform();
+            const engine::Text* label = moneyForThisLevel.Get();
+            const glm::vec3 from = label ? label->transform().localScale : t.localScale;
+            t.localScale = motion::SlerpVector(from, to, static_cast<float>(clock.time - start) / d);
         }
     }
     if (target) target->transform().localScale = glm::vec3(1.f);
@@ -320,16 +323,19 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
     targetShakePosition = glm::vec2(shakeX, shakeY);
     targetShakeRotation.z = rnd.Range(0.f, 15.f);
     motion::CalmShake(targetShakePosition, targetShakeRotation, Calm());
+    const engine::Time& clock = time();
     for (int leg = 0; leg < 2; ++leg) {
-        const double start = time().time;
-        while (rect && !token.IsCancellationRequested() && time().time - start < d) {
+        const double start = clock.time;
+        while (rect && !token.IsCancellationRequested() && clock.time - start < d) {
             co_await engine::NextFrame{};
-            if (!rect) co_return;
-            const glm::vec2 p = rect->anchoredPosition;
-            rect->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
+            engine::RectTransform* rt = rect.Get();
+            if (!rt) co_return;
+            const glm::vec2 p = rt->anchoredPosition;
+            rt->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
             const glm::vec3 to = leg == 0 ? targetShakeRotation : glm::vec3(0.f);
-            rect->transform().SetLocalEulerAngles(motion::SlerpVector(rect->transform().localEulerAngles(), to,
-                                                                      static_cast<float>(time().time - start) / d));
+            engine::Transform& t = rt->transform();
+            t.SetLocalEulerAngles(
+                motion::SlerpVector(t.localEulerAngles(), to, static_cast<float>(clock.time - start) / d));
         }
     }
     if (rect) rect->anchoredPosition = home;
