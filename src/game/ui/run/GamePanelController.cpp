@@ -283,10 +283,9 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
         if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = coinSprite;
     }
     engine::Ref<engine::RectTransform> pulseTarget =
-        type == LootType::Coin
-            ? engine::Ref<engine::RectTransform>(
-                  moneyForThisLevel ? moneyForThisLevel->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
-            : keyTarget;
+        type == LootType::Coin ? engine::Ref<engine::RectTransform>(
+                                     moneyForThisLevel ? moneyForThisLevel->gameObject()->rectTransform() : nullptr)
+                               : keyTarget;
     StartCoroutine(PingPong(pulseTarget, token, type));
 }
 
