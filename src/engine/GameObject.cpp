@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(raw);
     if (!canvas_) canvas_ = dynamic_cast<Canvas*>(raw);
+    if (!graphic_) graphic_ = dynamic_cast<Graphic*>(raw);
     components_.push_back(std::move(c));
     scene_->RegisterComponent(raw);
     if (activeInHierarchy()) {
@@ -90,6 +92,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponent(Component* c) {
     if (static_cast<Component*>(rectTransform_) == c) rectTransform_ = nullptr;
     if (static_cast<Component*>(canvas_) == c) canvas_ = nullptr;
+    if (static_cast<Component*>(graphic_) == c) graphic_ = nullptr;
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                       components_.end());
