@@ -53,7 +53,8 @@ void GameObject::PropagateActivity(bool wasActive) {
                 scene_->LeavePhases(c);
                 c->OnDisable();
             }
-            scene_->StopRoutinesOf(c);
+            // Only one that ever started a routine can own one (a search of every routine else).
+            if (c->startedRoutine_) scene_->StopRoutinesOf(c);
         }
     }
     // The children as they were, since callbacks may reparent them: copied onto one stack
