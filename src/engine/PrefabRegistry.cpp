@@ -16,10 +16,10 @@ void PrefabRegistry::Register(const std::string& name, Factory factory, Reset re
     t.spares.clear();
 }
 
-GameObject* PrefabRegistry::Instantiate(const std::string& name, Transform* parent) const {
+GameObject* PrefabRegistry::Instantiate(const std::string& name, Transform* parent) {
     auto it = factories_.find(name);
     if (it == factories_.end()) return nullptr;
-    const Template& t = it->second;
+    Template& t = it->second;
     if (t.spares.empty()) return t.factory(scene_, parent);
     GameObject* go = t.spares.back();
     t.spares.pop_back();

@@ -30,7 +30,7 @@ public:
     /// Builds one instance under parent; null when no template has that name. A spare made
     /// ahead (KeepSpares) is handed out first, as a new one comes: last in the scene's objects,
     /// under parent, at its origin, switched on (through the template's reset, if it has one).
-    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr) const;
+    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
     /// Keeps count instances of the template made ahead and parked for Instantiate, so a frame
     /// that needs one more than ever before builds nothing then. Made now and made again at
     /// every Release (a level build); a replaced template's spares are not handed out.
@@ -57,7 +57,7 @@ private:
         std::vector<GameObject*> pool;  // parked in the scene, newest last
         std::size_t keepSpares = 0;
         Ref<GameObject> spareParent;
-        mutable std::vector<GameObject*> spares;  // parked, never handed out yet; taken from the back
+        std::vector<GameObject*> spares;  // parked, never handed out yet; taken from the back
     };
     // Tops every template's spares up to its count.
     void MakeSpares();
