@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AllocCount.h"
 #include "app/Composers.h"
@@ -50,11 +51,12 @@ struct Tally {
         ++frames;
         zero += n == 0;
     }
-    void Report(benchmark::State& state) const {
-        state.counters["allocs_mean"] = frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;
-        state.counters["allocs_max"] = static_cast<double>(max);
-        state.counters["frames"] = static_cast<double>(frames);
-        state.counters["frames_without"] = static_cast<double>(zero);
+    void Report(benchmark::State& state, const std::string& prefix = "") const {
+        state.counters[prefix + "allocs_mean"] =
+            frames ? static_cast<double>(total) / static_cast<double>(frames) : 0.0;
+        state.counters[prefix + "allocs_max"] = static_cast<double>(max);
+        state.counters[prefix + "frames"] = static_cast<double>(frames);
+        state.counters[prefix + "frames_without"] = static_cast<double>(zero);
     }
 };
 
@@ -64,7 +66,8 @@ void BM_AllocsPerRunFrame(benchmark::State& state) {
     AllocGame g;
     app::bot::Autoplay bot(*g.ctx, app::bot::Autoplay::Settings{1, 0.f, false});
     int inRunFrames = 0;
-    Tally tally;
+    // Pools and lists reach their sizes in the first run; the later ones should allocate nothing.
+    Tally tally, later;
     for (auto _ : state) {
         while (!bot.driver().inRun() || inRunFrames < kSettleFrames) {
             inRunFrames = bot.driver().inRun() ? inRunFrames + 1 : 0;
@@ -74,12 +77,15 @@ void BM_AllocsPerRunFrame(benchmark::State& state) {
         g.ctx->scene.Step(kDt);
         const std::uint64_t n = benchalloc::Count() - before;
         // The frame that ends a run (result, save, analytics) is not a steady one.
-        if (bot.driver().inRun())
+        if (bot.driver().inRun()) {
             tally.Add(n);
-        else
+            if (!bot.driver().records().empty()) later.Add(n);
+        } else {
             inRunFrames = 0;
+        }
     }
     tally.Report(state);
+    later.Report(state, "later_");
 }
 BENCHMARK(BM_AllocsPerRunFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

@@ -280,6 +280,9 @@ void ComposeGamePanel(GameContext& ctx, engine::GameObject* canvas, engine::Game
     panel->delayDuration = 3.f;
     container->SetActive(false);
     root->SetActive(true);
+    // Icons past the panel's pool are made ahead: a frame with more of them flying than ever
+    // takes a spare instead of building one.
+    ctx.scene.prefabs().KeepSpares(kPickupIcon, 2, &coins->transform());
 }
 
 // ---- pause ---------------------------------------------------------------------------------

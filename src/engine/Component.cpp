@@ -41,6 +41,7 @@ void Component::Wake() {
 
 RoutineId Component::StartCoroutine(Routine routine) {
     if (!isActiveAndEnabled()) return 0;  // an inactive object cannot run routines
+    startedRoutine_ = true;
     return scene().StartRoutine(this, std::move(routine));
 }
 

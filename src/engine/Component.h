@@ -67,6 +67,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool asleep_ = false;
+    bool startedRoutine_ = false;  // has started a routine at some time: deactivation looks for them
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
     unsigned char absentHooks_ = 0;
     std::uint64_t order_ = 0;    // creation order: Starts of one batch run in it

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -52,7 +53,8 @@ void GameObject::PropagateActivity(bool wasActive) {
                 scene_->LeavePhases(c);
                 c->OnDisable();
             }
-            scene_->StopRoutinesOf(c);
+            // Only one that ever started a routine can own one (a search of every routine else).
+            if (c->startedRoutine_) scene_->StopRoutinesOf(c);
         }
     }
     // The children as they were, since callbacks may reparent them: copied onto one stack
@@ -74,6 +76,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(raw);
     if (!canvas_) canvas_ = dynamic_cast<Canvas*>(raw);
+    if (!graphic_) graphic_ = dynamic_cast<Graphic*>(raw);
     components_.push_back(std::move(c));
     scene_->RegisterComponent(raw);
     if (activeInHierarchy()) {
@@ -90,6 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponent(Component* c) {
     if (static_cast<Component*>(rectTransform_) == c) rectTransform_ = nullptr;
     if (static_cast<Component*>(canvas_) == c) canvas_ = nullptr;
+    if (static_cast<Component*>(graphic_) == c) graphic_ = nullptr;
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                       components_.end());

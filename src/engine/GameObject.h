@@ -14,6 +14,7 @@ class Component;
 class Scene;
 class RectTransform;
 class Canvas;
+class Graphic;
 
 class GameObject : public Object {
 public:
@@ -56,9 +57,11 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    /// The object's RectTransform / Canvas, kept at attach time so layout walks need no casts.
+    /// The object's RectTransform / Canvas / Graphic, kept at attach time so layout walks and
+    /// pointer dispatch need no casts.
     RectTransform* rectTransform() const { return rectTransform_; }
     Canvas* canvas() const { return canvas_; }
+    Graphic* graphic() const { return graphic_; }
 
 private:
     friend class Transform;
@@ -81,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rectTransform_ = nullptr;
     Canvas* canvas_ = nullptr;
+    Graphic* graphic_ = nullptr;
 };
 
 template <class T>

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
+
 namespace engine {
 
 class GameObject;
@@ -25,8 +27,18 @@ public:
     /// must carry the template's name and have no children.
     void Register(const std::string& name, Factory factory, Reset reset);
     bool Has(const std::string& name) const { return factories_.count(name) != 0; }
-    /// Builds one instance under parent; null when no template has that name.
-    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr) const;
+    /// Builds one instance under parent; null when no template has that name. A spare made
+    /// ahead (KeepSpares) is handed out first, as a new one comes: last in the scene's objects,
+    /// under parent, at its origin, switched on (through the template's reset, if it has one).
+    GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+    /// Keeps count instances of the template made ahead and parked for Instantiate, so a frame
+    /// that needs one more than ever before builds nothing then. Made now and made again at
+    /// every Release (a level build); a replaced template's spares are not handed out.
+    /// They are made under parent (as the ones they stand for are), then taken off it; a
+    /// template whose instances have children keeps none.
+    void KeepSpares(const std::string& name, std::size_t count, Transform* parent = nullptr);
+    /// Spares of this template waiting.
+    std::size_t spares(const std::string& name) const;
     std::vector<std::string> Names() const;
 
     /// An instance of a reusable template: a released one brought back through its reset
@@ -43,7 +55,12 @@ private:
         Factory factory;
         Reset reset;
         std::vector<GameObject*> pool;  // parked in the scene, newest last
+        std::size_t keepSpares = 0;
+        Ref<GameObject> spareParent;
+        std::vector<GameObject*> spares;  // parked, never handed out yet; taken from the back
     };
+    // Tops every template's spares up to its count.
+    void MakeSpares();
     Scene& scene_;
     std::map<std::string, Template, std::less<>> factories_;
     std::vector<GameObject*> parking_;

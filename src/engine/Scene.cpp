@@ -239,10 +239,13 @@ void Scene::RunPendingStarts() {
     // Components queue here when they become enabled and active (JoinPhases), so objects
     // that stay inactive cost nothing; one that is not ready any more re-queues on enable.
     if (pendingStart_.empty()) return;
-    std::vector<Component*> batch;
+    // The batch is handed over into a list that keeps its room (Starts may queue more, into
+    // the emptied queue). Creation orders are unique, so a plain sort gives the stable order
+    // without the temporary buffer a stable sort allocates.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    std::sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     ++walkDepth_;
     for (Component* c : batch) {
         if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -250,6 +253,7 @@ void Scene::RunPendingStarts() {
         c->Start();
     }
     --walkDepth_;
+    batch.clear();
 }
 
 void Scene::Step(float realDelta) {

@@ -171,6 +171,7 @@ private:
     PhaseList phases_[kHooks];
     std::uint64_t nextJoin_ = 1;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the Starts one RunPendingStarts runs, kept for its room
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::list<Running> routines_;

@@ -200,4 +200,48 @@ TEST_F(Pooled, WhatCannotBeReusedIsDestroyed) {
     EXPECT_EQ(prefabs.Acquire("Crate")->GetComponent<Probe>(), nullptr);
 }
 
+// Spares are made ahead and parked: out of the scene until Instantiate hands one out as a new
+// one comes (last in the list, under the parent, on, through the reset); past them it builds,
+// a Release makes them again, and a replaced template's or one with children are never kept.
+TEST_F(Pooled, SparesMadeAheadComeOutOfInstantiateAsNewOnes) {
+    auto& prefabs = scene.prefabs();
+    prefabs.KeepSpares("Crate", 2, &holder->transform());
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(prefabs.spares("Crate"), 2u);
+    EXPECT_EQ(Names(scene), (std::vector<std::string>{"holder"}));
+    EXPECT_TRUE(Children(holder).empty());
+
+    scene.CreateGameObject("other");
+    auto* a = prefabs.Instantiate("Crate", &holder->transform());
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Names(scene), (std::vector<std::string>{"holder", "other", "Crate"}));
+    EXPECT_EQ(Children(holder), (std::vector<std::string>{"Crate"}));
+    EXPECT_TRUE(a->activeInHierarchy());
+    scene.Step(0.f);
+    EXPECT_EQ(a->GetComponent<Probe>()->updates, 1);
+    prefabs.Instantiate("Crate", &holder->transform());
+    prefabs.Instantiate("Crate", &holder->transform());
+    EXPECT_EQ(built, 3);
+    EXPECT_EQ(prefabs.spares("Crate"), 0u);
+
+    prefabs.Release({});
+    EXPECT_EQ(prefabs.spares("Crate"), 2u);
+    EXPECT_EQ(scene.objectCount(), 5u);
+    prefabs.Register("Crate",
+                     [](engine::Scene& s, engine::Transform* parent) { return s.CreateGameObject("New", parent); });
+    EXPECT_EQ(prefabs.spares("Crate"), 0u);
+    EXPECT_EQ(prefabs.Instantiate("Crate")->name, "New");
+
+    prefabs.Register("Nest", [](engine::Scene& s, engine::Transform* parent) {
+        auto* go = s.CreateGameObject("Nest", parent);
+        s.CreateGameObject("Egg", &go->transform());
+        return go;
+    });
+    prefabs.KeepSpares("Nest", 2);
+    EXPECT_EQ(prefabs.spares("Nest"), 0u);
+    scene.Step(0.f);
+    for (const std::string& n : Names(scene)) EXPECT_NE(n, "Nest");
+}
+
 }  // namespace

@@ -14,8 +14,11 @@ Autoplay::Autoplay(GameContext& ctx, Settings s)
       visitMeta_(s.visitMeta) {
     driver_.onRunStart = [this] { jumper_.Reset(); };
     jumper_.tap = [this] {
-        auto* area = ui::FindChild(ctx_.scene.Find("GamePanel"), "JumpArea");
-        if (auto* rt = area ? area->GetComponent<engine::RectTransform>() : nullptr) {
+        if (!jumpArea_) {
+            auto* area = ui::FindChild(ctx_.scene.Find("GamePanel"), "JumpArea");
+            jumpArea_ = area ? area->rectTransform() : nullptr;
+        }
+        if (engine::RectTransform* rt = jumpArea_.Get()) {
             const glm::vec2 at = rt->worldRect().center();
             ctx_.input.PointerDown(at);
             ctx_.input.PointerUp(at);

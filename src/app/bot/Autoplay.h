@@ -10,6 +10,11 @@
 #include "app/bot/JumpBot.h"
 #include "app/bot/MetaVisitor.h"
 #include "app/bot/RunDriver.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace app {
 struct GameContext;
@@ -44,6 +49,8 @@ private:
     JumpBot jumper_;
     MetaVisitor meta_;
     bool visitMeta_;
+    // The in-game display's jump area, found once (a search by name would walk the scene).
+    engine::Ref<engine::RectTransform> jumpArea_;
     // Shared with the scene's hook, which outlives this object.
     std::shared_ptr<bool> stopped_ = std::make_shared<bool>(false);
 };

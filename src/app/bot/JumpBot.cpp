@@ -41,6 +41,7 @@ void JumpBot::AirWindow(float jumpHeight, float& from, float& to) {
 
 void JumpBot::Reset() {
     plannedWall_ = -1;
+    scanFrom_ = 0;
     plannedSkip_ = false;
 }
 
@@ -72,13 +73,31 @@ bool JumpBot::Decide() {
     const float airCentre = animator->jumpDuration * (air0_ + air1_) * 0.5f;
 
     const auto& walls = level_.obstacles;
-    for (std::size_t i = static_cast<std::size_t>(std::max(0, interaction->wallIndex)); i < walls.size(); ++i) {
+    // Gone, broken, passed and low walls stay so for the rest of a run (its distance only
+    // grows), so the look-ahead starts after the leading run of them; a new run or level
+    // (the distance back, another wall list) starts over.
+    if (d < scanDistance_ || walls.data() != scanWalls_ || walls.size() != scanCount_) scanFrom_ = 0;
+    scanDistance_ = d;
+    scanWalls_ = walls.data();
+    scanCount_ = walls.size();
+    bool leading = true;
+    auto skip = [&](std::size_t i) {
+        if (leading) scanFrom_ = i + 1;
+    };
+    for (std::size_t i = std::max(scanFrom_, static_cast<std::size_t>(std::max(0, interaction->wallIndex)));
+         i < walls.size(); ++i) {
         const game::ObstacleDTO& o = walls[i];
         const game::ObstaclePrefabData* wall = o.obstacle.Get();
-        if (!wall || wall->IsDestroyed()) continue;
+        if (!wall || wall->IsDestroyed()) {
+            skip(i);
+            continue;
+        }
         const float zoneStart = o.distanceFromStart + wall->DistanceToDie();
         const float zoneEnd = o.distanceFromStart + 0.1f;
-        if (d > zoneEnd) continue;
+        if (d > zoneEnd) {
+            skip(i);
+            continue;
+        }
         bool due = false;
         if (o.walltype == game::WallType::Undestroyable) {
             // Centre the air time on the contact zone.
@@ -87,8 +106,10 @@ bool JumpBot::Decide() {
         } else if (wall->IsUp()) {
             due = (zoneStart - d) / v <= kArcLead;
         } else {
+            skip(i);
             continue;  // a low wall is punched or run through on the ground
         }
+        leading = false;
         if (!due) return false;
         const int index = static_cast<int>(i);
         if (plannedWall_ != index) {

@@ -3,6 +3,7 @@
 // level's walls and taps through the same entry point as the in-game display's jump area,
 // so the hero is in the air over every trap's contact zone and jumping through every raised
 // arc. With a miss rate it leaves that share of its planned jumps out.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -46,6 +47,11 @@ private:
     // The air window of the last jump height seen (it changes only with the model).
     float airHeight_ = -1.f;
     float air0_ = 0.f, air1_ = 1.f;
+    // Where the look-ahead starts, and what it was worked out for.
+    std::size_t scanFrom_ = 0;
+    float scanDistance_ = 0.f;
+    const void* scanWalls_ = nullptr;
+    std::size_t scanCount_ = 0;
     int plannedWall_ = -1;  // the wall index the last decision was made for
     bool plannedSkip_ = false;
     int taps_ = 0;

@@ -86,13 +86,20 @@ void RunDriver::Tick() {
 }
 
 engine::GameObject* RunDriver::Find(const char* root, const char* name) const {
-    for (Found& f : found_) {
-        if (f.root != root || f.name != name) continue;
-        if (!f.go) f.go = ui::FindChild(ctx_.scene.Find(root), name);
-        return f.go.Get();
+    return ui::FindChild(ctx_.scene.Find(root), name);
+}
+
+engine::GameObject* RunDriver::Get(Slot& slot) const {
+    if (!slot.go) slot.go = Find(slot.root, slot.name);
+    return slot.go.Get();
+}
+
+sdk::HouseRewardedVideo* RunDriver::House() {
+    if (adsSeen_.owner_before(ctx_.ads) || ctx_.ads.owner_before(adsSeen_)) {
+        adsSeen_ = ctx_.ads;
+        house_ = dynamic_cast<sdk::HouseRewardedVideo*>(ctx_.ads.get());
     }
-    found_.push_back(Found{root, name, ui::FindChild(ctx_.scene.Find(root), name)});
-    return found_.back().go.Get();
+    return house_;
 }
 
 bool RunDriver::Press(engine::GameObject* go) {
@@ -120,20 +127,20 @@ bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 }  // namespace
 
 bool RunDriver::HandleOverlays() {
-    if (auto* house = dynamic_cast<sdk::HouseRewardedVideo*>(ctx_.ads.get()); house && house->showing()) {
+    if (sdk::HouseRewardedVideo* house = House(); house && house->showing()) {
         // Watch to the end, then close, as a player who wants the reward would.
         if (house->finished()) Press(ui::FindChild(house->overlay(), "HouseVideoClose"));
         return true;
     }
-    if (engine::GameObject* consent = Find("ConsentPanel", "ConsentContainer"); Shown(consent)) {
+    if (engine::GameObject* consent = Get(consent_); Shown(consent)) {
         if (consent->transform().localScale.x >= 0.999f) Press(ui::FindChild(consent, "AcceptButton"));
         return true;
     }
-    if (engine::GameObject* rate = Find("RateUsPanel", "RateUsContainer"); Shown(rate)) {
+    if (engine::GameObject* rate = Get(rateUs_); Shown(rate)) {
         Press(ui::FindChild(rate, "NotGoodButton"));
         return true;
     }
-    if (engine::GameObject* offline = Find("OfflineRewardPanel", "OfflineContainer"); Shown(offline)) {
+    if (engine::GameObject* offline = Get(offline_); Shown(offline)) {
         Press(ui::FindChild(offline, "GetRewardButton"));
         return true;
     }
@@ -141,12 +148,12 @@ bool RunDriver::HandleOverlays() {
 }
 
 void RunDriver::OnMenu() {
-    if (!Shown(Find("MainPanel", "MainPanelContainer"))) return;
+    if (!Shown(Get(menu_))) return;
     if (onMenu && onMenu()) return;
     const double now = ctx_.scene.time().unscaledTime;
     // The cold start takes 0.2 s; one press is enough.
     if (playPressedAt_ >= 0 && now - playPressedAt_ < 1.0) return;
-    if (Press(Find("MainPanel", "TapToPlayButton"))) playPressedAt_ = now;
+    if (Press(Get(play_))) playPressedAt_ = now;
 }
 
 void RunDriver::OnRunStarted() {
@@ -176,14 +183,14 @@ void RunDriver::OnResult() {
     // The result panel banked the run's coins as it opened (its handler runs before this one);
     // the coins are what it shows.
     pending_.coins = 0;
-    if (engine::GameObject* panel = Find("ResultPanel", "ResultPanel"))
+    if (engine::GameObject* panel = Get(result_))
         if (auto* result = panel->GetComponent<game::ResultPanelController>()) pending_.coins = result->RunSoftCoins();
     pending_.fury = fury_;
     pending_.seconds = level.timePlayed;
 }
 
 void RunDriver::OnResultPanel() {
-    engine::GameObject* result = Find("ResultPanel", "ResultPanel");
+    engine::GameObject* result = Get(result_);
     if (!Shown(ui::FindChild(result, "ResultPanelContainer"))) return;
     // The hero offer: take it for a video when one is ready, else refuse it.
     if (engine::GameObject* offer = ui::FindChild(result, "RewardContainer"); Shown(offer)) {

@@ -1,23 +1,25 @@
 #pragma once
-#include <map>
-#include <string>
-
-#include "engine/Ref.h"
 // What happens around the runs of a headless game, through the screens as a player would:
 // waits for the promo to hand over to the menu, accepts the consent, presses play, answers
 // the rate-us prompt, and on the result presses next (or retry after a loss), now and then
 // doubles the reward with a rewarded video, and every few levels goes back to the menu.
 // Every press goes through the scene's pointer dispatch.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "game/core/LevelResult.h"
 
 namespace app {
 struct GameContext;
 }
+namespace sdk {
+class HouseRewardedVideo;
+class IRewardedVideoProvider;
+}  // namespace sdk
 
 namespace app::bot {
 
@@ -70,12 +72,6 @@ public:
     bool Press(engine::GameObject* button);
     /// A named object under a named root (active or not), or null.
     engine::GameObject* Find(const char* root, const char* name) const;
-    // Screens live as long as the scene; a name lookup each frame would walk every object.
-    struct Found {
-        std::string root, name;
-        engine::Ref<engine::GameObject> go;
-    };
-    mutable std::vector<Found> found_;  // a handful of screens: a short list beats a map
 
 private:
     void OnRunStarted();
@@ -90,7 +86,27 @@ private:
     void OnResultPanel();
     void Record();
 
+    // A screen object the driver looks at every frame: found by name once and kept (screens
+    // live as long as the scene; a lookup each frame would walk every object and compare names).
+    struct Slot {
+        const char* root;
+        const char* name;
+        engine::Ref<engine::GameObject> go;
+    };
+    engine::GameObject* Get(Slot& slot) const;
+    // The house video's overlay, when the rewarded videos are the house's (cast once per provider).
+    sdk::HouseRewardedVideo* House();
+
     GameContext& ctx_;
+    Slot consent_{"ConsentPanel", "ConsentContainer", {}};
+    Slot rateUs_{"RateUsPanel", "RateUsContainer", {}};
+    Slot offline_{"OfflineRewardPanel", "OfflineContainer", {}};
+    Slot menu_{"MainPanel", "MainPanelContainer", {}};
+    Slot play_{"MainPanel", "TapToPlayButton", {}};
+    Slot result_{"ResultPanel", "ResultPanel", {}};
+    // Keeps the provider's control block, so a new provider never looks like the one seen.
+    std::weak_ptr<sdk::IRewardedVideoProvider> adsSeen_;
+    sdk::HouseRewardedVideo* house_ = nullptr;
     std::vector<RunRecord> records_;
     bool inRun_ = false;
     bool waitingResult_ = false;

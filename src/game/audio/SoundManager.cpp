@@ -1,5 +1,7 @@
 #include "game/audio/SoundManager.h"
 
+#include <algorithm>
+
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
 #include "game/audio/SoundEvent.h"
@@ -13,6 +15,10 @@ void SoundManager::Awake() {
 
 void SoundManager::OnEnable() {
     for (int i = 0; i < deffaultAudioSourcesCount; ++i) AddSource();
+    engine::Transform* parent = audioParent ? &audioParent->transform() : &transform();
+    scene().prefabs().KeepSpares(audioSourcePrefab, static_cast<std::size_t>(std::max(0, spareSources)), parent);
+    // Taking every spare then needs no more room.
+    audioSourceObjects.reserve(audioSourceObjects.size() + static_cast<std::size_t>(std::max(0, spareSources)));
 }
 
 AudioSourceObject* SoundManager::AddSource() {
@@ -21,6 +27,8 @@ AudioSourceObject* SoundManager::AddSource() {
     if (!go) return nullptr;
     auto* source = go->GetComponent<AudioSourceObject>();
     if (!source) return nullptr;
+    // A spare's handles were ended when it was parked: its own source is taken again.
+    source->audioSource = go->GetComponent<engine::AudioSource>();
     source->random = &random;
     audioSourceObjects.emplace_back(source);
     return source;

@@ -1,5 +1,7 @@
 #pragma once
-// The pool of effect sources. Grows by one whenever every source is busy; never shrinks.
+// The pool of effect sources. Grows by one whenever every source is busy; never shrinks. The
+// template keeps spares made ahead (PrefabRegistry::KeepSpares, made again at every level
+// build), so a run frame whose sounds overlap more than ever before builds nothing.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     engine::Ref<engine::GameObject> audioParent;  // authored parent of the pool
     /// Chooses clip variants; the composer seeds it from the run's seed.
     engine::Random random{0x50554e44ULL};
+
+    /// Sources of the template kept made ahead for the pool's growth.
+    int spareSources = 2;
 
     void Awake() override;
     void OnEnable() override;

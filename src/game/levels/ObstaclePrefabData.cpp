@@ -8,8 +8,22 @@
 
 namespace game {
 
-void ObstaclePrefabData::SetTrigger(const std::string& name) {
-    if (engine::Animator* a = animator.Get()) a->SetTrigger(name);
+namespace {
+// The triggers' ids are the same for the process: looked up once, not at every burst.
+struct TriggerIds {
+    int init, furyDestroy, destroy, trap;
+};
+const TriggerIds& Triggers() {
+    static const TriggerIds ids{engine::Animator::ParameterId(ObstaclePrefabData::wallInitTrigger),
+                                engine::Animator::ParameterId(ObstaclePrefabData::wallFuryDestroyTrigger),
+                                engine::Animator::ParameterId(ObstaclePrefabData::wallDestroyTrigger),
+                                engine::Animator::ParameterId(ObstaclePrefabData::fireTrapTrigger)};
+    return ids;
+}
+}  // namespace
+
+void ObstaclePrefabData::SetTrigger(int id) {
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(id);
 }
 
 void ObstaclePrefabData::SetRenderersEnabled(bool on) {
@@ -21,7 +35,7 @@ void ObstaclePrefabData::SetConfig(const Obstacle& obstacle, bool isUp) {
     isUp_ = isUp;
     isDestroyed_ = false;
     isTriggered_ = false;
-    SetTrigger(wallInitTrigger);
+    SetTrigger(Triggers().init);
     SetRenderersEnabled(true);
     soundType = obstacle.DestroyClipType();
     triggeredSound = obstacle.TriggeredClipType();
@@ -33,12 +47,12 @@ void ObstaclePrefabData::SetConfig(const Obstacle& obstacle, bool isUp) {
 void ObstaclePrefabData::TriggerTrap() {
     if (triggeredSound != SoundType::MainMelody && soundEvent) soundEvent->PlaySound(triggeredSound);
     isTriggered_ = true;
-    SetTrigger(fireTrapTrigger);
+    SetTrigger(Triggers().trap);
 }
 
 void ObstaclePrefabData::PlayAnimationDestroy() {
     const bool fury = playerStorage && playerStorage->ConcretePlayer().isFury;
-    SetTrigger(fury ? wallFuryDestroyTrigger : wallDestroyTrigger);
+    SetTrigger(fury ? Triggers().furyDestroy : Triggers().destroy);
 }
 
 void ObstaclePrefabData::HandleBasicDestroy() {
@@ -55,7 +69,7 @@ void ObstaclePrefabData::HandleBasicDestroy() {
 
 engine::Routine ObstaclePrefabData::HideAfterBurst() {
     co_await engine::WaitForSeconds{2.f};
-    SetTrigger(wallInitTrigger);
+    SetTrigger(Triggers().init);
     SetRenderersEnabled(false);
     gameObject()->SetActive(false);
 }

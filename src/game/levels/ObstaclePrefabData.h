@@ -52,7 +52,7 @@ public:
 
 private:
     engine::Routine HideAfterBurst();
-    void SetTrigger(const std::string& name);
+    void SetTrigger(int id);
     void SetRenderersEnabled(bool on);
 
     bool isDestroyed_ = false;

@@ -112,12 +112,13 @@ void PlayerInteraction::FixedUpdate() {
 void PlayerInteraction::WallTest() {
     ObstaclePrefabData* wall = currentObstacle.obstacle.Get();
     if (!wall) return;
-    float d = Distance() - currentObstacle.distanceFromStart;
+    // Nothing below moves the hero before the wall's outcome: one read of the distance.
+    const float distance = Distance();
+    const float d = distance - currentObstacle.distanceFromStart;
     if (d > wall->DistanceToTriggerTrap() && !wall->IsTriggered() &&
         currentObstacle.walltype == WallType::Undestroyable)
         wall->TriggerTrap();
 
-    d = Distance() - currentObstacle.distanceFromStart;
     if (d > wall->DistanceToDie() && !wall->IsDestroyed()) {
         if (static_cast<double>(d) > 0.1) {
             Advance();
@@ -134,7 +135,7 @@ void PlayerInteraction::WallTest() {
         }
         if (wall->WallType() == WallType::Undestroyable) {
             if (IsOnGround()) {
-                if (currentLevel) currentLevel->CountProgress(Distance());
+                if (currentLevel) currentLevel->CountProgress(distance);
                 Observer::GameLost.Raise();
             }
             return;
@@ -148,7 +149,6 @@ void PlayerInteraction::WallTest() {
         return;
     }
 
-    d = Distance() - currentObstacle.distanceFromStart;
     if (currentObstacle.walltype == WallType::Destroyable && d > wall->DistanceToTriggerPunch() &&
         !wall->IsDestroyed() && !InFury() && !IsJumping() && !IsPunchingNow() && !wall->IsUp()) {
         obstacleForPuchDestroy = wall;

@@ -148,6 +148,40 @@ TEST_F(InputFixture, TheCanvasSortedOnTopTakesThePointer) {
     EXPECT_EQ(hits, "FBA");
 }
 
+// The draw order starts at root canvases only: a canvas nested in another draws with it, in
+// its place, and an inactive one draws nothing.
+TEST_F(InputFixture, DrawOrderWalksRootCanvasesOnlyNestedOnesInPlace) {
+    auto* a = scene.CreateGameObject("a", &canvasGo->transform());
+    auto* inner = scene.CreateGameObject("inner", &a->transform());
+    inner->AddComponent<engine::Canvas>()->sortingOrder = -5;  // nested: its order is not a root's
+    auto* b = scene.CreateGameObject("b", &inner->transform());
+    auto* off = scene.CreateGameObject("off");
+    off->AddComponent<engine::Canvas>()->sortingOrder = -10;
+    scene.CreateGameObject("offChild", &off->transform());
+    off->SetActive(false);
+    std::string names;
+    for (engine::GameObject* go : engine::UIInput::DrawOrder(scene)) names += go->name + " ";
+    EXPECT_EQ(names, "Canvas a inner b ");
+    (void)b;
+}
+
+// The target under the pointer is the element's graphic as it is now: a graphic removed later
+// no longer catches the pointer and the element under it takes it.
+TEST_F(InputFixture, AnElementWhoseGraphicIsGoneLetsThePointerThrough) {
+    std::string hits;
+    auto* under = Widget<engine::Button>("under", {0, 0}, {200, 200});
+    under->onClick.AddListener([&] { hits += "U"; });
+    auto* over = scene.CreateGameObject("over", &canvasGo->transform());
+    over->AddComponent<engine::RectTransform>()->Place({0, 0}, {0, 0}, {200, 200});
+    auto* overImage = over->AddComponent<engine::Image>();
+    EXPECT_EQ(input.Raycast({50, 50}), over);
+    scene.Destroy(overImage);
+    scene.Step(0.f);
+    EXPECT_EQ(input.Raycast({50, 50}), under->gameObject());
+    input.Tap({50, 50});
+    EXPECT_EQ(hits, "U");
+}
+
 TEST_F(InputFixture, PressBubblesToTheNearestHandlerAndDragsAreSeparate) {
     auto* trigger = Widget<engine::EventTrigger>("area", {0, 0}, {1080, 1920});
     auto* child = scene.CreateGameObject("label", &trigger->transform());

@@ -31,6 +31,38 @@ TEST(SoundManager, ElevenOverlappingSoundsGrowThePoolToEleven) {
     EXPECT_EQ(f.manager->audioSourceObjects.size(), 11u);
 }
 
+// The sources the pool grows by are made ahead and parked: out of the scene until taken, then
+// last in it under the pool's parent and playing like a new one; past the spares the pool
+// builds one as before, and a level build (a release) makes the spares again.
+TEST(SoundManager, GrowsIntoParkedSparesThatALevelBuildMakesAgain) {
+    AudioFixture f;
+    const std::size_t objects = f.scene.objectCount();
+    auto spares = [&] { return f.scene.prefabs().spares("Pooled"); };
+    EXPECT_EQ(spares(), 2u);
+    EXPECT_EQ(f.manager->audioParent->transform().childCount(), 10u);
+
+    for (int i = 0; i < 12; ++i) f.sounds.PlaySound(SoundType::CoinPickup);
+    EXPECT_EQ(spares(), 0u);
+    EXPECT_EQ(f.scene.objectCount(), objects + 2);
+    EXPECT_EQ(f.manager->audioParent->transform().childCount(), 12u);
+    EXPECT_EQ(f.scene.objects().back().get(), f.manager->audioSourceObjects.back()->gameObject());
+    EXPECT_TRUE(f.scene.objects().back()->activeInHierarchy());
+    EXPECT_EQ(f.BusyCount(), 12);
+    EXPECT_EQ(f.PlayingCount(), 12);
+
+    f.sounds.PlaySound(SoundType::CoinPickup);
+    EXPECT_EQ(f.manager->audioSourceObjects.size(), 13u);
+    EXPECT_EQ(f.scene.objectCount(), objects + 3);
+    EXPECT_EQ(f.PlayingCount(), 13);
+
+    f.scene.prefabs().Release({});
+    EXPECT_EQ(spares(), 2u);
+    EXPECT_EQ(f.scene.objectCount(), objects + 3);
+    // The taken spares are busy until their clip ends, then free like any other.
+    f.Run(0.3f);
+    EXPECT_EQ(f.BusyCount(), 0);
+}
+
 TEST(SoundManager, NothingPlaysOrGetsBusyWhenNothingCanBePlayed) {
     struct Case {
         const char* what;
