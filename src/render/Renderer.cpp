@@ -106,21 +106,30 @@ constexpr auto kPaintPolicy = std::launch::async;
 #endif
 
 Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {
-    paintedTextures_ = std::async(kPaintPolicy, [] {
-                           std::map<std::string, Pixmap> m;
-                           for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
-                           return m;
-                       }).share();
-    paintedSprites_ = std::async(kPaintPolicy, [] {
-                          std::map<std::string, Pixmap> m;
-                          for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
-                          return m;
-                      }).share();
+    paintedTextures_.painting = std::async(kPaintPolicy, [] {
+        std::map<std::string, Pixmap> m;
+        for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
+        return m;
+    });
+    paintedSprites_.painting = std::async(kPaintPolicy, [] {
+        std::map<std::string, Pixmap> m;
+        for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
+        return m;
+    });
+}
+
+std::optional<Pixmap> Renderer::PaintedArt::Take(const std::string& name) {
+    if (painting.valid()) waiting = painting.get();
+    auto found = waiting.find(name);
+    if (found == waiting.end()) return std::nullopt;
+    std::optional<Pixmap> p = std::move(found->second);
+    waiting.erase(found);
+    return p;
 }
 
 Renderer::~Renderer() {
-    if (paintedTextures_.valid()) paintedTextures_.wait();
-    if (paintedSprites_.valid()) paintedSprites_.wait();
+    if (paintedTextures_.painting.valid()) paintedTextures_.painting.wait();
+    if (paintedSprites_.painting.valid()) paintedSprites_.painting.wait();
     if (!ready_) return;
     meshes_.clear();
     spareMeshes_.clear();
@@ -197,6 +206,7 @@ void Renderer::Init() {
         GLC(glTexImage2D)
         (GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
          font_.atlas().data());
+        font_.ReleaseAtlas();
         GLC(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);
         GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -311,10 +321,9 @@ void Renderer::SweepMeshes() {
 GLuint Renderer::Texture3d(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    const auto& painted = paintedTextures_.get();
-    auto found = painted.find(name);
-    const Pixmap p = found != painted.end() ? found->second : MakeTexture(name, 128);
-    const GLuint t = UploadTexture(p, GL_REPEAT);
+    std::optional<Pixmap> p = paintedTextures_.Take(name);
+    if (!p) p = MakeTexture(name, 128);
+    const GLuint t = UploadTexture(*p, GL_REPEAT);
     textures_[name] = t;
     return t;
 }

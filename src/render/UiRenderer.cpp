@@ -52,12 +52,8 @@ Look LookOf(engine::GameObject* go) {
 GLuint Renderer::SpriteTexture(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;
-    std::optional<Pixmap> pix;
-    const auto& painted = paintedSprites_.get();
-    if (auto found = painted.find(name); found != painted.end())
-        pix = found->second;
-    else
-        pix = MakeSprite(name, 128);
+    std::optional<Pixmap> pix = paintedSprites_.Take(name);
+    if (!pix) pix = MakeSprite(name, 128);
     const GLuint t = pix ? UploadTexture(*pix, GL_CLAMP_TO_EDGE) : 0;
     sprites_[name] = t;
     return t;
