@@ -89,7 +89,7 @@ engine::Camera* FindMainCamera(engine::Scene& scene) {
     engine::Camera* first = nullptr;
     for (const auto& o : scene.objects()) {
         if (!Drawn(*o)) continue;
-        auto* c = o->GetComponent<engine::Camera>();
+        auto* c = o->camera();
         if (!c || !c->enabled()) continue;
         if (o->name == "Main Camera") return c;
         if (!first) first = c;
@@ -335,7 +335,7 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     engine::GameObject* go = t->gameObject();
 
     // The nearest animator at or above this object decides the pose (the parent's is known).
-    engine::Animator* an = go->GetComponent<engine::Animator>();
+    engine::Animator* an = go->animator();
     if (!an && t->parent()) an = transforms_.find(t->parent())->second.animator;
     PartPose pose;
     glm::vec3 pivot(0.f);
@@ -355,8 +355,7 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
             static const std::string kRoot;
             pose = HeroPose(root ? kRoot : go->name, m, an->normalizedTime(), an->stateTime());
             if (!root) {
-                if (auto* mr = go->GetComponent<engine::MeshRenderer>();
-                    mr && mr->mesh && !mr->mesh->vertices.empty()) {
+                if (auto* mr = go->meshRenderer(); mr && mr->mesh && !mr->mesh->vertices.empty()) {
                     const engine::Bounds& b = Upload(mr->mesh).bounds;
                     const bool hinge = go->name == "Body" || go->name == "Head";
                     pivot = glm::vec3(b.center.x, hinge ? b.min().y : b.max().y, b.center.z);
@@ -501,7 +500,7 @@ glm::vec3 WorldExtents(const glm::mat4& m, glm::vec3 e) {
 
 void Renderer::ShadowBounds(engine::GameObject* go, glm::vec3& mn, glm::vec3& mx, bool& any) {
     if (!go->activeSelf() || go->destroyPending()) return;
-    auto* r = go->GetComponent<engine::MeshRenderer>();
+    auto* r = go->meshRenderer();
     if (r && r->enabled() && r->castShadows && r->mesh && !r->mesh->vertices.empty()) {
         const engine::Bounds& b = Upload(r->mesh).bounds;
         const glm::mat4 m = WorldMatrix(&go->transform());
@@ -547,7 +546,7 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
     blobs_.clear();
     const Frustum frustum(env.viewProj);
     for (engine::GameObject* go : objects) {
-        auto* mr = go->GetComponent<engine::MeshRenderer>();
+        auto* mr = go->meshRenderer();
         if (mr && mr->enabled() && mr->mesh && !mr->mesh->vertices.empty()) {
             GpuMesh& g = Upload(mr->mesh);
             if (!g.counts.empty()) {
@@ -591,7 +590,7 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         }
         // A soft blob under everything that animates (the hero and the walls).
         if (!shadows) continue;
-        auto* an = go->GetComponent<engine::Animator>();
+        auto* an = go->animator();
         if (!an || !an->isActiveAndEnabled()) continue;
         if (MotionOf(an->currentState()) == Motion::WallBurst) continue;
         glm::vec3 mn(1e30f), mx(-1e30f);
@@ -741,7 +740,7 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
     scratch_.clear();
     for (const auto& o : scene.objects()) {
         if (!Drawn(*o)) continue;
-        auto* ps = o->GetComponent<engine::ParticleSystem>();
+        auto* ps = o->particleSystem();
         if (!ps || !ps->enabled()) continue;
         for (const auto& pt : ps->particles()) {
             const float life = pt.lifetime > 0 ? std::clamp(pt.age / pt.lifetime, 0.f, 1.f) : 1.f;
@@ -794,7 +793,7 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
         if (!Drawn(*o)) continue;
         objects_.push_back(o.get());
         if (world < 0)
-            if (auto* mr = o->GetComponent<engine::MeshRenderer>(); mr && mr->enabled()) {
+            if (auto* mr = o->meshRenderer(); mr && mr->enabled()) {
                 for (const auto& m : mr->materials)
                     if (m && WorldOfRoadTexture(m->texture) >= 0) world = WorldOfRoadTexture(m->texture);
                 // The scenery tells the world when the road does not.

@@ -42,7 +42,7 @@ IPointerHandler* FindHandler(GameObject* go, Kind kind, GameObject** where) {
                 return h;
             }
         }
-        if (t->gameObject()->GetComponent<Canvas>()) break;
+        if (t->gameObject()->canvas()) break;
     }
     return nullptr;
 }
@@ -60,19 +60,17 @@ void UIInput::DrawOrder(Scene& scene, std::vector<GameObject*>& out) {
     out.clear();
     for (const auto& o : scene.objects()) {
         if (o->destroyPending() || !o->activeInHierarchy()) continue;
-        if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+        if (auto* c = o->canvas(); c && c->isActiveAndEnabled()) {
             // Nested canvases draw as part of their parent canvas.
             bool nested = false;
             for (Transform* p = o->transform().parent(); p; p = p->parent())
-                if (p->gameObject()->GetComponent<Canvas>()) nested = true;
+                if (p->gameObject()->canvas()) nested = true;
             if (!nested) out.push_back(o.get());
         }
     }
     const std::size_t roots = out.size();
     for (std::size_t i = 1; i < roots; ++i)
-        for (std::size_t j = i;
-             j > 0 && out[j]->GetComponent<Canvas>()->sortingOrder < out[j - 1]->GetComponent<Canvas>()->sortingOrder;
-             --j)
+        for (std::size_t j = i; j > 0 && out[j]->canvas()->sortingOrder < out[j - 1]->canvas()->sortingOrder; --j)
             std::swap(out[j], out[j - 1]);
     for (std::size_t i = 0; i < roots; ++i) Collect(out[i], out);
     out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(roots));
@@ -83,9 +81,9 @@ GameObject* UIInput::Raycast(glm::vec2 pos) const {
     DrawOrder(scene_, order_);
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         GameObject* go = *it;
-        auto* g = go->GetComponent<Graphic>();
+        auto* g = go->graphic();
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
+        auto* rt = go->rectTransform();
         if (rt && rt->worldRect().Contains(pos)) return go;
     }
     return nullptr;
