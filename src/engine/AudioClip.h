@@ -4,6 +4,7 @@
 // makes them the first time they are asked for, or beforehand a step at a time.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,9 @@ public:
     virtual bool Advance(std::size_t work) = 0;
     /// The whole samples, once Advance has said so.
     virtual std::vector<float> Take() = 0;
+    /// A maker that makes the same samples again from the start, or none. A clip whose maker
+    /// has one keeps only the 16-bit form when nobody asked for the float samples.
+    virtual std::unique_ptr<SampleMaker> Again() const { return nullptr; }
 };
 
 class AudioClip {
@@ -39,20 +43,30 @@ public:
     float length() const { return sampleRate > 0 ? static_cast<float>(count_) / static_cast<float>(sampleRate) : 0.f; }
     /// The samples are made (always, for a clip given its samples).
     bool ready() const { return ready_.load(std::memory_order_acquire); }
-    /// The samples; a clip not made yet is made whole first, once, on whichever thread asks.
+    /// The samples; a clip not made yet is made whole first, once, on whichever thread asks
+    /// (made again when only the 16-bit form was kept).
     const std::vector<float>& samples() const;
+    /// The samples as a sound device takes them: 16-bit, each clamped to -1..1 and scaled by
+    /// 32767; made (whole, if need be) once. Unless someone asked for samples(), the float
+    /// samples are then let go where the maker can make them again: half the memory.
+    const std::vector<std::int16_t>& pcm16() const;
     /// One step of making the samples (none while another thread is making them); true once
     /// they are made.
     bool MakeSome(std::size_t work) const;
 
 private:
-    void Keep() const;  // takes the maker's samples; with mutex_ held
+    void MakeWhole() const;  // with mutex_ held
+    void Keep() const;       // takes the maker's samples; with mutex_ held
 
     std::size_t count_ = 0;
     mutable std::mutex mutex_;
-    mutable std::unique_ptr<SampleMaker> maker_;
+    mutable std::unique_ptr<SampleMaker> maker_;  // kept once it is done, for Again
     mutable std::vector<float> samples_;
+    mutable std::vector<std::int16_t> pcm_;
+    mutable bool samplesKept_ = true;    // samples_ holds the made samples
+    mutable bool samplesGiven_ = false;  // samples() handed them out: they stay
     mutable std::atomic<bool> ready_{true};
+    mutable std::atomic<bool> pcmReady_{false};
 };
 
 }  // namespace engine

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -74,9 +80,7 @@ void GameObject::PropagateActivity(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(raw);
-    if (!canvas_) canvas_ = dynamic_cast<Canvas*>(raw);
-    if (!graphic_) graphic_ = dynamic_cast<Graphic*>(raw);
+    Keep(raw);
     components_.push_back(std::move(c));
     scene_->RegisterComponent(raw);
     if (activeInHierarchy()) {
@@ -90,10 +94,48 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     }
 }
 
+namespace {
+// Fills a kept slot of kind T from c when it is empty and c is one.
+template <class T>
+void KeepAs(void*& slot, Component* c) {
+    if (!slot)
+        if (T* t = dynamic_cast<T*>(c)) slot = t;
+}
+template <class T>
+bool Is(void* slot, const Component* c) {
+    return slot && static_cast<const Component*>(static_cast<T*>(slot)) == c;
+}
+}  // namespace
+
+void GameObject::Keep(Component* c) {
+    if (!rectTransform_) rectTransform_ = dynamic_cast<RectTransform*>(c);
+    if (!canvas_) canvas_ = dynamic_cast<Canvas*>(c);
+    KeepAs<MeshRenderer>(kept_[kMeshRenderer], c);
+    KeepAs<Animator>(kept_[kAnimator], c);
+    KeepAs<ParticleSystem>(kept_[kParticleSystem], c);
+    KeepAs<Camera>(kept_[kCamera], c);
+    KeepAs<Graphic>(kept_[kGraphic], c);
+    KeepAs<Selectable>(kept_[kSelectable], c);
+    KeepAs<ScrollRect>(kept_[kScrollRect], c);
+}
+
+void GameObject::Forget(Component* c) {
+    const bool kept = static_cast<Component*>(rectTransform_) == c || static_cast<Component*>(canvas_) == c ||
+                      Is<MeshRenderer>(kept_[kMeshRenderer], c) || Is<Animator>(kept_[kAnimator], c) ||
+                      Is<ParticleSystem>(kept_[kParticleSystem], c) || Is<Camera>(kept_[kCamera], c) ||
+                      Is<Graphic>(kept_[kGraphic], c) || Is<Selectable>(kept_[kSelectable], c) ||
+                      Is<ScrollRect>(kept_[kScrollRect], c);
+    if (!kept) return;
+    // The next of its kind, if any, takes its place: the same as GetComponent finds.
+    rectTransform_ = nullptr;
+    canvas_ = nullptr;
+    std::fill(std::begin(kept_), std::end(kept_), nullptr);
+    for (const auto& o : components_)
+        if (o.get() != c) Keep(o.get());
+}
+
 void GameObject::RemoveComponent(Component* c) {
-    if (static_cast<Component*>(rectTransform_) == c) rectTransform_ = nullptr;
-    if (static_cast<Component*>(canvas_) == c) canvas_ = nullptr;
-    if (static_cast<Component*>(graphic_) == c) graphic_ = nullptr;
+    Forget(c);
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                       components_.end());

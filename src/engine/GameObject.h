@@ -14,7 +14,13 @@ class Component;
 class Scene;
 class RectTransform;
 class Canvas;
+class MeshRenderer;
+class Animator;
+class ParticleSystem;
+class Camera;
 class Graphic;
+class Selectable;
+class ScrollRect;
 
 class GameObject : public Object {
 public:
@@ -57,11 +63,19 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    /// The object's RectTransform / Canvas / Graphic, kept at attach time so layout walks and
-    /// pointer dispatch need no casts.
+    /// The object's RectTransform / Canvas, kept at attach time so layout walks need no casts
+    /// (each is GetComponent<T>()).
     RectTransform* rectTransform() const { return rectTransform_; }
     Canvas* canvas() const { return canvas_; }
-    Graphic* graphic() const { return graphic_; }
+    /// What the renderer and the canvases' draw order look for on every object each frame,
+    /// kept the same way.
+    MeshRenderer* meshRenderer() const { return static_cast<MeshRenderer*>(kept_[kMeshRenderer]); }
+    Animator* animator() const { return static_cast<Animator*>(kept_[kAnimator]); }
+    ParticleSystem* particleSystem() const { return static_cast<ParticleSystem*>(kept_[kParticleSystem]); }
+    Camera* camera() const { return static_cast<Camera*>(kept_[kCamera]); }
+    Graphic* graphic() const { return static_cast<Graphic*>(kept_[kGraphic]); }
+    Selectable* selectable() const { return static_cast<Selectable*>(kept_[kSelectable]); }
+    ScrollRect* scrollRect() const { return static_cast<ScrollRect*>(kept_[kScrollRect]); }
 
 private:
     friend class Transform;
@@ -84,7 +98,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     RectTransform* rectTransform_ = nullptr;
     Canvas* canvas_ = nullptr;
-    Graphic* graphic_ = nullptr;
+    enum Kept { kMeshRenderer, kAnimator, kParticleSystem, kCamera, kGraphic, kSelectable, kScrollRect, kKeptKinds };
+    // Each the kind's first component (as the kind's own type, held untyped so that this
+    // header needs none of theirs).
+    void* kept_[kKeptKinds] = {};
+    void Keep(Component* c);
+    void Forget(Component* c);
 };
 
 template <class T>

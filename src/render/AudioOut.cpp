@@ -116,7 +116,7 @@ void AudioOut::MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> c
 #endif
         if (before.valid()) before.wait();
         for (const auto& c : clips)
-            if (!stop_ && c) c->samples();
+            if (!stop_ && c) c->pcm16();
     });
 #endif
 }
@@ -124,7 +124,7 @@ void AudioOut::MakeAhead(std::vector<std::shared_ptr<const engine::AudioClip>> c
 bool AudioOut::Made(const engine::AudioClip& clip, std::size_t& work) {
     if (clip.ready()) return true;
     if (clip.length() <= kMakeAtOnceSeconds) {
-        clip.samples();
+        clip.pcm16();
         return true;
     }
     if (work == 0) return false;
@@ -136,10 +136,7 @@ unsigned AudioOut::BufferFor(const std::shared_ptr<const engine::AudioClip>& cli
     auto& b = buffers_[clip.get()];
     if (b.id && b.clip.lock() == clip) return b.id;
     if (b.id) alDeleteBuffers(1, &b.id);
-    const std::vector<float>& samples = clip->samples();
-    std::vector<std::int16_t> pcm(samples.size());
-    std::transform(samples.begin(), samples.end(), pcm.begin(),
-                   [](float s) { return static_cast<std::int16_t>(std::clamp(s, -1.f, 1.f) * 32767.f); });
+    const std::vector<std::int16_t>& pcm = clip->pcm16();
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
@@ -191,9 +188,10 @@ void AudioOut::Sync(engine::Scene& scene) {
     for (auto it = voices_.begin(); it != voices_.end();)
         it = live.count(it->first) ? std::next(it) : voices_.erase(it);
     // What is left of this frame's step goes to the clips made ahead.
+    // A clip made ahead is kept in the 16-bit form the device takes.
     for (const auto& c : ahead_)
         if (work > 0 && !c->ready()) {
-            c->MakeSome(work);
+            if (c->MakeSome(work)) c->pcm16();
             work = 0;
         }
 }

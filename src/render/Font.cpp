@@ -104,7 +104,7 @@ bool Font::Load(const std::string& path, std::string& error, const std::vector<G
 }
 
 bool Font::Save(const std::string& path, std::string& error) const {
-    if (!loaded()) {
+    if (!loaded() || atlas_.empty()) {
         error = path + ": no font to write";
         return false;
     }
@@ -172,6 +172,7 @@ bool Font::ReadBaked(const std::vector<unsigned char>& bytes, const std::string&
     lineGap_ = gap;
     glyphs_ = std::move(glyphs);
     atlas_ = std::move(atlas);
+    loaded_ = true;
     return true;
 }
 
@@ -209,6 +210,7 @@ bool Font::Bake(const std::vector<unsigned char>& ttf, const std::vector<GlyphRa
     descent_ = static_cast<float>(d) * scale;
     lineGap_ = static_cast<float>(g) * scale;
     atlas_ = std::move(atlas);
+    loaded_ = true;
     return true;
 }
 

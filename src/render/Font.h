@@ -35,10 +35,13 @@ public:
     /// Writes the baked font (glyphs, metrics, the atlas rows in use): a few tens of KB where
     /// the TrueType file is 700, so the page ships this instead.
     bool Save(const std::string& path, std::string& error) const;
-    bool loaded() const { return !atlas_.empty(); }
+    bool loaded() const { return loaded_; }
 
     int atlasSize() const { return atlasSize_; }
+    /// The atlas pixels, until ReleaseAtlas.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    /// Lets the atlas pixels go (the texture holds them); layout needs only the glyphs.
+    void ReleaseAtlas() { std::vector<std::uint8_t>().swap(atlas_); }
 
     /// Width of one line at the given size.
     float Measure(const std::string& utf8, float size) const;
@@ -68,6 +71,7 @@ private:
 
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     std::vector<std::uint8_t> atlas_;
+    bool loaded_ = false;
     int atlasSize_ = 1024;
     float bakeSize_ = 56.f;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // at bake size

@@ -109,4 +109,30 @@ float TileFbm(glm::vec2 uv, int period, std::uint32_t seed, int octaves) {
     return sum / norm;
 }
 
+Pixmap HalfSize(const Pixmap& p) {
+    if (p.width <= 0 || p.height <= 0) return {};
+    Pixmap h;
+    h.width = std::max(1, p.width / 2);
+    h.height = std::max(1, p.height / 2);
+    h.rgba.resize(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) * 4);
+    const auto at = [&p](int x, int y, int c) {
+        return static_cast<unsigned>(
+            p.rgba[(static_cast<std::size_t>(std::min(y, p.height - 1)) * static_cast<std::size_t>(p.width) +
+                    static_cast<std::size_t>(std::min(x, p.width - 1))) *
+                       4 +
+                   static_cast<std::size_t>(c)]);
+    };
+    std::size_t o = 0;
+    for (int y = 0; y < h.height; ++y)
+        for (int x = 0; x < h.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                // Each row's pair, then the two rows, each halved with rounding: what the
+                // software renderer's own mipmaps hold, so a picture is the same to the bit.
+                const unsigned top = (at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + 1) / 2;
+                const unsigned bottom = (at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c) + 1) / 2;
+                h.rgba[o++] = static_cast<std::uint8_t>((top + bottom + 1) / 2);
+            }
+    return h;
+}
+
 }  // namespace render

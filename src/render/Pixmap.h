@@ -26,6 +26,10 @@ struct Pixmap {
     void Shade(const std::function<glm::vec4(glm::vec2)>& f);
 };
 
+/// The next smaller mipmap level: half the size (at least 1), each pixel the mean of the 2 x 2
+/// it covers (the last row or column repeated where the size is odd).
+Pixmap HalfSize(const Pixmap& p);
+
 // Signed distances in pixels.
 float SdCircle(glm::vec2 p, glm::vec2 c, float r);
 float SdBox(glm::vec2 p, glm::vec2 c, glm::vec2 half, float radius = 0.f);

@@ -89,7 +89,7 @@ engine::Camera* FindMainCamera(engine::Scene& scene) {
     engine::Camera* first = nullptr;
     for (const auto& o : scene.objects()) {
         if (!Drawn(*o)) continue;
-        auto* c = o->GetComponent<engine::Camera>();
+        auto* c = o->camera();
         if (!c || !c->enabled()) continue;
         if (o->name == "Main Camera") return c;
         if (!first) first = c;
@@ -106,21 +106,30 @@ constexpr auto kPaintPolicy = std::launch::async;
 #endif
 
 Renderer::Renderer(std::string fontPath) : fontPath_(std::move(fontPath)) {
-    paintedTextures_ = std::async(kPaintPolicy, [] {
-                           std::map<std::string, Pixmap> m;
-                           for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
-                           return m;
-                       }).share();
-    paintedSprites_ = std::async(kPaintPolicy, [] {
-                          std::map<std::string, Pixmap> m;
-                          for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
-                          return m;
-                      }).share();
+    paintedTextures_.painting = std::async(kPaintPolicy, [] {
+        std::map<std::string, Pixmap> m;
+        for (const auto& name : TextureNames()) m[name] = MakeTexture(name, 128);
+        return m;
+    });
+    paintedSprites_.painting = std::async(kPaintPolicy, [] {
+        std::map<std::string, Pixmap> m;
+        for (const auto& name : SpriteNames()) m[name] = *MakeSprite(name, 128);
+        return m;
+    });
+}
+
+std::optional<Pixmap> Renderer::PaintedArt::Take(const std::string& name) {
+    if (painting.valid()) waiting = painting.get();
+    auto found = waiting.find(name);
+    if (found == waiting.end()) return std::nullopt;
+    std::optional<Pixmap> p = std::move(found->second);
+    waiting.erase(found);
+    return p;
 }
 
 Renderer::~Renderer() {
-    if (paintedTextures_.valid()) paintedTextures_.wait();
-    if (paintedSprites_.valid()) paintedSprites_.wait();
+    if (paintedTextures_.painting.valid()) paintedTextures_.painting.wait();
+    if (paintedSprites_.painting.valid()) paintedSprites_.painting.wait();
     if (!ready_) return;
     meshes_.clear();
     spareMeshes_.clear();
@@ -197,6 +206,7 @@ void Renderer::Init() {
         GLC(glTexImage2D)
         (GL_TEXTURE_2D, 0, GL_R8, font_.atlasSize(), font_.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
          font_.atlas().data());
+        font_.ReleaseAtlas();
         GLC(glPixelStorei)(GL_UNPACK_ALIGNMENT, 4);
         GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -311,10 +321,9 @@ void Renderer::SweepMeshes() {
 GLuint Renderer::Texture3d(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    const auto& painted = paintedTextures_.get();
-    auto found = painted.find(name);
-    const Pixmap p = found != painted.end() ? found->second : MakeTexture(name, 128);
-    const GLuint t = UploadTexture(p, GL_REPEAT);
+    std::optional<Pixmap> p = paintedTextures_.Take(name);
+    if (!p) p = MakeTexture(name, 128);
+    const GLuint t = UploadTexture(*p, GL_REPEAT);
     textures_[name] = t;
     return t;
 }
@@ -326,7 +335,7 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
     engine::GameObject* go = t->gameObject();
 
     // The nearest animator at or above this object decides the pose (the parent's is known).
-    engine::Animator* an = go->GetComponent<engine::Animator>();
+    engine::Animator* an = go->animator();
     if (!an && t->parent()) an = transforms_.find(t->parent())->second.animator;
     PartPose pose;
     glm::vec3 pivot(0.f);
@@ -346,8 +355,7 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
             static const std::string kRoot;
             pose = HeroPose(root ? kRoot : go->name, m, an->normalizedTime(), an->stateTime());
             if (!root) {
-                if (auto* mr = go->GetComponent<engine::MeshRenderer>();
-                    mr && mr->mesh && !mr->mesh->vertices.empty()) {
+                if (auto* mr = go->meshRenderer(); mr && mr->mesh && !mr->mesh->vertices.empty()) {
                     const engine::Bounds& b = Upload(mr->mesh).bounds;
                     const bool hinge = go->name == "Body" || go->name == "Head";
                     pivot = glm::vec3(b.center.x, hinge ? b.min().y : b.max().y, b.center.z);
@@ -492,7 +500,7 @@ glm::vec3 WorldExtents(const glm::mat4& m, glm::vec3 e) {
 
 void Renderer::ShadowBounds(engine::GameObject* go, glm::vec3& mn, glm::vec3& mx, bool& any) {
     if (!go->activeSelf() || go->destroyPending()) return;
-    auto* r = go->GetComponent<engine::MeshRenderer>();
+    auto* r = go->meshRenderer();
     if (r && r->enabled() && r->castShadows && r->mesh && !r->mesh->vertices.empty()) {
         const engine::Bounds& b = Upload(r->mesh).bounds;
         const glm::mat4 m = WorldMatrix(&go->transform());
@@ -538,7 +546,7 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
     blobs_.clear();
     const Frustum frustum(env.viewProj);
     for (engine::GameObject* go : objects) {
-        auto* mr = go->GetComponent<engine::MeshRenderer>();
+        auto* mr = go->meshRenderer();
         if (mr && mr->enabled() && mr->mesh && !mr->mesh->vertices.empty()) {
             GpuMesh& g = Upload(mr->mesh);
             if (!g.counts.empty()) {
@@ -582,7 +590,7 @@ void Renderer::DrawObjects(const std::vector<engine::GameObject*>& objects, cons
         }
         // A soft blob under everything that animates (the hero and the walls).
         if (!shadows) continue;
-        auto* an = go->GetComponent<engine::Animator>();
+        auto* an = go->animator();
         if (!an || !an->isActiveAndEnabled()) continue;
         if (MotionOf(an->currentState()) == Motion::WallBurst) continue;
         glm::vec3 mn(1e30f), mx(-1e30f);
@@ -732,7 +740,7 @@ void Renderer::DrawParticles(engine::Scene& scene, const FrameEnv& env) {
     scratch_.clear();
     for (const auto& o : scene.objects()) {
         if (!Drawn(*o)) continue;
-        auto* ps = o->GetComponent<engine::ParticleSystem>();
+        auto* ps = o->particleSystem();
         if (!ps || !ps->enabled()) continue;
         for (const auto& pt : ps->particles()) {
             const float life = pt.lifetime > 0 ? std::clamp(pt.age / pt.lifetime, 0.f, 1.f) : 1.f;
@@ -785,7 +793,7 @@ void Renderer::DrawWorld(engine::Scene& scene, int screenWidth, int screenHeight
         if (!Drawn(*o)) continue;
         objects_.push_back(o.get());
         if (world < 0)
-            if (auto* mr = o->GetComponent<engine::MeshRenderer>(); mr && mr->enabled()) {
+            if (auto* mr = o->meshRenderer(); mr && mr->enabled()) {
                 for (const auto& m : mr->materials)
                     if (m && WorldOfRoadTexture(m->texture) >= 0) world = WorldOfRoadTexture(m->texture);
                 // The scenery tells the world when the road does not.

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,8 +214,15 @@ private:
     std::vector<MeshMap::node_type> spareMeshes_;
     std::map<std::string, GLuint> textures_, sprites_;
     // Painting is pure CPU work: it starts on worker threads when the renderer is made, while
-    // the window opens and the scene is composed, and the first frame only uploads.
-    std::shared_future<std::map<std::string, Pixmap>> paintedTextures_, paintedSprites_;
+    // the window opens and the scene is composed, and the first frame only uploads. A pixmap
+    // is let go once it is uploaded; one wanted again is painted anew.
+    struct PaintedArt {
+        std::future<std::map<std::string, Pixmap>> painting;
+        std::map<std::string, Pixmap> waiting;
+        /// The painted pixmap of name, handed over once (waits for the painting the first time).
+        std::optional<Pixmap> Take(const std::string& name);
+    };
+    PaintedArt paintedTextures_, paintedSprites_;
     std::map<std::pair<int, int>, GLuint> cards_;
     std::map<GLuint, bool> cardFromModel_;  // drawn into a framebuffer: rows bottom first
     CardModelSource cardSource_;

@@ -314,7 +314,15 @@ GLuint UploadTexture(const Pixmap& p, GLint wrap) {
     GLC(glGenTextures)(1, &t);
     GLC(glBindTexture)(GL_TEXTURE_2D, t);
     GLC(glTexImage2D)(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
-    GLC(glGenerateMipmap)(GL_TEXTURE_2D);
+    // The smaller levels are made here: the driver's own glGenerateMipmap compiles a blit of
+    // its own on a software renderer, which the first frame would wait for.
+    Pixmap level = HalfSize(p);
+    for (GLint i = 1; level.width > 0; ++i) {
+        GLC(glTexImage2D)
+        (GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
+    }
     GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLC(glTexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

@@ -26,7 +26,7 @@ constexpr int kUiFloatsPerVertex = 20;  // position, uv, colour, rect, look, uv 
 
 engine::Canvas* CanvasOf(engine::GameObject* go) {
     for (engine::Transform* t = &go->transform(); t; t = t->parent())
-        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) return c;
+        if (auto* c = t->gameObject()->canvas()) return c;
     return nullptr;
 }
 
@@ -39,11 +39,11 @@ struct Look {
 Look LookOf(engine::GameObject* go) {
     Look l;
     for (engine::Transform* t = &go->transform(); t; t = t->parent()) {
-        if (auto* s = t->gameObject()->GetComponent<engine::Selectable>()) {
+        if (auto* s = t->gameObject()->selectable()) {
             if (s->pressed()) l.pressed = true;
             if (!s->interactable) l.gray = 0.85f;
         }
-        if (t->gameObject()->GetComponent<engine::Canvas>()) break;
+        if (t->gameObject()->canvas()) break;
     }
     return l;
 }
@@ -52,12 +52,8 @@ Look LookOf(engine::GameObject* go) {
 GLuint Renderer::SpriteTexture(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second;
-    std::optional<Pixmap> pix;
-    const auto& painted = paintedSprites_.get();
-    if (auto found = painted.find(name); found != painted.end())
-        pix = found->second;
-    else
-        pix = MakeSprite(name, 128);
+    std::optional<Pixmap> pix = paintedSprites_.Take(name);
+    if (!pix) pix = MakeSprite(name, 128);
     const GLuint t = pix ? UploadTexture(*pix, GL_CLAMP_TO_EDGE) : 0;
     sprites_[name] = t;
     return t;
@@ -76,7 +72,7 @@ GLuint Renderer::HeroCard(int hero, int skin) {
             CollectTree(root, tree);
             glm::vec3 mn(1e30f), mx(-1e30f);
             for (engine::GameObject* o : tree) {
-                auto* r = o->GetComponent<engine::MeshRenderer>();
+                auto* r = o->meshRenderer();
                 if (!r || !r->mesh || r->mesh->vertices.empty()) continue;
                 const glm::mat4 m = WorldMatrix(&o->transform());
                 for (const auto& v : r->mesh->vertices) {
@@ -198,8 +194,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     uiBatches_.clear();
 
     for (engine::GameObject* go : uiOrder_) {
-        auto* g = go->GetComponent<engine::Graphic>();
-        auto* rt = go->GetComponent<engine::RectTransform>();
+        auto* g = go->graphic();
+        auto* rt = go->rectTransform();
         if (!g || !rt || !g->isActiveAndEnabled() || g->color.a <= 0.003f) continue;
         engine::Canvas* canvas = CanvasOf(go);
         if (!canvas) continue;
@@ -219,8 +215,8 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
         UiClip clip;
         glm::vec2 cmn(0.f), cmx(static_cast<float>(width), static_cast<float>(height));
         for (engine::Transform* t = go->transform().parent(); t; t = t->parent()) {
-            if (t->gameObject()->GetComponent<engine::ScrollRect>()) {
-                if (auto* srt = t->gameObject()->GetComponent<engine::RectTransform>()) {
+            if (t->gameObject()->scrollRect()) {
+                if (auto* srt = t->gameObject()->rectTransform()) {
                     const engine::Rect vr = srt->worldRect();
                     cmn = glm::max(cmn, vr.min * s);
                     cmx = glm::min(cmx, vr.max * s);

@@ -71,6 +71,58 @@ TEST(AudioClip, MadeInStepsOrWholeAndOnlyOnce) {
     EXPECT_EQ(given.sampleCount(), 2u);
 }
 
+// Makes the given samples in one step; Again only when told it can.
+class Listed final : public engine::SampleMaker {
+public:
+    Listed(std::vector<float> values, bool again, std::atomic<int>& takes)
+        : values_(std::move(values)), again_(again), takes_(takes) {}
+    bool Advance(std::size_t) override { return true; }
+    std::vector<float> Take() override {
+        ++takes_;
+        return values_;
+    }
+    std::unique_ptr<engine::SampleMaker> Again() const override {
+        return again_ ? std::make_unique<Listed>(values_, again_, takes_) : nullptr;
+    }
+
+private:
+    std::vector<float> values_;
+    bool again_;
+    std::atomic<int>& takes_;
+};
+
+TEST(AudioClip, SixteenBitFormClampsAndLetsTheFloatsGoOnlyWhenTheyCanBeMadeAgain) {
+    const std::vector<float> values{-2.f, -1.f, -0.5f, 0.f, 0.25f, 1.f, 3.f};
+    const std::vector<std::int16_t> pcm{-32767, -32767, -16383, 0, 8191, 32767, 32767};
+    struct Case {
+        const char* what;
+        bool again;        // the maker can make them again
+        bool floatsFirst;  // samples() was asked for before the 16-bit form
+        int takes;         // makings once samples() is asked for after pcm16()
+    } cases[] = {
+        {"16-bit only, made again when the floats are wanted", true, false, 2},
+        {"floats handed out first stay", true, true, 1},
+        {"a maker that cannot make them again keeps them", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> takes = 0;
+        const engine::AudioClip clip("listed", 1000, values.size(), std::make_unique<Listed>(values, c.again, takes));
+        if (c.floatsFirst) {
+            EXPECT_EQ(clip.samples(), values) << c.what;
+        }
+        EXPECT_EQ(clip.pcm16(), pcm) << c.what;
+        EXPECT_TRUE(clip.ready()) << c.what;
+        EXPECT_EQ(&clip.pcm16(), &clip.pcm16()) << c.what;
+        EXPECT_EQ(takes, 1) << c.what;
+        EXPECT_EQ(clip.samples(), values) << c.what;  // bit for bit, made again or kept
+        EXPECT_EQ(takes, c.takes) << c.what;
+        EXPECT_EQ(clip.pcm16(), pcm) << c.what;
+    }
+    const engine::AudioClip given("given", 1000, std::vector<float>(values));
+    EXPECT_EQ(given.pcm16(), pcm);
+    EXPECT_EQ(given.samples(), values);
+}
+
 #if !defined(__EMSCRIPTEN__)
 TEST(AudioClip, ThreadsAskingTogetherGetOneMaking) {
     std::atomic<int> takes = 0;

@@ -5,9 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -99,6 +109,52 @@ TEST_F(GameObjectTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_FALSE(p);
     EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
     EXPECT_NE(scene.Find("x"), nullptr);
+}
+
+// The kept components are what GetComponent finds, through additions and destroys, also where
+// one kind has two (the second takes the first's place).
+TEST_F(GameObjectTest, KeptComponentsAreWhatGetComponentFinds) {
+    auto* go = scene.CreateGameObject("kinds");
+    const auto same = [go](const char* when) {
+        EXPECT_EQ(go->rectTransform(), go->GetComponent<engine::RectTransform>()) << when;
+        EXPECT_EQ(go->canvas(), go->GetComponent<engine::Canvas>()) << when;
+        EXPECT_EQ(go->meshRenderer(), go->GetComponent<engine::MeshRenderer>()) << when;
+        EXPECT_EQ(go->animator(), go->GetComponent<engine::Animator>()) << when;
+        EXPECT_EQ(go->particleSystem(), go->GetComponent<engine::ParticleSystem>()) << when;
+        EXPECT_EQ(go->camera(), go->GetComponent<engine::Camera>()) << when;
+        EXPECT_EQ(go->graphic(), go->GetComponent<engine::Graphic>()) << when;
+        EXPECT_EQ(go->selectable(), go->GetComponent<engine::Selectable>()) << when;
+        EXPECT_EQ(go->scrollRect(), go->GetComponent<engine::ScrollRect>()) << when;
+    };
+    same("none yet");
+    auto* probe = go->AddComponent<Probe>("p");
+    go->AddComponent<engine::RectTransform>();
+    auto* image = go->AddComponent<engine::Image>();
+    auto* text = go->AddComponent<engine::Text>();
+    auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<engine::MeshRenderer>();
+    go->AddComponent<engine::Camera>();
+    go->AddComponent<engine::ParticleSystem>();
+    go->AddComponent<engine::ScrollRect>();
+    same("all added");
+    EXPECT_EQ(go->graphic(), image);
+    EXPECT_EQ(go->selectable(), button);
+    const struct {
+        engine::Component* destroyed;
+        engine::Graphic* graphicAfter;
+        const char* when;
+    } steps[] = {
+        {probe, image, "another kind destroyed"},
+        {image, text, "the first graphic destroyed"},
+        {text, nullptr, "the last graphic destroyed"},
+    };
+    for (const auto& step : steps) {
+        scene.Destroy(step.destroyed);
+        scene.Step(0.016f);
+        same(step.when);
+        EXPECT_EQ(go->graphic(), step.graphicAfter) << step.when;
+    }
+    EXPECT_NE(go->meshRenderer(), nullptr);
 }
 
 TEST_F(GameObjectTest, ComponentEnableTogglesOnEnableAndOnDisable) {

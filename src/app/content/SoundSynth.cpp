@@ -62,7 +62,7 @@ namespace {
 class Synthesis final : public engine::SampleMaker {
 public:
     Synthesis(std::size_t count, std::uint64_t noiseSeed, std::vector<SampleBuffer::Step> steps)
-        : count_(count), rng_(noiseSeed), steps_(std::move(steps)) {}
+        : count_(count), seed_(noiseSeed), rng_(noiseSeed), steps_(std::move(steps)) {}
 
     bool Advance(std::size_t work) override {
         if (samples_.size() != count_) samples_.assign(count_, 0.f);
@@ -77,6 +77,9 @@ public:
         if (samples_.size() != count_) samples_.assign(count_, 0.f);
         return std::move(samples_);
     }
+    std::unique_ptr<engine::SampleMaker> Again() const override {
+        return std::make_unique<Synthesis>(count_, seed_, steps_);
+    }
 
 private:
     std::size_t Run(const Tone& t);
@@ -84,6 +87,7 @@ private:
     std::size_t Run(const Normalise& f);
 
     std::size_t count_;
+    std::uint64_t seed_;
     engine::Random rng_;
     std::vector<SampleBuffer::Step> steps_;
     std::size_t next_ = 0;

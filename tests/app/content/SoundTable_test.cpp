@@ -164,6 +164,11 @@ TEST(SampleBuffer, AClipMadeAStepAtATimeEqualsOneMadeAtOnce) {
     EXPECT_EQ(clip->samples(), atOnce);
     // Asked for whole, the same again.
     EXPECT_EQ(SmallBuffer().ToClip("again")->samples(), atOnce);
+    // Kept as 16-bit only, the floats wanted later are made again from the start (the noise
+    // source too), bit for bit.
+    const auto sixteen = SmallBuffer().ToClip("16-bit");
+    EXPECT_EQ(sixteen->pcm16(), clip->pcm16());
+    EXPECT_EQ(sixteen->samples(), atOnce);
 }
 
 }  // namespace
