@@ -11,6 +11,53 @@
 
 namespace engine {
 
+namespace {
+
+bool Finite(float f) { return std::isfinite(f); }
+
+// translate(I, p) * mat4_cast(q) * scale(I, s) as GLM computes it, to the bit, signs of zero
+// included, without its two 4x4 products (most of whose terms are products with an exact 0
+// or 1). For finite inputs every such sum is its one non-zero term, or a zero that is -0 only
+// when every term is -0; the zero terms' signs are worked out below. A non-finite input
+// (where 0 * inf is NaN) takes GLM's own expression.
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    bool finite = Finite(p.x) && Finite(p.y) && Finite(p.z) && Finite(s.x) && Finite(s.y) && Finite(s.z);
+    for (int j = 0; j < 3 && finite; ++j) finite = Finite(r[j][0]) && Finite(r[j][1]) && Finite(r[j][2]);
+    if (!finite) return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
+    // translate(I, p)[3]: p with -0 made +0 (the sum ends with the +0 of I).
+    const glm::vec3 t = p + glm::vec3(0.f);
+    // T * R: column j of the rotation; a zero entry i is -0 only when the other terms,
+    // 0 * r[j][k] and t[i] * 0, are -0 too.
+    glm::mat3 tr = r;
+    for (int j = 0; j < 3; ++j) {
+        const bool negColumn = std::signbit(r[j][0]) && std::signbit(r[j][1]) && std::signbit(r[j][2]);
+        for (int i = 0; i < 3; ++i)
+            if (tr[j][i] == 0.f) tr[j][i] = negColumn && std::signbit(t[i]) ? -0.f : 0.f;
+    }
+    // (T * R) * S: column j scaled by s[j]; the other terms are tr[k][i] * (0 * s[j]) and
+    // t[i] * (0 * s[j]).
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) {
+        const bool negScale = std::signbit(s[j]);
+        for (int i = 0; i < 3; ++i) {
+            float v = tr[j][i] * s[j];
+            if (v == 0.f) {
+                bool neg = std::signbit(v) && std::signbit(t[i]) != negScale;
+                for (int k = 0; k < 3; ++k)
+                    if (k != j) neg = neg && std::signbit(tr[k][i]) != negScale;
+                v = neg ? -0.f : 0.f;
+            }
+            m[j][i] = v;
+        }
+        m[j][3] = negScale ? -0.f : 0.f;
+    }
+    m[3] = glm::vec4(t, 1.f);
+    return m;
+}
+
+}  // namespace
+
 #ifndef NDEBUG
 namespace {
 // The world pose worked out afresh, for the Debug builds' check of the cache.
@@ -116,8 +163,7 @@ void Transform::Dirty() {
 
 const glm::mat4& Transform::World() const {
     if (!(cached_ & kMatrix)) {
-        const glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(localPosition)) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.f), glm::vec3(localScale));
+        const glm::mat4 m = LocalMatrix(localPosition, localRotation, localScale);
         world_ = parent_ ? parent_->World() * m : m;
         cached_ |= kMatrix;
     }
@@ -191,7 +237,8 @@ glm::quat Transform::FromEuler(const glm::vec3& e) {
 
 namespace {
 float Wrap360(float d) {
-    d = std::fmod(d, 360.f);
+    // fmod gives d itself below 360 (every angle ToEuler makes), so it is only called past it.
+    if (!(std::fabs(d) < 360.f)) d = std::fmod(d, 360.f);
     if (d < 0) d += 360.f;
     if (d >= 360.f - 1e-4f) d = 0.f;
     return d;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,57 @@ TEST(TransformCache, ACopyOfALocalValueIsPlain) {
     EXPECT_EQ(glm::vec3(c.mid.localPosition), glm::vec3(0.f, 1.f, 4.f));
     Chain fresh;
     EXPECT_EQ(c.LeafPose(), fresh.LeafPose());
+}
+
+// The world matrix skips GLM's two 4x4 products, whose terms are mostly products with an
+// exact 0 or 1: it must still be their result to the bit, zero signs included (a -0 turns an
+// atan2 into -pi), over signed zeros, negative and zero scales, axis-aligned rotations with
+// signed-zero parts, and non-finite values.
+TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float h = 0.70710678f;
+    // Every quaternion with parts from this list: identities, half and quarter turns about
+    // the axes and their mixes, with each zero of either sign.
+    const float parts[] = {0.f, -0.f, 1.f, -1.f, h, -h};
+    std::vector<glm::quat> rotations = {engine::Transform::FromEuler({18.f, 0.f, 0.f}),
+                                        engine::Transform::FromEuler({-30.f, 200.f, 10.f}),
+                                        {1e-30f, -1e-30f, 1.f, 0.f}};
+    for (float w : parts)
+        for (float x : parts)
+            for (float y : parts)
+                for (float z : parts) rotations.emplace_back(w, x, y, z);
+    const float coords[] = {-0.f, 1.5f, -2.25f};
+    const float scales[] = {1.f, -0.f, -2.5f};
+    engine::Scene scene;
+    engine::Transform& t = scene.CreateGameObject("t")->transform();
+    auto check = [&](const glm::vec3& p, const glm::quat& q, const glm::vec3& sc) {
+        t.localPosition = p;
+        t.localRotation = q;
+        t.localScale = sc;
+        const glm::mat4 want = glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), sc);
+        const glm::mat4 got = t.localToWorldMatrix();
+        return std::memcmp(&got, &want, sizeof want) == 0;
+    };
+    int differing = 0, checked = 0;
+    for (const glm::quat& q : rotations)
+        for (float px : coords)
+            for (float py : coords)
+                for (float pz : coords)
+                    for (float sx : scales)
+                        for (float sy : scales)
+                            for (float sz : scales) {
+                                ++checked;
+                                if (!check({px, py, pz}, q, {sx, sy, sz})) ++differing;
+                            }
+    EXPECT_EQ(differing, 0) << "of " << checked;
+    // +0 positions and scales of 0 and +1 (the common case) on the hand-picked rotations.
+    for (const glm::quat& q : rotations)
+        for (const glm::vec3& sc : {glm::vec3(1.f), glm::vec3(0.f, 1.f, 0.f)})
+            EXPECT_TRUE(check(glm::vec3(0.f, 0.f, 1.f), q, sc));
+    for (const glm::vec3& p : {glm::vec3(inf, 0.f, 1.f), glm::vec3(0.f, nan, -0.f)})
+        EXPECT_TRUE(check(p, rotations[3], glm::vec3(1.f)));
+    EXPECT_TRUE(check(glm::vec3(1.f), rotations[3], glm::vec3(-inf, 1.f, 0.f)));
+    EXPECT_TRUE(check(glm::vec3(1.f), {nan, 0.f, 0.f, 1.f}, glm::vec3(1.f)));
 }
 
 #ifndef NDEBUG
