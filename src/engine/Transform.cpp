@@ -13,47 +13,25 @@ namespace engine {
 
 namespace {
 
-bool Finite(float f) { return std::isfinite(f); }
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// translate(I, p) * mat4_cast(q) * scale(I, s) as GLM computes it, to the bit, signs of zero
-// included, without its two 4x4 products (most of whose terms are products with an exact 0
-// or 1). For finite inputs every such sum is its one non-zero term, or a zero that is -0 only
-// when every term is -0; the zero terms' signs are worked out below. A non-finite input
-// (where 0 * inf is NaN) takes GLM's own expression.
+// translate(I, p) * mat4_cast(q) * scale(I, s), to the bit. Most transforms below a moving
+// object (a model's parts) are not turned: for the identity rotation (+0 parts) and a finite
+// scale without a negative sign, GLM's products give the scale on the diagonal, +0 elsewhere
+// and p + 0 (-0 made +0) as the translation, which is built here directly; every other pose
+// takes GLM's expression.
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-    const glm::mat3 r = glm::mat3_cast(q);
-    bool finite = Finite(p.x) && Finite(p.y) && Finite(p.z) && Finite(s.x) && Finite(s.y) && Finite(s.z);
-    for (int j = 0; j < 3 && finite; ++j) finite = Finite(r[j][0]) && Finite(r[j][1]) && Finite(r[j][2]);
-    if (!finite) return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
-    // translate(I, p)[3]: p with -0 made +0 (the sum ends with the +0 of I).
-    const glm::vec3 t = p + glm::vec3(0.f);
-    // T * R: column j of the rotation; a zero entry i is -0 only when the other terms,
-    // 0 * r[j][k] and t[i] * 0, are -0 too.
-    glm::mat3 tr = r;
-    for (int j = 0; j < 3; ++j) {
-        const bool negColumn = std::signbit(r[j][0]) && std::signbit(r[j][1]) && std::signbit(r[j][2]);
-        for (int i = 0; i < 3; ++i)
-            if (tr[j][i] == 0.f) tr[j][i] = negColumn && std::signbit(t[i]) ? -0.f : 0.f;
+    static const glm::quat kIdentity(1.f, 0.f, 0.f, 0.f);
+    if (std::memcmp(&q, &kIdentity, sizeof q) == 0 && !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) &&
+        Finite(s) && Finite(p)) {
+        glm::mat4 m(0.f);
+        m[0][0] = s.x;
+        m[1][1] = s.y;
+        m[2][2] = s.z;
+        m[3] = glm::vec4(p + glm::vec3(0.f), 1.f);
+        return m;
     }
-    // (T * R) * S: column j scaled by s[j]; the other terms are tr[k][i] * (0 * s[j]) and
-    // t[i] * (0 * s[j]).
-    glm::mat4 m;
-    for (int j = 0; j < 3; ++j) {
-        const bool negScale = std::signbit(s[j]);
-        for (int i = 0; i < 3; ++i) {
-            float v = tr[j][i] * s[j];
-            if (v == 0.f) {
-                bool neg = std::signbit(v) && std::signbit(t[i]) != negScale;
-                for (int k = 0; k < 3; ++k)
-                    if (k != j) neg = neg && std::signbit(tr[k][i]) != negScale;
-                v = neg ? -0.f : 0.f;
-            }
-            m[j][i] = v;
-        }
-        m[j][3] = negScale ? -0.f : 0.f;
-    }
-    m[3] = glm::vec4(t, 1.f);
-    return m;
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
 }
 
 }  // namespace

@@ -206,55 +206,50 @@ TEST(TransformCache, ACopyOfALocalValueIsPlain) {
     EXPECT_EQ(c.LeafPose(), fresh.LeafPose());
 }
 
-// The world matrix skips GLM's two 4x4 products, whose terms are mostly products with an
-// exact 0 or 1: it must still be their result to the bit, zero signs included (a -0 turns an
-// atan2 into -pi), over signed zeros, negative and zero scales, axis-aligned rotations with
-// signed-zero parts, and non-finite values.
+// Bit for bit, but any NaN for a NaN: which NaN a sum of two keeps is the compiler's choice.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::isnan(b[c][r]) ? !std::isnan(a[c][r]) : std::memcmp(&a[c][r], &b[c][r], sizeof(float)) != 0)
+                return false;
+    return true;
+}
+
+// An unturned transform's matrix is built without GLM's two 4x4 products: it must still be
+// their result to the bit, zero signs included (a -0 turns an atan2 into -pi), over signed
+// zeros in the position, zero and negative scales, the identity's look-alikes with a -0 or
+// a -1 (which take GLM's way), and non-finite values.
 TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const float h = 0.70710678f;
-    // Every quaternion with parts from this list: identities, half and quarter turns about
-    // the axes and their mixes, with each zero of either sign.
-    const float parts[] = {0.f, -0.f, 1.f, -1.f, h, -h};
-    std::vector<glm::quat> rotations = {engine::Transform::FromEuler({18.f, 0.f, 0.f}),
-                                        engine::Transform::FromEuler({-30.f, 200.f, 10.f}),
-                                        {1e-30f, -1e-30f, 1.f, 0.f}};
-    for (float w : parts)
-        for (float x : parts)
-            for (float y : parts)
-                for (float z : parts) rotations.emplace_back(w, x, y, z);
-    const float coords[] = {-0.f, 1.5f, -2.25f};
-    const float scales[] = {1.f, -0.f, -2.5f};
+    std::vector<glm::quat> rotations = {engine::Transform::FromEuler(glm::vec3(0.f)),
+                                        engine::Transform::FromEuler({18.f, 0.f, 0.f}),
+                                        engine::Transform::FromEuler({-30.f, 200.f, 10.f})};
+    for (float w : {1.f, -1.f})
+        for (float x : {0.f, -0.f})
+            for (float y : {0.f, -0.f})
+                for (float z : {0.f, -0.f}) rotations.emplace_back(w, x, y, z);
+    const float coords[] = {0.f, -0.f, -2.25f, inf, nan};
+    const glm::vec3 scales[] = {glm::vec3(1.f),   {2.5f, 0.f, 1.f}, {-0.f, 1.f, 1.f}, {1.f, -2.5f, 1.f},
+                                {1.f, 1.f, -0.f}, {0.f, 0.f, 0.f},  {inf, 1.f, 1.f},  {1.f, 1.f, nan}};
     engine::Scene scene;
     engine::Transform& t = scene.CreateGameObject("t")->transform();
-    auto check = [&](const glm::vec3& p, const glm::quat& q, const glm::vec3& sc) {
-        t.localPosition = p;
-        t.localRotation = q;
-        t.localScale = sc;
-        const glm::mat4 want = glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), sc);
-        const glm::mat4 got = t.localToWorldMatrix();
-        return std::memcmp(&got, &want, sizeof want) == 0;
-    };
     int differing = 0, checked = 0;
     for (const glm::quat& q : rotations)
         for (float px : coords)
             for (float py : coords)
                 for (float pz : coords)
-                    for (float sx : scales)
-                        for (float sy : scales)
-                            for (float sz : scales) {
-                                ++checked;
-                                if (!check({px, py, pz}, q, {sx, sy, sz})) ++differing;
-                            }
+                    for (const glm::vec3& sc : scales) {
+                        const glm::vec3 p(px, py, pz);
+                        t.localPosition = p;
+                        t.localRotation = q;
+                        t.localScale = sc;
+                        const glm::mat4 want =
+                            glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), sc);
+                        const glm::mat4 got = t.localToWorldMatrix();
+                        ++checked;
+                        if (!SameBits(got, want)) ++differing;
+                    }
     EXPECT_EQ(differing, 0) << "of " << checked;
-    // +0 positions and scales of 0 and +1 (the common case) on the hand-picked rotations.
-    for (const glm::quat& q : rotations)
-        for (const glm::vec3& sc : {glm::vec3(1.f), glm::vec3(0.f, 1.f, 0.f)})
-            EXPECT_TRUE(check(glm::vec3(0.f, 0.f, 1.f), q, sc));
-    for (const glm::vec3& p : {glm::vec3(inf, 0.f, 1.f), glm::vec3(0.f, nan, -0.f)})
-        EXPECT_TRUE(check(p, rotations[3], glm::vec3(1.f)));
-    EXPECT_TRUE(check(glm::vec3(1.f), rotations[3], glm::vec3(-inf, 1.f, 0.f)));
-    EXPECT_TRUE(check(glm::vec3(1.f), {nan, 0.f, 0.f, 1.f}, glm::vec3(1.f)));
 }
 
 #ifndef NDEBUG
