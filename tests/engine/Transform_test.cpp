@@ -215,10 +215,10 @@ bool SameBits(const glm::mat4& a, const glm::mat4& b) {
     return true;
 }
 
-// An unturned transform's matrix is built without GLM's two 4x4 products: it must still be
-// their result to the bit, zero signs included (a -0 turns an atan2 into -pi), over signed
-// zeros in the position, zero and negative scales, the identity's look-alikes with a -0 or
-// a -1 (which take GLM's way), and non-finite values.
+// An unturned transform's matrix and one turned about y alone are built without GLM's two
+// 4x4 products: they must still be their result to the bit, zero signs included (a -0 turns
+// an atan2 into -pi), over signed zeros in the position, zero and negative scales, look-alikes
+// with a -0 or a -1 (which take GLM's way), and non-finite values.
 TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<glm::quat> rotations = {engine::Transform::FromEuler(glm::vec3(0.f)),
@@ -228,6 +228,15 @@ TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
         for (float x : {0.f, -0.f})
             for (float y : {0.f, -0.f})
                 for (float z : {0.f, -0.f}) rotations.emplace_back(w, x, y, z);
+    // Turns about y alone (the hero's), a near eighth turn whose r[0][0] may round to 0, a
+    // tiny w, no w at all, and the same with a -0 in x or z.
+    const float wy[][2] = {{0.8f, 0.6f},  {-0.9f, 0.43589f}, {0.6f, -0.8f}, {0.70710678f, 0.70710678f},
+                           {1e-30f, 1.f}, {0.f, 1.f},        {-0.f, -1.f}};
+    for (const auto& [w, y] : wy) {
+        rotations.emplace_back(w, 0.f, y, 0.f);
+        rotations.emplace_back(w, -0.f, y, 0.f);
+        rotations.emplace_back(w, 0.f, y, -0.f);
+    }
     const float coords[] = {0.f, -0.f, -2.25f, inf, nan};
     const glm::vec3 scales[] = {glm::vec3(1.f),   {2.5f, 0.f, 1.f}, {-0.f, 1.f, 1.f}, {1.f, -2.5f, 1.f},
                                 {1.f, 1.f, -0.f}, {0.f, 0.f, 0.f},  {inf, 1.f, 1.f},  {1.f, 1.f, nan}};
