@@ -236,6 +236,15 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 glm::quat Transform::FromEuler(const glm::vec3& e) {
     const glm::vec3 r = glm::radians(e);
+    if (e.x == 0.f && e.z == 0.f && std::isfinite(e.y)) {
+        // About y alone (the hero's turn on a flat road). The x and z turns are the identity
+        // but for the signs of their zero parts, and the products below give (cos, +0, sin,
+        // +0) of the half angle whatever those signs: every other part sums only zeros, among
+        // them a +0.
+        float sine, cosine;
+        math::SinCos(r.y * 0.5f, sine, cosine);
+        if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, sine, 0.f);
+    }
     const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
     const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));

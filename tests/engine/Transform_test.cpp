@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -56,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
                       // z first, then x, then y: roll does not move forward, pitch then yaw do.
                       EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}),
     EulerName);
+
+// A turn about y alone is made without the two quaternion products: the same bits as them,
+// over a sweep of yaws, the quarter turns (where a sine or a cosine is 0) and non-finite
+// yaws, with zero pitches and rolls of either sign, and with a tiny pitch (which takes them).
+TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
+    namespace m = engine::math;
+    auto product = [](const glm::vec3& e) {
+        const glm::vec3 r = glm::radians(e);
+        return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
+    };
+    std::vector<float> yaws = {0.f,
+                               -0.f,
+                               90.f,
+                               -90.f,
+                               180.f,
+                               -180.f,
+                               360.f,
+                               540.f,
+                               1e-30f,
+                               1e30f,
+                               std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+    for (int i = -2000; i <= 2000; ++i) yaws.push_back(static_cast<float>(i) * 0.37f);
+    int differing = 0;
+    for (float y : yaws)
+        for (const glm::vec3& e : {glm::vec3(0.f, y, 0.f), glm::vec3(-0.f, y, 0.f), glm::vec3(0.f, y, -0.f),
+                                   glm::vec3(-0.f, y, -0.f), glm::vec3(1e-30f, y, 0.f)}) {
+            const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
+            for (int k = 0; k < 4; ++k)
+                if (std::isnan(want[k]) ? !std::isnan(got[k]) : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_EQ(differing, 0);
+}
 
 TEST(Transform, EulerRoundTripStaysInRange) {
     const glm::vec3 e = engine::Transform::ToEuler(engine::Transform::FromEuler({-30, 200, 10}));
