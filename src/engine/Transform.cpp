@@ -21,6 +21,11 @@ std::uint32_t Bits(float f) {
     return u;
 }
 
+// GLM's own expression, out of line so that the cases built below stay short.
+[[gnu::noinline]] glm::mat4 GlmLocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
+}
+
 // translate(I, p) * mat4_cast(q) * scale(I, s), to the bit. GLM's two 4x4 products are
 // mostly products with an exact 0 or 1; for the poses a run frame recomputes, an unturned
 // part (the identity rotation) and the hero turned about y alone (x and z of q are +0), the
@@ -33,11 +38,6 @@ std::uint32_t Bits(float f) {
 //    where r's column holds a 1), so every zero is +0, as are the zeros of row 3.
 // An entry that would be 0 otherwise (a zero scale of a turned part), any other rotation and
 // non-finite values take GLM's expression.
-// GLM's own expression, out of line so that the cases built below stay short.
-[[gnu::noinline]] glm::mat4 GlmLocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
-}
-
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
     const bool plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
                        Bits(q.x) == 0 && Bits(q.z) == 0;
