@@ -141,6 +141,7 @@ void Animator::Bind() {
 void Animator::Enter(int stateIndex) {
     stateIndex_ = stateIndex;
     stateData_ = stateIndex >= 0 ? &controller->states[static_cast<std::size_t>(stateIndex)] : nullptr;
+    speedParameter_ = stateIndex >= 0 ? resolved_->speedParameter[static_cast<std::size_t>(stateIndex)] : -1;
 }
 
 void Animator::Play(const std::string& state) {
@@ -160,6 +161,7 @@ void Animator::Rebind() {
     state_.clear();
     stateData_ = nullptr;
     stateIndex_ = -1;
+    speedParameter_ = -1;
     changed_ = true;
     clipEndTested_ = false;
     Wake();
@@ -189,8 +191,26 @@ float Animator::normalizedTime() const {
     return len > 0 ? stateTime_ / len : 0.f;
 }
 
+float Animator::Multiplier() const {
+    float mult = speed;
+    if (speedParameter_ >= 0) mult *= GetFloat(speedParameter_);
+    return mult;
+}
+
 void Animator::Advance(float dt) {
-    if (!controller) return;
+    const AnimatorController* owner = controller.get();
+    if (!owner) return;
+    // Nothing changed and no clip end waits to be seen: no transition can be taken, only the
+    // clock moves (most animators in most frames).
+    const auto* now = stateData_;
+    if (!changed_ && owner == stateOwner_ && !(now && !now->loop && !clipEndTested_ && stateTime_ >= now->clipLength)) {
+        stateTime_ += dt * Multiplier();
+        return;
+    }
+    Transit(dt);
+}
+
+void Animator::Transit(float dt) {
     // state_ only changes through Play and Rebind, which refresh the state with it.
     if (stateOwner_ != controller.get()) {
         changed_ = true;
@@ -243,12 +263,7 @@ void Animator::Advance(float dt) {
         st = stateData_;
         changed_ = false;
     }
-    float mult = speed;
-    if (stateIndex_ >= 0) {
-        const int sp = resolved_->speedParameter[static_cast<std::size_t>(stateIndex_)];
-        if (sp >= 0) mult *= GetFloat(sp);
-    }
-    stateTime_ += dt * mult;
+    stateTime_ += dt * Multiplier();
 }
 
 void Animator::Update() {

@@ -112,11 +112,17 @@ private:
     // Takes the controller's resolved form (again after the controller was replaced).
     void Bind();
     void Enter(int stateIndex);
+    // Advance when a transition may be due: binds a replaced controller, tests the
+    // transitions, then advances. Out of line, so that the plain advance stays small.
+    [[gnu::noinline]] void Transit(float dt);
+    // speed times the state's speed parameter, if it has one.
+    float Multiplier() const;
 
     std::vector<Parameter> params_;  // by parameter id
     std::string state_;
     const AnimatorController::State* stateData_ = nullptr;
     int stateIndex_ = -1;                             // in the controller's states, -1 for a state it does not have
+    int speedParameter_ = -1;                         // the state's speed parameter id, -1 for none
     const AnimatorController* stateOwner_ = nullptr;  // the controller stateData_ points into
     const AnimatorController::Resolved* resolved_ = nullptr;
     float stateTime_ = 0;

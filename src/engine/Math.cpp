@@ -149,6 +149,25 @@ float Cos(float x) {
     return static_cast<float>(SinOfReduced(red));
 }
 
+void SinCos(float x, float& sine, float& cosine) {
+    if (!Finite(x)) {
+        sine = cosine = x - x;
+        return;
+    }
+    // Sin(+-0) is +-0 and Cos(+-0) is 1 (the reduction and the series give those exactly).
+    if (x == 0.f) {
+        sine = x;
+        cosine = 1.f;
+        return;
+    }
+    // Sin and Cos above, with the two series evaluated once for both.
+    const Reduced red = Reduce(std::fabs(x));
+    const double both[2] = {SinPoly(red.r), CosPoly(red.r)};
+    const unsigned qc = (red.q + 1u) & 3u;
+    sine = Odd(both[red.q & 1u] * kQuadrantSign[red.q], x);
+    cosine = static_cast<float>(both[qc & 1u] * kQuadrantSign[qc]);
+}
+
 float Tan(float x) {
     if (!Finite(x)) return x - x;
     const Reduced red = Reduce(std::fabs(x));
@@ -193,7 +212,9 @@ float Acos(float x) {
 
 glm::quat AngleAxis(float angle, const glm::vec3& axis) {
     const float half = angle * 0.5f;
-    return glm::quat(Cos(half), axis * Sin(half));
+    float s, c;
+    SinCos(half, s, c);
+    return glm::quat(c, axis * s);
 }
 
 glm::quat Slerp(const glm::quat& a, const glm::quat& bIn, float t) {

@@ -13,6 +13,8 @@ inline constexpr float kPi = 3.14159265358979323846f;
 
 float Sin(float x);
 float Cos(float x);
+/// Sin(x) and Cos(x), to the bit, from one reduction of x.
+void SinCos(float x, float& sine, float& cosine);
 float Tan(float x);
 /// NaN outside [-1, 1].
 float Asin(float y);

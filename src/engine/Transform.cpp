@@ -11,6 +11,60 @@
 
 namespace engine {
 
+namespace {
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// GLM's own expression, out of line so that the cases built below stay short.
+[[gnu::noinline]] glm::mat4 GlmLocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), s);
+}
+
+// translate(I, p) * mat4_cast(q) * scale(I, s), to the bit. GLM's two 4x4 products are
+// mostly products with an exact 0 or 1; for the poses a run frame recomputes, an unturned
+// part (the identity rotation) and the hero turned about y alone (x and z of q are +0), the
+// result is built directly. With finite values and a scale without a negative sign:
+//  - T's translation is p + 0 (its sums end with the +0 of I: -0 becomes +0);
+//  - each sum of the products has one term that is not a product with 0, r[j][i] s[j], and is
+//    that term where it is not 0;
+//  - a zero entry is -0 only when all the terms of its sum are -0; in the two cases below
+//    each such sum has a +0 term (a 1 of r times the +0 of S in its row, or a +0 of T * R
+//    where r's column holds a 1), so every zero is +0, as are the zeros of row 3.
+// An entry that would be 0 otherwise (a zero scale of a turned part), any other rotation and
+// non-finite values take GLM's expression.
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    const bool plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
+                       Bits(q.x) == 0 && Bits(q.z) == 0;
+    if (plain) {
+        glm::mat4 m(0.f);
+        m[3] = glm::vec4(p + glm::vec3(0.f), 1.f);
+        if (q.w == 1.f && Bits(q.y) == 0) {  // the identity: r is I with +0 off the diagonal
+            m[0][0] = s.x;
+            m[1][1] = s.y;
+            m[2][2] = s.z;
+            return m;
+        }
+        // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1].
+        const glm::mat3 r = glm::mat3_cast(q);
+        m[0][0] = r[0][0] * s.x;
+        m[0][2] = r[0][2] * s.x;
+        m[1][1] = r[1][1] * s.y;
+        m[2][0] = r[2][0] * s.z;
+        m[2][2] = r[2][2] * s.z;
+        const float check = (((m[0][0] * m[0][2]) * m[1][1]) * m[2][0]) * m[2][2];
+        if (check != 0.f && std::isfinite(check)) return m;
+    }
+    return GlmLocalMatrix(p, q, s);
+}
+
+}  // namespace
+
 #ifndef NDEBUG
 namespace {
 // The world pose worked out afresh, for the Debug builds' check of the cache.
@@ -116,8 +170,7 @@ void Transform::Dirty() {
 
 const glm::mat4& Transform::World() const {
     if (!(cached_ & kMatrix)) {
-        const glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(localPosition)) * glm::mat4_cast(localRotation) *
-                            glm::scale(glm::mat4(1.f), glm::vec3(localScale));
+        const glm::mat4 m = LocalMatrix(localPosition, localRotation, localScale);
         world_ = parent_ ? parent_->World() * m : m;
         cached_ |= kMatrix;
     }
@@ -183,6 +236,15 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 glm::quat Transform::FromEuler(const glm::vec3& e) {
     const glm::vec3 r = glm::radians(e);
+    if (e.x == 0.f && e.z == 0.f && std::isfinite(e.y)) {
+        // About y alone (the hero's turn on a flat road). The x and z turns are the identity
+        // but for the signs of their zero parts, and the products below give (cos, +0, sin,
+        // +0) of the half angle whatever those signs: every other part sums only zeros, among
+        // them a +0.
+        float sine, cosine;
+        math::SinCos(r.y * 0.5f, sine, cosine);
+        if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, sine, 0.f);
+    }
     const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
     const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
@@ -191,7 +253,8 @@ glm::quat Transform::FromEuler(const glm::vec3& e) {
 
 namespace {
 float Wrap360(float d) {
-    d = std::fmod(d, 360.f);
+    // fmod gives d itself below 360 (every angle ToEuler makes), so it is only called past it.
+    if (!(std::fabs(d) < 360.f)) d = std::fmod(d, 360.f);
     if (d < 0) d += 360.f;
     if (d >= 360.f - 1e-4f) d = 0.f;
     return d;

@@ -32,6 +32,7 @@ void VertexPath::Rebuild(const BezierPath& bezier, float spacing) {
     distances_.clear();
     anchorDistances_.clear();
     chunks_.clear();
+    hint_ = 0;
     length_ = 0.f;
     closed_ = bezier.IsClosed();
     if (bezier.NumAnchorPoints() == 0) return;
@@ -122,10 +123,20 @@ float VertexPath::MapDistance(float d, EndOfPathInstruction rule) const {
 }
 
 std::size_t VertexPath::Locate(float d, float& frac) const {
-    // First vertex beyond d; the piece ends there.
-    auto it = std::upper_bound(distances_.begin(), distances_.end(), d);
-    std::size_t hi = static_cast<std::size_t>(it - distances_.begin());
-    hi = std::clamp<std::size_t>(hi, 1, distances_.size() - 1);
+    // First vertex beyond d; the piece ends there. The distances never decrease, so when d
+    // lies in the piece of the last query or the next one (a follower moving on a frame at a
+    // time) that is the vertex, the one a search would find.
+    const std::size_t n = distances_.size();
+    const std::size_t h = hint_;
+    std::size_t hi;
+    if (h + 1 < n && distances_[h] <= d && d < distances_[h + 1])
+        hi = h + 1;
+    else if (h + 2 < n && distances_[h + 1] <= d && d < distances_[h + 2])
+        hi = h + 2;
+    else
+        hi = static_cast<std::size_t>(std::upper_bound(distances_.begin(), distances_.end(), d) - distances_.begin());
+    hi = std::clamp<std::size_t>(hi, 1, n - 1);
+    hint_ = hi - 1;
     const std::size_t lo = hi - 1;
     const float span = distances_[hi] - distances_[lo];
     frac = span > 0.f ? std::clamp((d - distances_[lo]) / span, 0.f, 1.f) : 0.f;

@@ -76,6 +76,9 @@ private:
     std::vector<Chunk> chunks_;
     // Index i of the polyline piece [i, i + 1] holding distance d, and the fraction along it.
     std::size_t Locate(float d, float& frac) const;
+    // The piece the last query found, tried first by the next (so a path is queried from
+    // one thread at a time).
+    mutable std::size_t hint_ = 0;
 
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> tangents_;

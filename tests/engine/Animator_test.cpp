@@ -91,6 +91,38 @@ TEST(Animator, ParametersByIdAndByNameAreOneAndRebindResetsThem) {
     EXPECT_EQ(a->currentState(), "Idle");
 }
 
+// The clock of a state runs at the animator's speed times the state's own multiplier, both
+// read as they are in each frame (neither is a change that re-tests transitions); a state
+// without a multiplier runs at the speed alone, also after a controller is replaced.
+TEST(Animator, TheClockFollowsSpeedAndTheStatesMultiplier) {
+    engine::Scene scene;
+    auto* go = scene.CreateGameObject("hero");
+    go->SetActive(false);
+    auto* a = go->AddComponent<engine::Animator>();
+    auto c = Controller();
+    c->states[2].clipLength = 100.f;  // a Jump that does not end here
+    a->controller = c;
+    go->SetActive(true);
+    a->Play("Jump");
+    scene.Step(0.125f);
+    EXPECT_FLOAT_EQ(a->stateTime(), 0.25f);  // the default multiplier 2
+    a->SetFloat("JumpMultiplier", 4.f);
+    scene.Step(0.125f);
+    EXPECT_FLOAT_EQ(a->stateTime(), 0.75f);
+    a->speed = 0.5f;
+    scene.Step(0.125f);
+    EXPECT_FLOAT_EQ(a->stateTime(), 1.f);
+    a->Play("Run");
+    scene.Step(0.125f);
+    EXPECT_FLOAT_EQ(a->stateTime(), 0.0625f);
+    // A controller whose Run has a multiplier, swapped in while running.
+    auto faster = Controller();
+    faster->states[1].speedParameter = "JumpMultiplier";
+    a->controller = faster;
+    scene.Step(0.125f);
+    EXPECT_FLOAT_EQ(a->stateTime(), 0.3125f);
+}
+
 // A state played by a name the controller does not have stays named and takes transitions
 // that leave it by that name.
 TEST(Animator, AStateUnknownToTheControllerIsMatchedByName) {

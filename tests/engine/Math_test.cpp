@@ -69,6 +69,24 @@ TEST(Math, SinCosTanAreWithinOneUlpOverTheGamesAngles) {
     EXPECT_LE(t.ulps, 1.0) << "Tan at " << t.at;
 }
 
+// SinCos shares one reduction between the two: it must give Sin's and Cos's bits, zeros,
+// huge arguments and non-finite values included.
+TEST(Math, SinCosIsSinAndCosToTheBit) {
+    std::vector<float> xs = Angles();
+    for (float x : {0.f, -0.f, 1e-40f, -1e-40f, 0x1p19f, -0x1.fffffep18f, 1e22f, -3e38f, kInf, -kInf, kNaN})
+        xs.push_back(x);
+    int differing = 0;
+    float at = 0.f;
+    for (float x : xs) {
+        float s = 0.f, c = 0.f;
+        m::SinCos(x, s, c);
+        const float ws = m::Sin(x), wc = m::Cos(x);
+        const bool same = std::isnan(ws) ? std::isnan(s) && std::isnan(c) : Bits(s) == Bits(ws) && Bits(c) == Bits(wc);
+        if (!same && differing++ == 0) at = x;
+    }
+    EXPECT_EQ(differing, 0) << "first at " << at;
+}
+
 TEST(Math, SinCosStayWithinOneUlpForHugeArguments) {
     // Past 2^19 the reduction multiplies by the bits of 2/pi; up to the largest float.
     Worst w;

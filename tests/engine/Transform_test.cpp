@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Scene.h"
 
 namespace {
@@ -54,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
                       // z first, then x, then y: roll does not move forward, pitch then yaw do.
                       EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}),
     EulerName);
+
+// A turn about y alone is made without the two quaternion products: the same bits as them,
+// over a sweep of yaws, the quarter turns (where a sine or a cosine is 0) and non-finite
+// yaws, with zero pitches and rolls of either sign, and with a tiny pitch (which takes them).
+TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
+    namespace m = engine::math;
+    auto product = [](const glm::vec3& e) {
+        const glm::vec3 r = glm::radians(e);
+        return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
+    };
+    std::vector<float> yaws = {0.f,
+                               -0.f,
+                               90.f,
+                               -90.f,
+                               180.f,
+                               -180.f,
+                               360.f,
+                               540.f,
+                               1e-30f,
+                               1e30f,
+                               std::numeric_limits<float>::infinity(),
+                               std::numeric_limits<float>::quiet_NaN()};
+    for (int i = -2000; i <= 2000; ++i) yaws.push_back(static_cast<float>(i) * 0.37f);
+    int differing = 0;
+    for (float y : yaws)
+        for (const glm::vec3& e : {glm::vec3(0.f, y, 0.f), glm::vec3(-0.f, y, 0.f), glm::vec3(0.f, y, -0.f),
+                                   glm::vec3(-0.f, y, -0.f), glm::vec3(1e-30f, y, 0.f)}) {
+            const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
+            for (int k = 0; k < 4; ++k)
+                if (std::isnan(want[k]) ? !std::isnan(got[k]) : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
+                    ++differing;
+                    break;
+                }
+        }
+    EXPECT_EQ(differing, 0);
+}
 
 TEST(Transform, EulerRoundTripStaysInRange) {
     const glm::vec3 e = engine::Transform::ToEuler(engine::Transform::FromEuler({-30, 200, 10}));
@@ -202,6 +241,61 @@ TEST(TransformCache, ACopyOfALocalValueIsPlain) {
     EXPECT_EQ(glm::vec3(c.mid.localPosition), glm::vec3(0.f, 1.f, 4.f));
     Chain fresh;
     EXPECT_EQ(c.LeafPose(), fresh.LeafPose());
+}
+
+// Bit for bit, but any NaN for a NaN: which NaN a sum of two keeps is the compiler's choice.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::isnan(b[c][r]) ? !std::isnan(a[c][r]) : std::memcmp(&a[c][r], &b[c][r], sizeof(float)) != 0)
+                return false;
+    return true;
+}
+
+// An unturned transform's matrix and one turned about y alone are built without GLM's two
+// 4x4 products: they must still be their result to the bit, zero signs included (a -0 turns
+// an atan2 into -pi), over signed zeros in the position, zero and negative scales, look-alikes
+// with a -0 or a -1 (which take GLM's way), and non-finite values.
+TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<glm::quat> rotations = {engine::Transform::FromEuler(glm::vec3(0.f)),
+                                        engine::Transform::FromEuler({18.f, 0.f, 0.f}),
+                                        engine::Transform::FromEuler({-30.f, 200.f, 10.f})};
+    for (float w : {1.f, -1.f})
+        for (float x : {0.f, -0.f})
+            for (float y : {0.f, -0.f})
+                for (float z : {0.f, -0.f}) rotations.emplace_back(w, x, y, z);
+    // Turns about y alone (the hero's), a near eighth turn whose r[0][0] may round to 0, a
+    // tiny w, no w at all, and the same with a -0 in x or z.
+    const float wy[][2] = {{0.8f, 0.6f},  {-0.9f, 0.43589f}, {0.6f, -0.8f}, {0.70710678f, 0.70710678f},
+                           {1e-30f, 1.f}, {0.f, 1.f},        {-0.f, -1.f}};
+    for (const auto& [w, y] : wy) {
+        rotations.emplace_back(w, 0.f, y, 0.f);
+        rotations.emplace_back(w, -0.f, y, 0.f);
+        rotations.emplace_back(w, 0.f, y, -0.f);
+    }
+    const float coords[] = {0.f, -0.f, -2.25f, inf, nan};
+    const glm::vec3 scales[] = {glm::vec3(1.f),   {2.5f, 0.f, 1.f}, {-0.f, 1.f, 1.f}, {1.f, -2.5f, 1.f},
+                                {1.f, 1.f, -0.f}, {0.f, 0.f, 0.f},  {inf, 1.f, 1.f},  {1.f, 1.f, nan}};
+    engine::Scene scene;
+    engine::Transform& t = scene.CreateGameObject("t")->transform();
+    int differing = 0, checked = 0;
+    for (const glm::quat& q : rotations)
+        for (float px : coords)
+            for (float py : coords)
+                for (float pz : coords)
+                    for (const glm::vec3& sc : scales) {
+                        const glm::vec3 p(px, py, pz);
+                        t.localPosition = p;
+                        t.localRotation = q;
+                        t.localScale = sc;
+                        const glm::mat4 want =
+                            glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.f), sc);
+                        const glm::mat4 got = t.localToWorldMatrix();
+                        ++checked;
+                        if (!SameBits(got, want)) ++differing;
+                    }
+    EXPECT_EQ(differing, 0) << "of " << checked;
 }
 
 #ifndef NDEBUG

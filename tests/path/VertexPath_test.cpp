@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "PathTestUtil.h"
 #include "engine/Random.h"
@@ -26,6 +28,28 @@ TEST(VertexPath, PassesThroughEveryAnchorAtItsDistance) {
             EXPECT_NEAR(v.GetClosestDistanceAlongPath(b.GetAnchor(k)), d, 1e-3f) << "anchor " << k;
         }
     }
+}
+
+// A query starts from the piece the last one found: whatever came before, it answers what a
+// search from scratch does, bit for bit (a run forward a frame at a time, jumps both ways,
+// vertex distances exactly, the ends and beyond).
+TEST(VertexPath, AnswersDoNotDependOnTheQueriesBefore) {
+    const path::BezierPath b(pathtest::WindingAnchors(), false);
+    const path::VertexPath walked(b), fresh(b);
+    const float len = walked.length();
+    std::vector<float> ds;
+    for (float d = -1.f; d < len + 1.f; d += 0.083f) ds.push_back(d);  // less than a piece a step
+    for (float d : {40.f, 3.f, 77.f, 76.9f, 0.f, len, len + 5.f, len / 2}) ds.push_back(d);
+    for (std::size_t i = 0; i < walked.distances().size(); i += 7) ds.push_back(walked.distances()[i]);
+    int differing = 0;
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+        // The fresh path is sent to an end first, so its search starts far from ds[i].
+        (void)fresh.GetPointAtDistance(i % 2 ? 0.f : len, EndOfPathInstruction::Stop);
+        const auto a = walked.GetPoseAtDistance(ds[i], EndOfPathInstruction::Stop);
+        const auto f = fresh.GetPoseAtDistance(ds[i], EndOfPathInstruction::Stop);
+        if (std::memcmp(&a, &f, sizeof a) != 0) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "of " << ds.size();
 }
 
 TEST(VertexPath, VerticesAreEvenlySpacedAndSmooth) {

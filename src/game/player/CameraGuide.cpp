@@ -17,7 +17,9 @@ namespace game {
 
 namespace {
 float DeltaAngle(float current, float target) {
-    float d = std::fmod(target - current, 360.f);
+    float d = target - current;
+    // fmod leaves a value below 360 as it is (both angles are Euler angles in [0, 360)).
+    if (!(std::fabs(d) < 360.f)) d = std::fmod(d, 360.f);
     if (d > 180.f) d -= 360.f;
     if (d < -180.f) d += 360.f;
     return d;

@@ -2,6 +2,8 @@
 // Sits on the root of every hero model template and names the parts the game drives: the
 // animator, the root it moves and scales, the body mesh the skin dresses, the fury effects
 // and the two clips whose lengths time the jump and the punch recharge. All authored.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/AnimationClip.h"
@@ -29,6 +31,7 @@ public:
     engine::Ref<engine::ParticleSystem> additionalFuryMeshEffect;
     /// The other parts the body mesh is skinned over (head, arms, legs): they wear the body's
     /// material list, so a skin or the fury overlay given to the body shows on the whole hero.
+    /// They are given it in the LateUpdate after it changes (dress the body, not a part).
     std::vector<engine::Ref<engine::MeshRenderer>> skinnedParts;
 
     engine::Animator* HeroAnimator() const { return heroAnimator.Get(); }
@@ -47,6 +50,13 @@ public:
     /// Makes a fury mesh effect forget what it emitted and pick up its start colour again,
     /// as it must before each activation.
     static void ReInitEffect(engine::ParticleSystem* effect);
+
+private:
+    // The body's list as the parts were last given it. Addresses suffice: the parts' own
+    // pointers keep those materials alive, so an equal address is the same material.
+    static constexpr std::size_t kWornSlots = 8;
+    std::array<const engine::Material*, kWornSlots> worn_{};
+    std::size_t wornCount_ = kWornSlots + 1;  // none given yet (or a list too long to keep)
 };
 
 }  // namespace game

@@ -80,8 +80,10 @@ void PathFollower::Update() {
     }
     path::RoadPath* road = pathCreator.Get();
     if (!road) return;
-    transform().SetPosition(road->GetPointAtDistance(distanceTravelled, pathEndRule));
-    transform().SetRotation(DropRoll(road->GetRotationAtDistance(distanceTravelled, pathEndRule), tempRot));
+    // Point and direction from one search of the road; the rotation is GetRotationAtDistance's.
+    const path::VertexPath::Pose pose = road->GetPoseAtDistance(distanceTravelled, pathEndRule);
+    transform().SetPosition(pose.point);
+    transform().SetRotation(DropRoll(engine::Transform::LookRotation(pose.direction, glm::vec3(0, 1, 0)), tempRot));
     if (currentLevel && distanceTravelled > currentLevel->finishDist - 1.f) {
         currentLevel->CountProgress(distanceTravelled);
         Observer::GameWin.Raise();
