@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -65,7 +65,11 @@ struct Reference {
     bool alive() const { return playing || !ps.empty(); }
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 
 std::string Differs(const Particle& a, const Particle& b) {
     const float fa[] = {a.position.x, a.position.y, a.position.z, a.velocity.x, a.velocity.y,
