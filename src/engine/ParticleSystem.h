@@ -22,7 +22,8 @@ public:
 
     /// The live particles in emission order, each read as a Particle. The system keeps every
     /// quantity in an array of its own, so that a frame's step runs over tight lanes, and
-    /// leaves the dead in their slots until they outnumber the living; the walk skips them.
+    /// leaves the dead in their slots until they lead them or outnumber the living; the walk
+    /// skips them.
     class Particles {
     public:
         class Iterator {
