@@ -1,6 +1,7 @@
 #pragma once
 // Particle emitter as engine data: play state plus a small simulation both forms share.
 // A finished system sleeps out of the frame's walk until Play or Emit.
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -18,6 +19,46 @@ public:
         float lifetime;
         float size;
     };
+
+    /// The live particles in emission order, each read as a Particle. The system keeps every
+    /// quantity in an array of its own, so that a frame's step runs over tight lanes, and
+    /// leaves the dead in their slots until they lead them or outnumber the living; the walk
+    /// skips them.
+    class Particles {
+    public:
+        class Iterator {
+        public:
+            using value_type = Particle;
+            using difference_type = std::ptrdiff_t;
+            Iterator() = default;
+            Particle operator*() const { return ps_->ParticleAt(i_); }
+            Iterator& operator++() {
+                i_ = ps_->NextLive(i_ + 1);
+                return *this;
+            }
+            Iterator operator++(int) {
+                Iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const Iterator& o) const { return i_ == o.i_; }
+
+        private:
+            friend class Particles;
+            Iterator(const ParticleSystem* ps, int i) : ps_(ps), i_(i) {}
+            const ParticleSystem* ps_ = nullptr;
+            int i_ = 0;
+        };
+        explicit Particles(const ParticleSystem& ps) : ps_(&ps) {}
+        Iterator begin() const { return {ps_, ps_->NextLive(ps_->first_)}; }
+        Iterator end() const { return {ps_, ps_->count_}; }
+        std::size_t size() const { return static_cast<std::size_t>(ps_->live()); }
+        bool empty() const { return ps_->live() == 0; }
+
+    private:
+        const ParticleSystem* ps_;
+    };
+
     float duration = 1.f;
     bool loop = false;
     bool playOnAwake = false;
@@ -35,21 +76,48 @@ public:
 
     void Play();
     void Stop() { playing_ = false; }
-    void Clear() { particles_.clear(); }
+    void Clear() { first_ = count_ = dead_ = 0; }
     void Emit(int count);
     bool isPlaying() const { return playing_; }
-    bool isAlive() const { return playing_ || !particles_.empty(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    bool isAlive() const { return playing_ || live() > 0; }
+    Particles particles() const { return Particles(*this); }
+    /// Slots in the lanes: made for maxParticles at Awake, Play and the first Emit, so that a
+    /// frame's Emit never allocates.
+    int capacity() const { return capacity_; }
     void Seed(std::uint64_t s) { rng_.Seed(s); }
 
     void Awake() override;
     void Update() override;
 
 private:
+    enum Lane { kPosX, kPosY, kPosZ, kVelX, kVelY, kVelZ, kAge, kLifetime, kSize, kLanes };
+    float* lane(int k) { return lanes_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(capacity_); }
+    const float* lane(int k) const {
+        return lanes_.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(capacity_);
+    }
+    int live() const { return count_ - first_ - dead_; }
+    // Twice the particles: new ones go after the dead, and making room (moving the living to
+    // the front) then moves at most one particle per particle emitted since it last did.
+    static int SlotsFor(int particles) { return particles > 0 ? 2 * particles : 0; }
+    bool Dead(int i) const { return lane(kAge)[i] >= lane(kLifetime)[i]; }
+    int NextLive(int i) const {
+        while (i < count_ && Dead(i)) ++i;
+        return i;
+    }
+    Particle ParticleAt(int i) const;
+    void Reserve(int n);
+    void RemoveDead();
+
     bool playing_ = false;
     float elapsed_ = 0;
     float emitCarry_ = 0;
-    std::vector<Particle> particles_;
+    // kLanes arrays of capacity_ floats one after another. Slots [first_, count_) of each are
+    // in use, dead_ of them by particles that died (age >= lifetime) and were not yet removed.
+    std::vector<float> lanes_;
+    int capacity_ = 0;
+    int first_ = 0;
+    int count_ = 0;
+    int dead_ = 0;
     Random rng_{7};
 };
 
