@@ -28,35 +28,33 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB)
 find_program(SMASHWAY_NODE NAMES node nodejs REQUIRED)
 set(SMASHWAY_NODE_RUN "${SMASHWAY_NODE}" --no-experimental-fetch)
 
-# Code that never runs in a frame (reading and writing JSON, the command line, the profile
-# tools, screenshots, the page's test hooks) is built for size; the frame's code stays at the
-# preset's level. The sources are named here, not in their targets, so the native forms keep
-# their flags; the list is applied once every target exists.
+# Code that never runs in a frame is built for size: reading and writing JSON and files, the
+# profile, services and analytics, the menu's panels, the scene's composition and content at
+# start, the level build, the command line and profile tools, screenshots, the page's test
+# hooks. The frame's code (engine, tweens, paths, the hero, the run's panels, the renderer,
+# the bot, the synth) stays at the preset's level: -Oz there made a run 14 % slower. The
+# sources are named here, not in their targets, so the native forms keep their flags; the
+# lists are applied once every target exists. A folder ending in / stands for every source
+# under it, less those of SMASHWAY_WEB_FRAME_SOURCES.
 set(SMASHWAY_WEB_SIZE_LEVEL -Oz)
-# A folder ending in / stands for every source under it; SMASHWAY_WEB_FRAME_SOURCES are kept
-# out of such a folder.
 set(SMASHWAY_WEB_SIZE_SOURCES
-  src/engine/Json.cpp
-  src/engine/FilePrefsStore.cpp
   src/engine/AtomicFile.cpp
-  src/engine/PrefsStore.cpp
+  src/engine/FilePrefsStore.cpp
+  src/engine/Json.cpp
   src/engine/PrefabRegistry.cpp
-  src/game/levels/LevelsAsset.cpp
+  src/engine/PrefsStore.cpp
+  src/game/core/GameBaseParameters.cpp
   src/game/levels/LevelGenerator.cpp
+  src/game/levels/LevelsAsset.cpp
   src/game/levels/ObjectPlacer.cpp
   src/game/levels/ObjectPlacerWalls.cpp
   src/game/levels/ObstaclePrefabData.cpp
-  src/path/RoadMeshCreator.cpp
-  src/game/core/GameBaseParameters.cpp
   src/game/profile/
   src/game/services/
-  src/game/ui/
-  src/sdk/
+  src/game/ui/meta/
+  src/path/RoadMeshCreator.cpp
   src/render/StbImageWrite.cpp
-  src/render/Window.cpp
-  src/render/Font.cpp
-  src/render/Sprites.cpp
-  src/render/ProceduralTextures.cpp
+  src/sdk/
   src/app/
 )
 set(SMASHWAY_WEB_FRAME_SOURCES
