@@ -29,10 +29,11 @@ find_program(SMASHWAY_NODE NAMES node nodejs REQUIRED)
 set(SMASHWAY_NODE_RUN "${SMASHWAY_NODE}" --no-experimental-fetch)
 
 # Code that never runs in a frame is built for size: reading and writing JSON and files, the
-# profile, services and analytics, the menu's panels, the scene's composition and content at
-# start, the level build, the command line and profile tools, screenshots, the page's test
-# hooks. The frame's code (engine, tweens, paths, the hero, the run's panels, the renderer,
-# the bot, the synth) stays at the preset's level: -Oz there made a run 14 % slower. The
+# profile, services and analytics, the menu's panels, the scene's composition at start, the
+# level build, the command line and profile tools, screenshots, the page's test hooks. The
+# frame's code (engine, tweens, paths, the hero, the run's panels, the renderer, the bot)
+# and the content, whose heroes, meshes and sounds are made when first wanted, stay at the
+# preset's level: -Oz on the run's panels cost 10 % more instructions of play. The
 # sources are named here, not in their targets, so the native forms keep their flags; the
 # lists are applied once every target exists. A folder ending in / stands for every source
 # under it, less those of SMASHWAY_WEB_FRAME_SOURCES.
@@ -61,8 +62,7 @@ set(SMASHWAY_WEB_FRAME_SOURCES
   src/app/bot/Autoplay.cpp
   src/app/bot/JumpBot.cpp
   src/app/bot/RunDriver.cpp
-  src/app/content/SoundMusic.cpp
-  src/app/content/SoundSynth.cpp
+  src/app/content/
   src/app/FramePacer.cpp
   src/app/HeadlessMain.cpp
   src/app/SceneHash.cpp
