@@ -27,3 +27,79 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB)
 # loader to read the .wasm from disk.
 find_program(SMASHWAY_NODE NAMES node nodejs REQUIRED)
 set(SMASHWAY_NODE_RUN "${SMASHWAY_NODE}" --no-experimental-fetch)
+
+# Code that never runs in a frame is built for size: reading and writing JSON and files, the
+# profile, services and analytics, the menu's panels, the scene's composition at start, the
+# level build, the command line and profile tools, screenshots, the page's test hooks. The
+# frame's code (engine, tweens, paths, the hero, the run's panels, the renderer, the bot)
+# and the content, whose heroes, meshes and sounds are made when first wanted, stay at the
+# preset's level: -Oz on the run's panels cost 10 % more instructions of play. The
+# sources are named here, not in their targets, so the native forms keep their flags; the
+# lists are applied once every target exists. A folder ending in / stands for every source
+# under it, less those of SMASHWAY_WEB_FRAME_SOURCES.
+set(SMASHWAY_WEB_SIZE_LEVEL -Oz)
+set(SMASHWAY_WEB_SIZE_SOURCES
+  src/engine/AtomicFile.cpp
+  src/engine/FilePrefsStore.cpp
+  src/engine/Json.cpp
+  src/engine/PrefabRegistry.cpp
+  src/engine/PrefsStore.cpp
+  src/game/core/GameBaseParameters.cpp
+  src/game/levels/LevelGenerator.cpp
+  src/game/levels/LevelsAsset.cpp
+  src/game/levels/ObjectPlacer.cpp
+  src/game/levels/ObjectPlacerWalls.cpp
+  src/game/levels/ObstaclePrefabData.cpp
+  src/game/profile/
+  src/game/services/
+  src/game/ui/meta/
+  src/path/RoadMeshCreator.cpp
+  src/render/StbImageWrite.cpp
+  src/sdk/
+  src/app/
+)
+set(SMASHWAY_WEB_FRAME_SOURCES
+  src/app/bot/Autoplay.cpp
+  src/app/bot/JumpBot.cpp
+  src/app/bot/RunDriver.cpp
+  src/app/content/
+  src/app/FramePacer.cpp
+  src/app/HeadlessMain.cpp
+  src/app/SceneHash.cpp
+  src/app/WindowClient.cpp
+)
+function(smashway_web_listed relative list out)
+  set(found FALSE)
+  foreach(entry IN LISTS ${list})
+    string(LENGTH "${entry}" length)
+    string(SUBSTRING "${relative}" 0 ${length} head)
+    if(relative STREQUAL entry OR (entry MATCHES "/$" AND head STREQUAL entry))
+      set(found TRUE)
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+function(smashway_web_size_sources dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(NOT sources)
+      continue()
+    endif()
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE path)
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" OUTPUT_VARIABLE relative)
+      smashway_web_listed("${relative}" SMASHWAY_WEB_SIZE_SOURCES size)
+      smashway_web_listed("${relative}" SMASHWAY_WEB_FRAME_SOURCES frame)
+      if(size AND NOT frame)
+        set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS ${SMASHWAY_WEB_SIZE_LEVEL})
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    smashway_web_size_sources("${subdir}")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL smashway_web_size_sources "${CMAKE_SOURCE_DIR}")
