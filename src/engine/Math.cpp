@@ -182,6 +182,9 @@ float Atan(float t) {
 
 float Atan2(float y, float x) {
     if (x != x || y != y) return x + y;
+    // A zero y with x on the plus side (a turn about one axis alone) is y itself: the path
+    // below gives atan(0) = 0 and y's sign.
+    if (y == 0.f && !std::signbit(x)) return y;
     const double ay = std::fabs(static_cast<double>(y)), ax = std::fabs(static_cast<double>(x));
     double a;
     if (ay == 0.0 && ax == 0.0)
@@ -197,6 +200,7 @@ float Atan2(float y, float x) {
 float Asin(float y) {
     const double a = std::fabs(static_cast<double>(y));
     if (!(a <= 1.0)) return std::numeric_limits<float>::quiet_NaN();
+    if (a == 0.0) return y;  // atan(0 / 1) = 0, with y's sign
     // 1 - a^2 is exact near 1, where it matters: a^2 of a float fits in a double.
     const double c = std::sqrt(1.0 - a * a);
     return Odd(AtanRatio(a, c), y);
