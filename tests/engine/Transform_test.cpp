@@ -94,6 +94,20 @@ TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST(Transform, EulerYawIsToEulersYToTheBit) {
+    // Pitches either side of gimbal lock (where z folds into y), rolls, a quaternion that
+    // is not unit length and one with signed zero parts.
+    std::vector<glm::quat> qs = {glm::quat(1.f, -0.f, 0.f, -0.f), glm::quat(-0.f, 0.f, -1.f, 0.f),
+                                 glm::quat(3.f, 0.5f, -2.f, 0.25f)};
+    for (float pitch : {0.f, 18.f, 89.9f, 90.f, -90.f, 270.f})
+        for (float yaw : {0.f, -0.f, 37.5f, 180.f, 286.1f})
+            for (float roll : {0.f, 1e-5f, -45.f}) qs.push_back(engine::Transform::FromEuler({pitch, yaw, roll}));
+    for (const glm::quat& q : qs) {
+        const float got = engine::Transform::EulerYaw(q), want = engine::Transform::ToEuler(q).y;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+}
+
 TEST(Transform, EulerRoundTripStaysInRange) {
     const glm::vec3 e = engine::Transform::ToEuler(engine::Transform::FromEuler({-30, 200, 10}));
     ExpectVec(e, {330, 200, 10}, 1e-3f);
