@@ -245,6 +245,12 @@ glm::quat Transform::FromEuler(const glm::vec3& e) {
         math::SinCos(r.y * 0.5f, sine, cosine);
         if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, sine, 0.f);
     }
+    if (e.x == 0.f && e.y == 0.f && std::isfinite(e.z)) {
+        // About z alone (a roll, as of a shaken icon): the same argument gives (cos, +0, +0, sin).
+        float sine, cosine;
+        math::SinCos(r.z * 0.5f, sine, cosine);
+        if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, 0.f, sine);
+    }
     const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
     const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
