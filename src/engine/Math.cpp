@@ -154,8 +154,9 @@ void SinCos(float x, float& sine, float& cosine) {
         sine = cosine = x - x;
         return;
     }
-    // Sin(+-0) is +-0 and Cos(+-0) is 1 (the reduction and the series give those exactly).
-    if (x == 0.f) {
+    // Below 2^-12 the reduction leaves x as it is and the series round to x and 1: x^3/6 is
+    // under half an ulp of x, and x^2/2 under half an ulp below 1 (a camera's drifting roll).
+    if (std::fabs(x) < 0x1p-12f) {
         sine = x;
         cosine = 1.f;
         return;
