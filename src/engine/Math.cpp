@@ -154,8 +154,9 @@ void SinCos(float x, float& sine, float& cosine) {
         sine = cosine = x - x;
         return;
     }
-    // Sin(+-0) is +-0 and Cos(+-0) is 1 (the reduction and the series give those exactly).
-    if (x == 0.f) {
+    // Below 2^-12 the reduction leaves x as it is and the series round to x and 1: x^3/6 is
+    // under half an ulp of x, and x^2/2 under half an ulp below 1 (a camera's drifting roll).
+    if (std::fabs(x) < 0x1p-12f) {
         sine = x;
         cosine = 1.f;
         return;
@@ -182,6 +183,9 @@ float Atan(float t) {
 
 float Atan2(float y, float x) {
     if (x != x || y != y) return x + y;
+    // A zero y with x on the plus side (a turn about one axis alone) is y itself: the path
+    // below gives atan(0) = 0 and y's sign.
+    if (y == 0.f && !std::signbit(x)) return y;
     const double ay = std::fabs(static_cast<double>(y)), ax = std::fabs(static_cast<double>(x));
     double a;
     if (ay == 0.0 && ax == 0.0)
@@ -197,6 +201,7 @@ float Atan2(float y, float x) {
 float Asin(float y) {
     const double a = std::fabs(static_cast<double>(y));
     if (!(a <= 1.0)) return std::numeric_limits<float>::quiet_NaN();
+    if (a == 0.0) return y;  // atan(0 / 1) = 0, with y's sign
     // 1 - a^2 is exact near 1, where it matters: a^2 of a float fits in a double.
     const double c = std::sqrt(1.0 - a * a);
     return Odd(AtanRatio(a, c), y);

@@ -245,6 +245,12 @@ glm::quat Transform::FromEuler(const glm::vec3& e) {
         math::SinCos(r.y * 0.5f, sine, cosine);
         if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, sine, 0.f);
     }
+    if (e.x == 0.f && e.y == 0.f && std::isfinite(e.z)) {
+        // About z alone (a roll, as of a shaken icon): the same argument gives (cos, +0, +0, sin).
+        float sine, cosine;
+        math::SinCos(r.z * 0.5f, sine, cosine);
+        if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, 0.f, sine);
+    }
     const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
     const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
@@ -261,21 +267,29 @@ float Wrap360(float d) {
 }
 }  // namespace
 
+namespace {
+// R = Ry * Rx * Rz; m[col][row] in glm. -R(1,2), the sine of the x turn.
+float PitchSine(const glm::mat3& m) { return std::clamp(-m[2][1], -1.f, 1.f); }
+bool GimbalLocked(float sx) { return !(std::abs(sx) < 0.99999f); }
+// The y angle in degrees; at gimbal lock z is folded into it.
+float Yaw(const glm::mat3& m, float sx) {
+    const float y =
+        GimbalLocked(sx) ? math::Atan2(-m[0][2], m[0][0]) : math::Atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
+    return Wrap360(glm::degrees(y));
+}
+}  // namespace
+
 glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
-    // R = Ry * Rx * Rz; m[col][row] in glm.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
-    const float sx = std::clamp(-m[2][1], -1.f, 1.f);  // -R(1,2)
-    float x = math::Asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = math::Atan2(m[2][0], m[2][2]);  // R(0,2), R(2,2)
-        z = math::Atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
-    } else {
-        // Gimbal lock: fold z into y.
-        y = math::Atan2(-m[0][2], m[0][0]);
-        z = 0.f;
-    }
-    return glm::vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
+    const float sx = PitchSine(m);
+    const float x = math::Asin(sx);
+    const float z = GimbalLocked(sx) ? 0.f : math::Atan2(m[0][1], m[1][1]);  // R(1,0), R(1,1)
+    return glm::vec3(Wrap360(glm::degrees(x)), Yaw(m, sx), Wrap360(glm::degrees(z)));
+}
+
+float Transform::EulerYaw(const glm::quat& qIn) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    return Yaw(m, PitchSine(m));
 }
 
 glm::quat Transform::LookRotation(const glm::vec3& dirIn, const glm::vec3& up) {

@@ -113,6 +113,8 @@ public:
     static glm::quat FromEuler(const glm::vec3& degrees);
     /// Quaternion -> degrees in [0, 360), the inverse of FromEuler.
     static glm::vec3 ToEuler(const glm::quat& q);
+    /// ToEuler(q).y alone, the same bits, for a reader of the heading only.
+    static float EulerYaw(const glm::quat& q);
     /// Rotation whose forward is dir and whose up is as close to up as possible.
     static glm::quat LookRotation(const glm::vec3& dir, const glm::vec3& up = glm::vec3(0, 1, 0));
 

@@ -75,6 +75,18 @@ TEST(Math, SinCosIsSinAndCosToTheBit) {
     std::vector<float> xs = Angles();
     for (float x : {0.f, -0.f, 1e-40f, -1e-40f, 0x1p19f, -0x1.fffffep18f, 1e22f, -3e38f, kInf, -kInf, kNaN})
         xs.push_back(x);
+    // Tiny arguments, answered without the series below 2^-12: the 2^16 floats either side of
+    // that bound, every 16th of the binade below it (where the series' terms are largest) and
+    // a sweep down to the smallest denormal, of both signs.
+    auto both = [&xs](std::uint32_t b) {
+        float x;
+        std::memcpy(&x, &b, sizeof x);
+        xs.insert(xs.end(), {x, -x});
+    };
+    const std::uint32_t bound = Bits(0x1p-12f), binade = Bits(0x1p-13f);
+    for (std::uint32_t b = bound - 65536; b < bound + 65536; ++b) both(b);
+    for (std::uint32_t b = binade; b < bound; b += 16) both(b);
+    for (std::uint32_t b = binade; b > 0; b = b / 1024 * 1023 + b % 1024 * 1023 / 1024) both(b);
     int differing = 0;
     float at = 0.f;
     for (float x : xs) {
@@ -190,6 +202,7 @@ TEST(Math, SpecialValuesFollowTheCLibrary) {
         {"Tan(inf)", m::Tan(kInf), kNaN},
         {"Sin(NaN)", m::Sin(kNaN), kNaN},
         {"Cos(NaN)", m::Cos(kNaN), kNaN},
+        {"Asin(0)", m::Asin(0.f), 0.f},
         {"Asin(-0)", m::Asin(-0.f), -0.f},
         {"Asin(1)", m::Asin(1.f), halfPi},
         {"Asin(-1)", m::Asin(-1.f), -halfPi},
@@ -208,6 +221,11 @@ TEST(Math, SpecialValuesFollowTheCLibrary) {
         {"Atan2(0, -0)", m::Atan2(0.f, -0.f), pi},
         {"Atan2(-0, -0)", m::Atan2(-0.f, -0.f), -pi},
         {"Atan2(-0, 2)", m::Atan2(-0.f, 2.f), -0.f},
+        {"Atan2(0, 1)", m::Atan2(0.f, 1.f), 0.f},
+        {"Atan2(-0, denormal)", m::Atan2(-0.f, 1e-40f), -0.f},
+        {"Atan2(0, inf)", m::Atan2(0.f, kInf), 0.f},
+        {"Atan2(-0, -inf)", m::Atan2(-0.f, -kInf), -pi},
+        {"Atan2(-0, NaN)", m::Atan2(-0.f, kNaN), kNaN},
         {"Atan2(-0, -2)", m::Atan2(-0.f, -2.f), -pi},
         {"Atan2(2, -0)", m::Atan2(2.f, -0.f), halfPi},
         {"Atan2(-2, 0)", m::Atan2(-2.f, 0.f), -halfPi},

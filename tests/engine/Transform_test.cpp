@@ -58,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}),
     EulerName);
 
-// A turn about y alone is made without the two quaternion products: the same bits as them,
-// over a sweep of yaws, the quarter turns (where a sine or a cosine is 0) and non-finite
-// yaws, with zero pitches and rolls of either sign, and with a tiny pitch (which takes them).
-TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
+// A turn about y or z alone is made without the two quaternion products: the same bits as
+// them, over a sweep of angles, the quarter turns (where a sine or a cosine is 0) and
+// non-finite angles, with the other two zero of either sign, and with a tiny one of them
+// (which takes the products).
+TEST(Transform, FromEulerAboutYOrZAloneIsTheProductToTheBit) {
     namespace m = engine::math;
     auto product = [](const glm::vec3& e) {
         const glm::vec3 r = glm::radians(e);
@@ -81,9 +82,11 @@ TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
                                std::numeric_limits<float>::quiet_NaN()};
     for (int i = -2000; i <= 2000; ++i) yaws.push_back(static_cast<float>(i) * 0.37f);
     int differing = 0;
-    for (float y : yaws)
-        for (const glm::vec3& e : {glm::vec3(0.f, y, 0.f), glm::vec3(-0.f, y, 0.f), glm::vec3(0.f, y, -0.f),
-                                   glm::vec3(-0.f, y, -0.f), glm::vec3(1e-30f, y, 0.f)}) {
+    for (float a : yaws)
+        for (const glm::vec3& e :
+             {glm::vec3(0.f, a, 0.f), glm::vec3(-0.f, a, 0.f), glm::vec3(0.f, a, -0.f), glm::vec3(-0.f, a, -0.f),
+              glm::vec3(1e-30f, a, 0.f), glm::vec3(0.f, 0.f, a), glm::vec3(-0.f, 0.f, a), glm::vec3(0.f, -0.f, a),
+              glm::vec3(-0.f, -0.f, a), glm::vec3(0.f, 1e-30f, a)}) {
             const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
             for (int k = 0; k < 4; ++k)
                 if (std::isnan(want[k]) ? !std::isnan(got[k]) : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
@@ -92,6 +95,20 @@ TEST(Transform, FromEulerAboutYAloneIsTheProductToTheBit) {
                 }
         }
     EXPECT_EQ(differing, 0);
+}
+
+TEST(Transform, EulerYawIsToEulersYToTheBit) {
+    // Pitches either side of gimbal lock (where z folds into y), rolls, a quaternion that
+    // is not unit length and one with signed zero parts.
+    std::vector<glm::quat> qs = {glm::quat(1.f, -0.f, 0.f, -0.f), glm::quat(-0.f, 0.f, -1.f, 0.f),
+                                 glm::quat(3.f, 0.5f, -2.f, 0.25f)};
+    for (float pitch : {0.f, 18.f, 89.9f, 90.f, -90.f, 270.f})
+        for (float yaw : {0.f, -0.f, 37.5f, 180.f, 286.1f})
+            for (float roll : {0.f, 1e-5f, -45.f}) qs.push_back(engine::Transform::FromEuler({pitch, yaw, roll}));
+    for (const glm::quat& q : qs) {
+        const float got = engine::Transform::EulerYaw(q), want = engine::Transform::ToEuler(q).y;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
 }
 
 TEST(Transform, EulerRoundTripStaysInRange) {

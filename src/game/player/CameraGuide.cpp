@@ -150,7 +150,7 @@ void CameraGuide::Follow(float dt) {
     engine::Transform* cam = CameraTransform();
     const engine::Transform& anchor = cameraTarget->transform();
     currentAngles = cam->eulerAngles();
-    targetAngles = anchor.eulerAngles();
+    targetAngles.y = engine::Transform::EulerYaw(anchor.rotation());
     const float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, 0.3f, rotationSpeed, dt);
     const glm::vec3 a = anchor.position();
     const float lift = skinContainer ? skinContainer->transform().position().y : 0.f;

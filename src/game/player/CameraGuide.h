@@ -32,7 +32,7 @@ public:
     glm::vec3 inGamePos{0.f};
     glm::quat inGameRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 currentAngles{0.f};
-    glm::vec3 targetAngles{0.f};
+    glm::vec3 targetAngles{0.f};  // the anchor's heading in y, the one angle followed (x and z stay 0)
     glm::vec3 desiredPos{0.f};
     float eulervelocity = 0.f;
     bool InGame = false;
