@@ -126,15 +126,23 @@ void ParticleSystem::RemoveDead() {
 void ParticleSystem::CatchUp() const {
     if (moved_ == steps_) return;
     // A particle is owed the steps since its birth, or since the last catch-up if it is older
-    // (counted back from steps_, which may wrap). Births only grow along the slots, so those
-    // owed the same steps stand together.
+    // (counted back from steps_, which may wrap). Births only grow along the slots, so what
+    // is owed only falls along them: those owed the same stand together, found by halving
+    // (a drawn frame has one run, or two with the newly born).
     const std::uint32_t pending = steps_ - moved_;
     auto owed = [&](int i) { return std::min(steps_ - birth_[static_cast<std::size_t>(i)], pending); };
     int i = first_;
     while (i < count_) {
         const std::uint32_t n = owed(i);
-        int end = i + 1;
-        while (end < count_ && owed(end) == n) ++end;
+        int lo = i + 1, hi = count_;  // the run ends in [lo, hi]
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (owed(mid) == n)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const int end = lo;
         const std::uint32_t from = steps_ - n;
         auto at = [&](int k) { return lanes_.data() + static_cast<std::size_t>(k) * capacity_ + i; };
         float *px = at(kPosX), *py = at(kPosY), *pz = at(kPosZ), *vy = at(kVelY);
