@@ -9,17 +9,22 @@ namespace engine {
 
 namespace {
 
-// One frame of n particles, lane by lane in one pass; returns how many are dead after it.
-// Each particle's arithmetic is what it was as one struct: age, then velocity, then position.
-template <bool kFalls>
-int StepLanes(int n, float dt, float fall, float* __restrict px, float* __restrict py, float* __restrict pz,
-              const float* __restrict vx, float* __restrict vy, const float* __restrict vz, float* __restrict age,
-              const float* __restrict life) {
+// One frame of n particles' ages; returns how many are dead after it.
+int StepAges(int n, float dt, float* __restrict age, const float* __restrict life) {
     int dead = 0;
     for (int i = 0; i < n; ++i) {
         const float a = age[i] + dt;
         age[i] = a;
         dead += a >= life[i] ? 1 : 0;
+    }
+    return dead;
+}
+
+// One frame of n particles' motion: velocity, then position, as one struct did it.
+template <bool kFalls>
+void StepMotion(int n, float dt, float fall, float* __restrict px, float* __restrict py, float* __restrict pz,
+                const float* __restrict vx, float* __restrict vy, const float* __restrict vz) {
+    for (int i = 0; i < n; ++i) {
         float y = vy[i];
         if constexpr (kFalls) {
             y -= fall;
@@ -29,7 +34,6 @@ int StepLanes(int n, float dt, float fall, float* __restrict px, float* __restri
         py[i] += y * dt;
         pz[i] += vz[i] * dt;
     }
-    return dead;
 }
 
 }  // namespace
@@ -53,6 +57,7 @@ void ParticleSystem::Reserve(int n) {
     std::vector<float> grown(static_cast<std::size_t>(kLanes) * static_cast<std::size_t>(n));
     for (int k = 0; k < kLanes; ++k) std::copy_n(lane(k), count_, grown.data() + static_cast<std::size_t>(k) * n);
     lanes_.swap(grown);
+    birth_.resize(static_cast<std::size_t>(n));
     capacity_ = n;
 }
 
@@ -85,11 +90,13 @@ void ParticleSystem::Emit(int count) {
         age[i] = 0.f;
         life[i] = lifetime;
         size[i] = sz;
+        birth_[static_cast<std::size_t>(i)] = steps_;
     }
     count_ += count;
 }
 
 ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
+    CatchUp();
     return Particle{{lane(kPosX)[i], lane(kPosY)[i], lane(kPosZ)[i]},
                     {lane(kVelX)[i], lane(kVelY)[i], lane(kVelZ)[i]},
                     lane(kAge)[i],
@@ -104,13 +111,53 @@ void ParticleSystem::RemoveDead() {
     int w = 0;
     for (int i = first_; i < count_; ++i) {
         if (l[kAge][i] >= l[kLifetime][i]) continue;
-        if (w != i)
+        if (w != i) {
             for (int k = 0; k < kLanes; ++k) l[k][w] = l[k][i];
+            birth_[static_cast<std::size_t>(w)] = birth_[static_cast<std::size_t>(i)];
+        }
         ++w;
     }
     first_ = 0;
     count_ = w;
     dead_ = 0;
+    if (w == 0) moved_ = steps_;
+}
+
+void ParticleSystem::CatchUp() const {
+    if (moved_ == steps_) return;
+    // A particle is owed the steps since its birth, or since the last catch-up if it is older
+    // (counted back from steps_, which may wrap). Births only grow along the slots, so what
+    // is owed only falls along them: those owed the same stand together, found by halving
+    // (a drawn frame has one run, or two with the newly born).
+    const std::uint32_t pending = steps_ - moved_;
+    auto owed = [&](int i) { return std::min(steps_ - birth_[static_cast<std::size_t>(i)], pending); };
+    int i = first_;
+    while (i < count_) {
+        const std::uint32_t n = owed(i);
+        int lo = i + 1, hi = count_;  // the run ends in [lo, hi]
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (owed(mid) == n)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        const int end = lo;
+        const std::uint32_t from = steps_ - n;
+        auto at = [&](int k) { return lanes_.data() + static_cast<std::size_t>(k) * capacity_ + i; };
+        float *px = at(kPosX), *py = at(kPosY), *pz = at(kPosZ), *vy = at(kVelY);
+        const float *vx = at(kVelX), *vz = at(kVelZ);
+        for (std::uint32_t s = from; s != steps_; ++s) {
+            const Step& st = motion_[s % kRing];
+            // v - (+0) is v, bit for bit; -0 is not a no-op (it turns -0 into +0).
+            if (st.fall != 0.f || std::signbit(st.fall))
+                StepMotion<true>(end - i, st.dt, st.fall, px, py, pz, vx, vy, vz);
+            else
+                StepMotion<false>(end - i, st.dt, st.fall, px, py, pz, vx, vy, vz);
+        }
+        i = end;
+    }
+    moved_ = steps_;
 }
 
 void ParticleSystem::Update() {
@@ -126,21 +173,22 @@ void ParticleSystem::Update() {
         if (!loop && elapsed_ >= duration) playing_ = false;
     }
     if (count_ > first_) {
-        // The dead still move with the rest: cheaper than a branch, and nobody reads them.
-        const float fall = gravity * dt;
-        const int f = first_, n = count_ - first_;
-        // v - (+0) is v, bit for bit; -0 is not a no-op (it turns -0 into +0).
-        dead_ = fall != 0.f || std::signbit(fall)
-                    ? StepLanes<true>(n, dt, fall, lane(kPosX) + f, lane(kPosY) + f, lane(kPosZ) + f, lane(kVelX) + f,
-                                      lane(kVelY) + f, lane(kVelZ) + f, lane(kAge) + f, lane(kLifetime) + f)
-                    : StepLanes<false>(n, dt, fall, lane(kPosX) + f, lane(kPosY) + f, lane(kPosZ) + f, lane(kVelX) + f,
-                                       lane(kVelY) + f, lane(kVelZ) + f, lane(kAge) + f, lane(kLifetime) + f);
+        // The dead still age with the rest: cheaper than a branch, and nobody reads them.
+        const int f = first_;
+        dead_ = StepAges(count_ - f, dt, lane(kAge) + f, lane(kLifetime) + f);
+        // The motion waits for a reader; a full ring is applied to make room.
+        if (steps_ - moved_ == kRing) CatchUp();
+        motion_[steps_ % kRing] = Step{dt, gravity * dt};
+        ++steps_;
         // The oldest lead and mostly die first: those in front just leave.
         while (first_ < count_ && Dead(first_)) {
             ++first_;
             --dead_;
         }
-        if (first_ == count_) first_ = count_ = 0;
+        if (first_ == count_) {
+            first_ = count_ = 0;
+            moved_ = steps_;
+        }
         // The rest once the dead outnumber the living, so that a removal moves at most as many
         // particles as died since the last one.
         else if (dead_ > live())

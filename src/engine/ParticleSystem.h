@@ -2,6 +2,7 @@
 // Particle emitter as engine data: play state plus a small simulation both forms share.
 // A finished system sleeps out of the frame's walk until Play or Emit.
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     /// The live particles in emission order, each read as a Particle. The system keeps every
     /// quantity in an array of its own, so that a frame's step runs over tight lanes, and
     /// leaves the dead in their slots until they lead them or outnumber the living; the walk
-    /// skips them.
+    /// skips them. A frame steps only the ages (they decide who lives); the motion is stepped
+    /// when the particles are read, so a form that draws nothing never moves a puff.
     class Particles {
     public:
         class Iterator {
@@ -50,7 +52,10 @@ public:
             int i_ = 0;
         };
         explicit Particles(const ParticleSystem& ps) : ps_(&ps) {}
-        Iterator begin() const { return {ps_, ps_->NextLive(ps_->first_)}; }
+        Iterator begin() const {
+            ps_->CatchUp();
+            return {ps_, ps_->NextLive(ps_->first_)};
+        }
         Iterator end() const { return {ps_, ps_->count_}; }
         std::size_t size() const { return static_cast<std::size_t>(ps_->live()); }
         bool empty() const { return ps_->live() == 0; }
@@ -76,7 +81,10 @@ public:
 
     void Play();
     void Stop() { playing_ = false; }
-    void Clear() { first_ = count_ = dead_ = 0; }
+    void Clear() {
+        first_ = count_ = dead_ = 0;
+        moved_ = steps_;
+    }
     void Emit(int count);
     bool isPlaying() const { return playing_; }
     bool isAlive() const { return playing_ || live() > 0; }
@@ -107,13 +115,27 @@ private:
     Particle ParticleAt(int i) const;
     void Reserve(int n);
     void RemoveDead();
+    // Applies the frames' motion not yet applied, each particle from the frame after its birth.
+    void CatchUp() const;
 
     bool playing_ = false;
     float elapsed_ = 0;
     float emitCarry_ = 0;
     // kLanes arrays of capacity_ floats one after another. Slots [first_, count_) of each are
     // in use, dead_ of them by particles that died (age >= lifetime) and were not yet removed.
-    std::vector<float> lanes_;
+    // Positions and velocities lag behind the ages until CatchUp (mutable for it).
+    mutable std::vector<float> lanes_;
+    // Frame steps recorded since the system was last empty, counted from its creation: a
+    // particle's birth_ is the count at its emission, the step it starts with. Steps
+    // [moved_, steps_) are kept in motion_ (a ring) until applied; a full ring is applied.
+    struct Step {
+        float dt, fall;
+    };
+    static constexpr std::uint32_t kRing = 256;
+    Step motion_[kRing] = {};
+    mutable std::vector<std::uint32_t> birth_;
+    std::uint32_t steps_ = 0;
+    mutable std::uint32_t moved_ = 0;
     int capacity_ = 0;
     int first_ = 0;
     int count_ = 0;

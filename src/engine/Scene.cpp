@@ -296,12 +296,14 @@ void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<
 Scene::TimerId Scene::AddTimer(float seconds, std::function<void()> fn) {
     const TimerId id = nextTimer_++;
     timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn), nullptr});
+    nextDue_ = std::min(nextDue_, timers_.back().due);
     return id;
 }
 
 Scene::TimerId Scene::AddTimer(float seconds, const Object& owner, std::function<void()> fn) {
     const TimerId id = nextTimer_++;
     timers_.push_back(Timer{id, time_.unscaledTime + seconds, std::move(fn), owner.Life()});
+    nextDue_ = std::min(nextDue_, timers_.back().due);
     return id;
 }
 
@@ -311,22 +313,28 @@ void Scene::CancelTimer(TimerId id) {
 }
 
 void Scene::RunTimers() {
-    if (timers_.empty()) return;
+    const double now = time_.unscaledTime + 1e-9;
+    if (!(nextDue_ <= now)) return;
     // The due ones move to dueTimers_ and the rest close up in place, both keeping their
     // room, so a frame with timers waiting allocates nothing.
     dueTimers_.clear();
     std::size_t kept = 0;
+    double next = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         Timer& tm = timers_[i];
         if (!tm.fn) continue;
-        if (tm.due <= time_.unscaledTime + 1e-9)
+        if (tm.due <= now) {
             dueTimers_.push_back(std::move(tm));
-        else if (kept != i)
+            continue;
+        }
+        next = std::min(next, tm.due);
+        if (kept != i)
             timers_[kept++] = std::move(tm);
         else
             ++kept;
     }
     timers_.erase(timers_.begin() + static_cast<std::ptrdiff_t>(kept), timers_.end());
+    nextDue_ = next;
     // Insertion sort: stable like the order they were added in, and without the buffer
     // std::stable_sort asks for (a frame has a handful due at most).
     for (std::size_t i = 1; i < dueTimers_.size(); ++i)

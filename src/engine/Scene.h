@@ -8,6 +8,7 @@
 // Walks over the component list never see removals mid-walk: destroys are queued to the end
 // of the frame, and components added during a walk join the next walk.
 #include <functional>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -178,6 +179,9 @@ private:
     std::list<Running> spareRoutines_;  // records of ended routines, reused by the next starts
     std::vector<Timer> timers_;
     std::vector<Timer> dueTimers_;  // the timers one RunTimers calls, kept for its room
+    // No timer is due before this (a cancelled one may hold it early): most frames have
+    // nothing due and skip the walk.
+    double nextDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::function<void()>> hooks_[3];
     std::map<std::type_index, std::shared_ptr<void>> extensions_;
     Time time_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -165,14 +166,27 @@ const Case kCases[] = {
          }
      },
      [](int) { return kFrame; }},
+    {"long-lived puffs read less often than the steps kept for them",
+     [](ParticleSystem& p) {
+         p.loop = true;
+         p.rateOverTime = 12;
+         p.startLifetime = 9.f;
+         p.gravity = 2.f;
+         p.maxParticles = 80;
+     },
+     700, 0, nullptr, [](int f) { return f % 5 == 0 ? 0.021f : kFrame; }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class ParticleLanes : public ::testing::TestWithParam<Case> {};
+// The motion is stepped when the particles are read: every frame (as a drawn form does),
+// every few frames, and more rarely than the steps a system keeps (the headless forms read
+// none at all).
+class ParticleLanes : public ::testing::TestWithParam<std::tuple<Case, int>> {};
 
 TEST_P(ParticleLanes, ReadAsTheOneStructSimulation) {
-    const Case& c = GetParam();
+    const Case& c = std::get<0>(GetParam());
+    const int readEvery = std::get<1>(GetParam());
     engine::Scene scene;
     engine::GameObject* go = scene.CreateGameObject("emitter");
     auto* ps = go->AddComponent<ParticleSystem>();
@@ -194,6 +208,10 @@ TEST_P(ParticleLanes, ReadAsTheOneStructSimulation) {
         scene.Step(std::abs(dt));
         ref.Update(scene.time().deltaTime, at);
 
+        ASSERT_EQ(ps->particles().size(), ref.ps.size()) << "frame " << f;
+        ASSERT_EQ(ps->isAlive(), ref.alive()) << "frame " << f;
+        most = std::max(most, ref.ps.size());
+        if (f % readEvery != readEvery - 1 && f != c.frames - 1) continue;
         std::size_t i = 0;
         for (const Particle& p : ps->particles()) {
             ASSERT_LT(i, ref.ps.size()) << "frame " << f << ": more particles than the reference";
@@ -202,15 +220,16 @@ TEST_P(ParticleLanes, ReadAsTheOneStructSimulation) {
             ++i;
         }
         ASSERT_EQ(i, ref.ps.size()) << "frame " << f;
-        ASSERT_EQ(ps->particles().size(), ref.ps.size()) << "frame " << f;
-        ASSERT_EQ(ps->isAlive(), ref.alive()) << "frame " << f;
-        most = std::max(most, ref.ps.size());
     }
     EXPECT_GT(most, 10u) << "the case never had a crowd to keep in order";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParticleLanes, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return "case" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleLanes,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 13, 300)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& i) {
+                             return "case" + std::to_string(i.index / 3) + "_read_every_" +
+                                    std::to_string(std::get<1>(i.param));
+                         });
 
 TEST(ParticleSystem, FramesNeverGrowTheLanes) {
     // Authored under an inactive parent, as the game's clouds are: Awake sees the cap.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -254,6 +255,23 @@ TEST(Scene, ATimerWithAnOwnerIsSkippedOnceTheOwnerIsGoneAndDueTimersRunInDueOrde
     scene.Step(0.1f);
     for (int i = 0; i < 10; ++i) scene.Step(0.1f);
     EXPECT_EQ(order, "ab");
+}
+
+TEST(Scene, TimersAddedByADueOneOrWaitingBehindItFireOnTheirFrames) {
+    // Frames with nothing due skip the timers: what is waiting, and what a call adds ahead
+    // of it, must still be found on time.
+    engine::Scene scene;
+    std::vector<std::pair<std::string, int>> fired;
+    int frame = 0;
+    scene.AddTimer(0.3f, [&] { fired.emplace_back("late", frame); });
+    scene.AddTimer(0.1f, [&] {
+        fired.emplace_back("first", frame);
+        scene.AddTimer(0.05f, [&] { fired.emplace_back("added", frame); });
+    });
+    for (frame = 1; frame <= 30; ++frame) scene.Step(1.f / 60.f);
+    // 0.1 s is due at frame 6, 0.05 s after it at frame 9, 0.3 s at frame 18.
+    const std::vector<std::pair<std::string, int>> expected{{"first", 6}, {"added", 9}, {"late", 18}};
+    EXPECT_EQ(fired, expected);
 }
 
 TEST(Scene, PauseAndQuitReachActiveComponents) {
