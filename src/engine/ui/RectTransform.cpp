@@ -68,7 +68,12 @@ Rect RectTransform::parentRect() const {
     return Rect{glm::vec2(0.f), kDefaultCanvas};
 }
 
-Rect RectTransform::rect() const { return Layout(*this).rect; }
+Rect RectTransform::rect() const {
+    // A root canvas is its canvas rectangle: the pass would find just that.
+    if (!parentRectTransform())
+        if (const Canvas* c = gameObject()->canvas()) return c->canvasRect();
+    return Layout(*this).rect;
+}
 
 glm::vec2 RectTransform::worldScale() const { return Layout(*this).scale; }
 
