@@ -231,17 +231,23 @@ void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) 
     icon->anchoredPosition = anchored;
     icon->gameObject()->SetActive(true);
     const engine::Ref<engine::RectTransform> target = type == LootType::Coin ? coinTarget : keyTarget;
-    const glm::vec2 destination = target ? target->worldPivot() : icon->worldPivot();
-    StartCoroutine(MoveCoin(icon, 2.f * TimeToInteractUI(), cancellationToken.Token(), type, destination));
+    // The icon's pivot and parents' scale and the target's pivot from one pass over the
+    // parents they share.
+    glm::vec2 at, parentScale, destination;
+    if (target)
+        engine::RectTransform::WorldPivots(*icon, at, parentScale, *target, destination);
+    else
+        destination = at = icon->worldPivot(parentScale);
+    StartCoroutine(
+        MoveCoin(icon, 2.f * TimeToInteractUI(), cancellationToken.Token(), type, destination, at, parentScale));
 }
 
 engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform> icon, float flightTime,
-                                              engine::CancellationToken token, LootType type, glm::vec2 destination) {
+                                              engine::CancellationToken token, LootType type, glm::vec2 destination,
+                                              glm::vec2 at, glm::vec2 parentScale) {
     if (!icon) co_return;
-    // Nothing else moves an icon in flight: its pivot and its parents' scale are read from
-    // the layout once, here, and kept instead of being read every frame.
-    glm::vec2 parentScale;
-    glm::vec2 at = icon->worldPivot(parentScale);
+    // Nothing else moves an icon in flight: its pivot (at) and its parents' scale are read
+    // from the layout once, at the start, and kept instead of being read every frame.
     const float speed = glm::length(destination - at) / flightTime;
     glm::vec2 rise = at + glm::vec2(0.f, 350.f);
     if (type == LootType::Coin)
