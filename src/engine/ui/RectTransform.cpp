@@ -32,29 +32,39 @@ struct Placed {
     glm::vec2 pivot;        // world pivot, parents' scale applied
     glm::vec2 scale;        // accumulated scale including the element's own
     glm::vec2 parentScale;  // the same without it
+    glm::vec2 local;        // the pivot inside its own rect
 };
+
+// The root (canvas) first; null past 64 levels or for an element with no parents.
+int Chain(const RectTransform& leaf, const RectTransform* (&chain)[64]) {
+    int n = 0;
+    for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
+    return n;
+}
+
+// One step of a pass: the element placed under its parent's placement.
+void Step(const RectTransform& rt, Placed& p, const Canvas* canvas, bool root) {
+    const Rect r = LocalRect(rt, p.rect, canvas);
+    const glm::vec2 local = r.min + r.size() * rt.pivot;
+    p.pivot = root ? local : p.pivot + (local - p.local) * p.scale;
+    const glm::vec3& s = rt.transform().localScale;
+    p.parentScale = p.scale;
+    p.scale = p.scale * glm::vec2(s.x, s.y);
+    p.rect = r;
+    p.local = local;
+}
+
+constexpr Placed kUnplaced{Rect{glm::vec2(0.f), kDefaultCanvas}, glm::vec2(0.f), glm::vec2(1.f), glm::vec2(1.f),
+                           glm::vec2(0.f)};
 
 // One pass from the root down: O(depth) instead of recomputing every parent per level.
 Placed Layout(const RectTransform& leaf) {
     const RectTransform* chain[64];
-    int n = 0;
-    for (const RectTransform* r = &leaf; r && n < 64; r = r->parentRectTransform()) chain[n++] = r;
+    const int n = Chain(leaf, chain);
     const Canvas* canvas = n > 0 ? chain[n - 1]->gameObject()->canvas() : nullptr;
-    Rect rect{glm::vec2(0.f), kDefaultCanvas};
-    glm::vec2 pivot(0.f), scale(1.f), parentScale(1.f);
-    glm::vec2 parentLocal(0.f);  // the parent's pivot inside its own rect
-    for (int i = n - 1; i >= 0; --i) {
-        const RectTransform& rt = *chain[i];
-        const Rect r = LocalRect(rt, rect, canvas);
-        const glm::vec2 local = r.min + r.size() * rt.pivot;
-        pivot = i == n - 1 ? local : pivot + (local - parentLocal) * scale;
-        const glm::vec3& s = rt.transform().localScale;
-        parentScale = scale;
-        scale = scale * glm::vec2(s.x, s.y);
-        rect = r;
-        parentLocal = local;
-    }
-    return Placed{rect, pivot, scale, parentScale};
+    Placed p = kUnplaced;
+    for (int i = n - 1; i >= 0; --i) Step(*chain[i], p, canvas, i == n - 1);
+    return p;
 }
 }  // namespace
 
@@ -68,7 +78,12 @@ Rect RectTransform::parentRect() const {
     return Rect{glm::vec2(0.f), kDefaultCanvas};
 }
 
-Rect RectTransform::rect() const { return Layout(*this).rect; }
+Rect RectTransform::rect() const {
+    // A root canvas is its canvas rectangle: the pass would find just that.
+    if (!parentRectTransform())
+        if (const Canvas* c = gameObject()->canvas()) return c->canvasRect();
+    return Layout(*this).rect;
+}
 
 glm::vec2 RectTransform::worldScale() const { return Layout(*this).scale; }
 
@@ -78,6 +93,27 @@ glm::vec2 RectTransform::worldPivot(glm::vec2& parentScale) const {
     const Placed p = Layout(*this);
     parentScale = p.parentScale;
     return p.pivot;
+}
+
+void RectTransform::WorldPivots(const RectTransform& a, glm::vec2& pivotA, glm::vec2& parentScaleA,
+                                const RectTransform& b, glm::vec2& pivotB) {
+    const RectTransform* ca[64];
+    const RectTransform* cb[64];
+    const int na = Chain(a, ca);
+    const int nb = Chain(b, cb);
+    // The parents both have are placed once; each pass then goes on from there.
+    int shared = 0;
+    while (shared < na && shared < nb && ca[na - 1 - shared] == cb[nb - 1 - shared]) ++shared;
+    const Canvas* canvas = na > 0 ? ca[na - 1]->gameObject()->canvas() : nullptr;
+    const Canvas* canvasB = nb > 0 ? cb[nb - 1]->gameObject()->canvas() : nullptr;
+    Placed p = kUnplaced;
+    for (int i = na - 1; i >= na - shared; --i) Step(*ca[i], p, canvas, i == na - 1);
+    Placed q = shared > 0 ? p : kUnplaced;
+    for (int i = na - 1 - shared; i >= 0; --i) Step(*ca[i], p, canvas, i == na - 1);
+    for (int i = nb - 1 - shared; i >= 0; --i) Step(*cb[i], q, canvasB, i == nb - 1);
+    pivotA = p.pivot;
+    parentScaleA = p.parentScale;
+    pivotB = q.pivot;
 }
 
 void RectTransform::SetWorldPivot(const glm::vec2& target) { MoveWorldPivot(target - worldPivot()); }

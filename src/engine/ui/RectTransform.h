@@ -36,6 +36,10 @@ public:
     glm::vec2 worldPivot() const;
     /// The same, and parentWorldScale() from the same pass over the parents.
     glm::vec2 worldPivot(glm::vec2& parentScale) const;
+    /// worldPivot(parentScaleA) of a and worldPivot() of b, with the parents they share laid
+    /// out once (the same values as the two passes).
+    static void WorldPivots(const RectTransform& a, glm::vec2& pivotA, glm::vec2& parentScaleA, const RectTransform& b,
+                            glm::vec2& pivotB);
     /// Moves the element so its pivot lands on p (canvas units).
     void SetWorldPivot(const glm::vec2& p);
     /// Moves the element by delta canvas units (cheaper than SetWorldPivot when the caller

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 
@@ -69,6 +71,41 @@ TEST_F(UiFixture, CanvasMatchesTheReferenceResolution) {
     EXPECT_FLOAT_EQ(p.y, 0);
     canvas->screenSize = {1080, 1080};  // wider screen: canvas grows in width
     EXPECT_GT(root->rect().size().x, 1080);
+}
+
+// The pair form lays the shared parents out once: each result must be the bits of its own
+// pass, whether the two share the canvas and a branch, one is the other's parent, they are
+// one element, or they share nothing at all.
+TEST_F(UiFixture, PairOfPivotsIsTheTwoPassesToTheBit) {
+    canvas->screenSize = {1170, 2532};
+    canvas->safeAreaInsets = {141, 0, 102, 0};
+    auto* branch = Add("branch", root);
+    branch->Stretch(10, 20, 30, 40);
+    branch->transform().localScale = glm::vec3(0.75f, 1.25f, 1.f);
+    auto* safe = Add("safe", branch);
+    safe->fitSafeArea = true;
+    auto* target = Add("target", safe);
+    target->Place({0.f, 1.f}, {33.3f, -77.7f}, {100, 100});
+    auto* icons = Add("icons", branch);
+    icons->Stretch();
+    icons->transform().localScale = glm::vec3(-0.f, 3.f, 1.f);
+    auto* icon = Add("icon", icons);
+    icon->anchoredPosition = {-123.456f, 789.01f};
+    auto* loose = scene.CreateGameObject("loose")->AddComponent<engine::RectTransform>();
+    loose->anchoredPosition = {5.5f, -6.5f};
+    const std::pair<engine::RectTransform*, engine::RectTransform*> pairs[] = {
+        {icon, target}, {target, icon}, {icon, icons}, {icons, icon}, {icon, icon}, {icon, loose}, {loose, target},
+    };
+    for (auto [a, b] : pairs) {
+        glm::vec2 pivotA, parentScaleA, pivotB;
+        engine::RectTransform::WorldPivots(*a, pivotA, parentScaleA, *b, pivotB);
+        glm::vec2 parentScale;
+        const glm::vec2 alone = a->worldPivot(parentScale);
+        EXPECT_EQ(std::memcmp(&pivotA, &alone, sizeof alone), 0) << a->gameObject()->name;
+        EXPECT_EQ(std::memcmp(&parentScaleA, &parentScale, sizeof parentScale), 0) << a->gameObject()->name;
+        const glm::vec2 aloneB = b->worldPivot();
+        EXPECT_EQ(std::memcmp(&pivotB, &aloneB, sizeof aloneB), 0) << b->gameObject()->name;
+    }
 }
 
 }  // namespace

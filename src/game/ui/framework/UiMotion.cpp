@@ -1,6 +1,7 @@
 #include "game/ui/framework/UiMotion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -134,7 +135,9 @@ void Kill(engine::Component& owner, engine::RoutineId& id) {
 
 namespace game::motion {
 
-glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
+glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) { return VectorSlerp{}(a, b, t); }
+
+glm::vec3 VectorSlerp::operator()(const glm::vec3& a, const glm::vec3& b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     const float la = glm::length(a);
     const float lb = glm::length(b);
@@ -142,10 +145,22 @@ glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
     const glm::vec3 na = a / la;
     const glm::vec3 nb = b / lb;
     const float dot = std::clamp(glm::dot(na, nb), -1.f, 1.f);
-    const float angle = engine::math::Acos(dot);
+    std::uint32_t bits;
+    std::memcpy(&bits, &dot, sizeof bits);
+    if (!kept_ || bits != dotBits_) {
+        angle_ = engine::math::Acos(dot);
+        dotBits_ = bits;
+        kept_ = true;
+        sineKept_ = false;
+    }
+    const float angle = angle_;
     const float length = la + (lb - la) * t;
     if (angle < 1e-4f) return glm::normalize(na + (nb - na) * t) * length;
-    const float s = engine::math::Sin(angle);
+    if (!sineKept_) {
+        sine_ = engine::math::Sin(angle);
+        sineKept_ = true;
+    }
+    const float s = sine_;
     const glm::vec3 dir = (engine::math::Sin((1.f - t) * angle) / s) * na + (engine::math::Sin(t * angle) / s) * nb;
     return dir * length;
 }

@@ -3,6 +3,7 @@
 // that asks for them, on scaled game time, with an optional completion callback. A panel
 // component stays enabled for the whole scene, so its motions are never cut short by a hidden
 // content object; a destroyed target ends its motion quietly.
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -47,6 +48,21 @@ void Kill(engine::Component& owner, engine::RoutineId& id);
 namespace game::motion {
 /// Spherical interpolation of two vectors: direction by angle, length linearly (t clamped).
 glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t);
+
+/// SlerpVector for one motion, frame after frame: it keeps the angle (and its sine) of the
+/// last cosine it met. A pulse or a shake goes between nearly parallel vectors and meets the
+/// same few cosines again and again; the same bits in give the same angle out.
+class VectorSlerp {
+public:
+    glm::vec3 operator()(const glm::vec3& a, const glm::vec3& b, float t);
+
+private:
+    bool kept_ = false;
+    bool sineKept_ = false;
+    std::uint32_t dotBits_ = 0;
+    float angle_ = 0.f;
+    float sine_ = 0.f;
+};
 }  // namespace game::motion
 
 namespace game::motion {

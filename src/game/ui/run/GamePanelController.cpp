@@ -231,17 +231,23 @@ void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) 
     icon->anchoredPosition = anchored;
     icon->gameObject()->SetActive(true);
     const engine::Ref<engine::RectTransform> target = type == LootType::Coin ? coinTarget : keyTarget;
-    const glm::vec2 destination = target ? target->worldPivot() : icon->worldPivot();
-    StartCoroutine(MoveCoin(icon, 2.f * TimeToInteractUI(), cancellationToken.Token(), type, destination));
+    // The icon's pivot and parents' scale and the target's pivot from one pass over the
+    // parents they share.
+    glm::vec2 at, parentScale, destination;
+    if (target)
+        engine::RectTransform::WorldPivots(*icon, at, parentScale, *target, destination);
+    else
+        destination = at = icon->worldPivot(parentScale);
+    StartCoroutine(
+        MoveCoin(icon, 2.f * TimeToInteractUI(), cancellationToken.Token(), type, destination, at, parentScale));
 }
 
 engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform> icon, float flightTime,
-                                              engine::CancellationToken token, LootType type, glm::vec2 destination) {
+                                              engine::CancellationToken token, LootType type, glm::vec2 destination,
+                                              glm::vec2 at, glm::vec2 parentScale) {
     if (!icon) co_return;
-    // Nothing else moves an icon in flight: its pivot and its parents' scale are read from
-    // the layout once, here, and kept instead of being read every frame.
-    glm::vec2 parentScale;
-    glm::vec2 at = icon->worldPivot(parentScale);
+    // Nothing else moves an icon in flight: its pivot (at) and its parents' scale are read
+    // from the layout once, at the start, and kept instead of being read every frame.
     const float speed = glm::length(destination - at) / flightTime;
     glm::vec2 rise = at + glm::vec2(0.f, 350.f);
     if (type == LootType::Coin)
@@ -265,12 +271,13 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
     };
     while (fly(rise)) co_await engine::NextFrame{};
     if (type == LootType::Key && icon && moneyForThisLevel) {
+        motion::VectorSlerp slerp;
         for (int leg = 0; leg < 2; ++leg) {
             const glm::vec3 to = leg == 0 ? motion::CalmPulse(keyScaler, Calm()) : glm::vec3(1.f);
             const double start = clock.time;
             while (icon && !token.IsCancellationRequested() && clock.time - start < 1.0) {
                 const float k = static_cast<float>(clock.time - start);
-                icon->transform().localScale = motion::SlerpVector(moneyForThisLevel->transform().localScale, to, k);
+                icon->transform().localScale = slerp(moneyForThisLevel->transform().localScale, to, k);
                 co_await engine::NextFrame{};
             }
         }
@@ -295,6 +302,7 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
     StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
     const float d = TimeToInteractUI() / 3.f;
     const engine::Time& clock = time();
+    motion::VectorSlerp slerp;
     for (int leg = 0; leg < 2; ++leg) {
         const glm::vec3 to = leg == 0 ? motion::CalmPulse(coinScaler, Calm()) : glm::vec3(1.f);
         const double start = clock.time;
@@ -305,7 +313,7 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
             engine::Transform& t = rt->transform();
             const engine::Text* label = moneyForThisLevel.Get();
             const glm::vec3 from = label ? label->transform().localScale : t.localScale;
-            t.localScale = motion::SlerpVector(from, to, static_cast<float>(clock.time - start) / d);
+            t.localScale = slerp(from, to, static_cast<float>(clock.time - start) / d);
         }
     }
     if (target) target->transform().localScale = glm::vec3(1.f);
@@ -323,6 +331,7 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
     targetShakeRotation.z = rnd.Range(0.f, 15.f);
     motion::CalmShake(targetShakePosition, targetShakeRotation, Calm());
     const engine::Time& clock = time();
+    motion::VectorSlerp slerp;
     for (int leg = 0; leg < 2; ++leg) {
         const double start = clock.time;
         while (rect && !token.IsCancellationRequested() && clock.time - start < d) {
@@ -333,8 +342,7 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
             rt->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
             const glm::vec3 to = leg == 0 ? targetShakeRotation : glm::vec3(0.f);
             engine::Transform& t = rt->transform();
-            t.SetLocalEulerAngles(
-                motion::SlerpVector(t.localEulerAngles(), to, static_cast<float>(clock.time - start) / d));
+            t.SetLocalEulerAngles(slerp(t.localEulerAngles(), to, static_cast<float>(clock.time - start) / d));
         }
     }
     if (rect) rect->anchoredPosition = home;

@@ -97,7 +97,7 @@ public:
 
     engine::Routine DischargeFury();
     engine::Routine MoveCoin(engine::Ref<engine::RectTransform> icon, float flightTime, engine::CancellationToken token,
-                             LootType type, glm::vec2 destination);
+                             LootType type, glm::vec2 destination, glm::vec2 at, glm::vec2 parentScale);
     engine::Routine PingPong(engine::Ref<engine::RectTransform> target, engine::CancellationToken token, LootType type);
     engine::Routine Shake(engine::Ref<engine::RectTransform> rect, engine::CancellationToken token);
     engine::Routine HideObjWithDelay(engine::Ref<engine::GameObject> obj, float duration);
