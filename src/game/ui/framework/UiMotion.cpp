@@ -135,9 +135,17 @@ void Kill(engine::Component& owner, engine::RoutineId& id) {
 
 namespace game::motion {
 
-glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) { return VectorSlerp{}(a, b, t); }
+glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) { return VectorSlerp{}.Arc(a, b, t); }
 
 glm::vec3 VectorSlerp::operator()(const glm::vec3& a, const glm::vec3& b, float t) {
+    // Along one direction the slerp's length is lerped and its direction stays: that is the
+    // lerp itself. A non-finite input fails the test (inf * 0 is NaN) and takes the arc.
+    const glm::vec3 c = glm::cross(a, b);
+    if (c.x == 0.f && c.y == 0.f && c.z == 0.f && glm::dot(a, b) >= 0.f) return a + (b - a) * std::clamp(t, 0.f, 1.f);
+    return Arc(a, b, t);
+}
+
+glm::vec3 VectorSlerp::Arc(const glm::vec3& a, const glm::vec3& b, float t) {
     t = std::clamp(t, 0.f, 1.f);
     const float la = glm::length(a);
     const float lb = glm::length(b);

@@ -49,12 +49,16 @@ namespace game::motion {
 /// Spherical interpolation of two vectors: direction by angle, length linearly (t clamped).
 glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t);
 
-/// SlerpVector for one motion, frame after frame: it keeps the angle (and its sine) of the
-/// last cosine it met. A pulse or a shake goes between nearly parallel vectors and meets the
-/// same few cosines again and again; the same bits in give the same angle out.
+/// A slerp for one motion, frame after frame. Two vectors that point the same way (their
+/// cross product is exactly zero and their dot product not negative: uniform scales, turns
+/// about one axis, a zero vector) have the straight line as their arc: a + (b - a) * t, with
+/// no arc cosine. Others take Arc, which keeps the angle (and its sine) of the last cosine it
+/// met: the same bits in give the same angle out.
 class VectorSlerp {
 public:
     glm::vec3 operator()(const glm::vec3& a, const glm::vec3& b, float t);
+    /// SlerpVector's arc, always.
+    glm::vec3 Arc(const glm::vec3& a, const glm::vec3& b, float t);
 
 private:
     bool kept_ = false;

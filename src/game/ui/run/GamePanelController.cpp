@@ -277,7 +277,7 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
             const double start = clock.time;
             while (icon && !token.IsCancellationRequested() && clock.time - start < 1.0) {
                 const float k = static_cast<float>(clock.time - start);
-                icon->transform().localScale = slerp(moneyForThisLevel->transform().localScale, to, k);
+                icon->transform().localScale = slerp.Arc(moneyForThisLevel->transform().localScale, to, k);
                 co_await engine::NextFrame{};
             }
         }
@@ -313,7 +313,10 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
             engine::Transform& t = rt->transform();
             const engine::Text* label = moneyForThisLevel.Get();
             const glm::vec3 from = label ? label->transform().localScale : t.localScale;
-            t.localScale = slerp(from, to, static_cast<float>(clock.time - start) / d);
+            // The arc even between uniform scales, where the line is the same to the eye: these
+            // bits decide whether the next pickup finds the counter at rest (scale 1) and pulses
+            // and shakes it, and a shake draws from the scene's random sequence.
+            t.localScale = slerp.Arc(from, to, static_cast<float>(clock.time - start) / d);
         }
     }
     if (target) target->transform().localScale = glm::vec3(1.f);
@@ -342,10 +345,26 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
             rt->anchoredPosition = leg == 0 ? p + targetShakePosition * d : p + (home - p) * d;
             const glm::vec3 to = leg == 0 ? targetShakeRotation : glm::vec3(0.f);
             engine::Transform& t = rt->transform();
-            t.SetLocalEulerAngles(slerp(t.localEulerAngles(), to, static_cast<float>(clock.time - start) / d));
+            // The kept angles while the rotation is the one they gave; read back once it is not.
+            ShakeTurn& turn = ShakeTurnOf(t);
+            if (!(glm::quat(t.localRotation) == turn.written)) turn.euler = t.localEulerAngles();
+            turn.euler = slerp(turn.euler, to, static_cast<float>(clock.time - start) / d);
+            t.SetLocalEulerAngles(turn.euler);
+            turn.written = t.localRotation;
         }
     }
     if (rect) rect->anchoredPosition = home;
+}
+
+GamePanelController::ShakeTurn& GamePanelController::ShakeTurnOf(const engine::Transform& t) {
+    ShakeTurn& turn = shakeTurns_[keyTarget && &keyTarget->transform() == &t ? 1 : 0];
+    if (turn.transform != &t) {
+        // First shake of this icon: start from its rotation as it is.
+        turn.transform = &t;
+        turn.written = t.localRotation;
+        turn.euler = t.localEulerAngles();
+    }
+    return turn;
 }
 
 void GamePanelController::ShowTutorial() {

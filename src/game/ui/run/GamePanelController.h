@@ -113,6 +113,17 @@ private:
     engine::RoutineId furyTween_ = 0;
     engine::RoutineId statsTween_ = 0;
     engine::RoutineId hintRoutine_ = 0;
+
+    // The angles a shake last set on a counter's icon (coin, key) and the rotation they gave:
+    // shakes of one icon overlap, and each goes on from the other's angles without reading
+    // them back from the rotation (an Euler round trip that only rounds them).
+    struct ShakeTurn {
+        const engine::Transform* transform = nullptr;
+        glm::quat written{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 euler{0.f};
+    };
+    ShakeTurn shakeTurns_[2];
+    ShakeTurn& ShakeTurnOf(const engine::Transform& t);
 };
 
 }  // namespace game

@@ -167,6 +167,44 @@ TEST_F(GameDisplay, ReduceFlashingStillsTheShakesAndSoftensThePulses) {
     }
 }
 
+// The shake turns the counter's icon about z towards its drawn angle and back, keeping the
+// angle it set; a turn set by someone else in between is where it goes on from.
+TEST_F(GameDisplay, TheShakeTurnsTheCounterOutAndBackFromWhereverItIs) {
+    auto* panel = ctx->scene.Find("GamePanel")->GetComponent<game::GamePanelController>();
+    engine::Transform& icon = panel->coinTarget->transform();
+    for (const bool turnedMidway : {false, true}) {
+        SCOPED_TRACE(turnedMidway ? "turned midway" : "left alone");
+        StartRun();
+        Seconds(1.f);
+        icon.localRotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+        game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
+        float peak = 0.f, last = 0.f;
+        bool returning = false, turned = false;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            const float z = icon.localEulerAngles().z;
+            if (z > 180.f) ADD_FAILURE() << "turned the other way: " << z;
+            if (z > 0.f && z < last) returning = true;
+            if (returning && turnedMidway && !turned) {
+                turned = true;
+                icon.SetLocalEulerAngles({0.f, 0.f, 40.f});
+                Frames(1);
+                const float after = icon.localEulerAngles().z;
+                EXPECT_GT(after, panel->targetShakeRotation.z) << "went on from its own angle, not the turn";
+                EXPECT_LT(after, 40.f);
+            }
+            peak = std::max(peak, z);
+            last = icon.localEulerAngles().z;
+        }
+        ASSERT_GT(panel->targetShakeRotation.z, 0.5f);
+        EXPECT_TRUE(returning);
+        EXPECT_EQ(turned, turnedMidway);
+        EXPECT_LE(peak, turnedMidway ? 40.f : panel->targetShakeRotation.z * (1.f + 1e-5f));
+        EXPECT_LT(last, 0.25f * panel->targetShakeRotation.z) << "back near rest";
+        Seconds(3.f);
+    }
+}
+
 TEST_F(GameDisplay, TapHintShowsForItsDelay) {
     StartRun();
     game::Observer::ShowTutor.Raise();
