@@ -308,4 +308,21 @@ glm::quat Transform::LookRotation(const glm::vec3& dirIn, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+glm::quat Transform::HeadingRotation(const glm::vec3& dir) {
+    const float len = glm::length(dir);
+    if (len < 1e-9f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 f = dir / len;
+    // Straight up or down the yaw is undefined; LookRotation's fallback decides it.
+    if (GimbalLocked(f.y)) {
+        const glm::vec3 e = ToEuler(LookRotation(dir));
+        return FromEuler(glm::vec3(e.x, e.y, 0.f));
+    }
+    float sy, cy, sx, cx;
+    math::SinCos(math::Atan2(f.x, f.z) * 0.5f, sy, cy);
+    const glm::quat yaw(cy, 0.f, sy, 0.f);
+    if (f.y == 0.f) return yaw;
+    math::SinCos(math::Asin(-f.y) * 0.5f, sx, cx);
+    return yaw * glm::quat(cx, sx, 0.f, 0.f);
+}
+
 }  // namespace engine

@@ -117,6 +117,10 @@ public:
     static float EulerYaw(const glm::quat& q);
     /// Rotation whose forward is dir and whose up is as close to up as possible.
     static glm::quat LookRotation(const glm::vec3& dir, const glm::vec3& up = glm::vec3(0, 1, 0));
+    /// FromEuler(pitch, yaw, 0) whose forward is dir: a turn without roll, built from dir's own
+    /// angles (no matrix); the same rotation as dropping the roll of LookRotation(dir), within
+    /// rounding. Identity for a zero dir, LookRotation's for a vertical one.
+    static glm::quat HeadingRotation(const glm::vec3& dir);
 
 private:
     friend class GameObject;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
@@ -143,6 +144,29 @@ TEST(Transform, LookRotationHasNoRollOnFlatDirections) {
     const glm::quat q = engine::Transform::LookRotation({1, 0, 1});
     ExpectVec(q * glm::vec3(0, 1, 0), {0, 1, 0});
     EXPECT_NEAR(engine::Transform::ToEuler(q).y, 45.f, 1e-3f);
+}
+
+TEST(Transform, HeadingRotationFacesTheDirectionWithoutRollAsTheEulerRoundTripDoes) {
+    const auto dropRoll = [](const glm::vec3& d) {
+        const glm::vec3 e = engine::Transform::ToEuler(engine::Transform::LookRotation(d));
+        return engine::Transform::FromEuler({e.x, e.y, 0.f});
+    };
+    // Flat turns all round (both signs of zero among them), uphill and downhill, a long
+    // vector, and near and at straight up or down, where LookRotation's fallback decides.
+    const glm::vec3 dirs[] = {{0, 0, 1},    {0, 0, -1},  {-0.f, 0, -1},  {1, 0, 0},    {-1, 0, 0},
+                              {1, 0, 1},    {-3, 0, -1}, {0.2f, 0, 1},   {0, 0.3f, 1}, {1, -0.4f, -2},
+                              {40, 7, -90}, {0, 1, 0},   {0, -1, 1e-4f}, {1e-3f, 1, 0}};
+    for (const glm::vec3& d : dirs) {
+        const glm::quat q = engine::Transform::HeadingRotation(d);
+        EXPECT_NEAR(glm::length(q), 1.f, 1e-6f) << d.x << " " << d.y << " " << d.z;
+        EXPECT_NEAR(std::fabs(glm::dot(q, dropRoll(d))), 1.f, 1e-6f) << d.x << " " << d.y << " " << d.z;
+        if (std::fabs(d.y) < 0.5f * glm::length(d)) {
+            ExpectVec(q * glm::vec3(0, 0, 1), glm::normalize(d), 1e-5f);
+            EXPECT_NEAR((q * glm::vec3(1, 0, 0)).y, 0.f, 1e-6f) << "no roll";
+        }
+    }
+    const glm::quat none = engine::Transform::HeadingRotation(glm::vec3(0.f));
+    EXPECT_EQ(none, glm::quat(1, 0, 0, 0));
 }
 
 // A root, a node under it and a leaf under that, with poses that do not commute.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/core/DependencyContainer.h"
@@ -149,13 +150,25 @@ void CameraGuide::Follow(float dt) {
     if (!cameraTarget) return;
     engine::Transform* cam = CameraTransform();
     const engine::Transform& anchor = cameraTarget->transform();
-    currentAngles = cam->eulerAngles();
+    if (!followKept_ || !(cam->localRotation == followRot_) || cam->parent()) {
+        currentAngles = cam->eulerAngles();
+        followTilt_ = engine::Transform::FromEuler(glm::vec3(currentAngles.x, 0.f, currentAngles.z));
+    }
     targetAngles.y = engine::Transform::EulerYaw(anchor.rotation());
-    const float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, 0.3f, rotationSpeed, dt);
+    float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, 0.3f, rotationSpeed, dt);
+    // Kept in [0, 360) as a read-back would give it.
+    if (yaw < 0.f) yaw += 360.f;
+    if (yaw >= 360.f) yaw -= 360.f;
+    currentAngles.y = yaw;
+    // Only the yaw moves: its half-angle turn about y before the kept pitch and roll.
+    float sine, cosine;
+    engine::math::SinCos(glm::radians(yaw) * 0.5f, sine, cosine);
     const glm::vec3 a = anchor.position();
     const float lift = skinContainer ? skinContainer->transform().position().y : 0.f;
     desiredPos = glm::vec3(a.x, inGamePos.y + lift, a.z);
-    cam->SetEulerAngles(glm::vec3(currentAngles.x, yaw, currentAngles.z));
+    cam->SetRotation(glm::quat(cosine, 0.f, sine, 0.f) * followTilt_);
+    followRot_ = cam->localRotation;
+    followKept_ = true;
     cam->SetPosition(glm::mix(cam->position(), desiredPos, std::clamp(movingSpeed * dt, 0.f, 1.f)));
 }
 

@@ -81,6 +81,12 @@ private:
     // Backing away after a loss; a new level or pose ends it.
     tween::Tween lossTween_;
     bool menuView_ = false;
+    // The angles Follow turned the camera to (currentAngles) are kept with the rotation that
+    // wrote them, so the next frame reads them back only when something else turned the
+    // camera; followTilt_ is the fixed pitch and roll part of that rotation.
+    glm::quat followRot_{1.f, 0.f, 0.f, 0.f};
+    glm::quat followTilt_{1.f, 0.f, 0.f, 0.f};
+    bool followKept_ = false;
 };
 
 }  // namespace game

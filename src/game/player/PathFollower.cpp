@@ -80,10 +80,10 @@ void PathFollower::Update() {
     }
     path::RoadPath* road = pathCreator.Get();
     if (!road) return;
-    // Point and direction from one search of the road; the rotation is GetRotationAtDistance's.
+    // Point and direction from one search of the road; the hero faces the direction without roll.
     const path::VertexPath::Pose pose = road->GetPoseAtDistance(distanceTravelled, pathEndRule);
     transform().SetPosition(pose.point);
-    transform().SetRotation(DropRoll(engine::Transform::LookRotation(pose.direction, glm::vec3(0, 1, 0)), tempRot));
+    transform().SetRotation(engine::Transform::HeadingRotation(pose.direction));
     if (currentLevel && distanceTravelled > currentLevel->finishDist - 1.f) {
         currentLevel->CountProgress(distanceTravelled);
         Observer::GameWin.Raise();

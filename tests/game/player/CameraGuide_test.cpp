@@ -1,5 +1,7 @@
 #include "game/player/CameraGuide.h"
 
+#include <cmath>
+
 #include "PlayerFixture.h"
 
 namespace player_test {
@@ -77,6 +79,47 @@ TEST_F(CameraGuideTest, LossBacksAwayUpToTwoAndAHalfAndWinStandsAtThePreviewPoin
     EXPECT_NEAR(glm::distance(Cam().position(), preview->transform().position()), 0.f, 1e-4f);
     const glm::vec3 toLook = glm::normalize(look->transform().position() - Cam().position());
     EXPECT_NEAR(glm::dot(Cam().forward(), toLook), 1.f, 1e-4f);
+}
+
+TEST_F(CameraGuideTest, FollowTurnsOnlyTheYawAndTakesUpATurnMadeFromOutside) {
+    guide->cameraTarget = target;
+    guide->rotationSpeed = 180.f;
+    const float dt = 1.f / 60.f;
+    const auto turnOfCamera = [&](float pitch, float yaw, float roll) {
+        return glm::dot(Cam().rotation(), engine::Transform::FromEuler({pitch, yaw, roll}));
+    };
+    // Phases: the road turns right, the camera is turned from outside, the road turns back through 0.
+    struct Phase {
+        float anchorYaw;
+        bool turnFromOutside;
+        glm::vec3 outside;
+        int frames;
+    };
+    const Phase phases[] = {
+        {40.f, true, {18.f, 0.f, 0.f}, 90},
+        {40.f, true, {30.f, 90.f, 0.f}, 20},
+        {340.f, false, {}, 90},
+    };
+    float pitch = 0.f, expectedYaw = 0.f, velocity = 0.f;
+    for (const Phase& ph : phases) {
+        hero->transform().SetEulerAngles({0.f, ph.anchorYaw, 0.f});
+        if (ph.turnFromOutside) {
+            Cam().SetEulerAngles(ph.outside);
+            pitch = ph.outside.x;
+            expectedYaw = ph.outside.y;
+        }
+        for (int i = 0; i < ph.frames; ++i) {
+            guide->Follow(dt);
+            expectedYaw = game::CameraGuide::SmoothDampAngle(expectedYaw, ph.anchorYaw, velocity, 0.3f, 180.f, dt);
+            expectedYaw = std::fmod(expectedYaw + 360.f, 360.f);
+            ASSERT_GE(guide->currentAngles.y, 0.f);
+            ASSERT_LT(guide->currentAngles.y, 360.f);
+        }
+        // The same pose as turning the camera by Euler angles, pitch kept and no roll.
+        EXPECT_NEAR(std::fabs(turnOfCamera(pitch, expectedYaw, 0.f)), 1.f, 1e-6f) << ph.anchorYaw;
+        EXPECT_NEAR(Cam().eulerAngles().x, pitch, 1e-3f);
+    }
+    EXPECT_NEAR(guide->currentAngles.y, 340.f, 0.5f) << "back through 0, not round through 180";
 }
 
 TEST(CameraGuideSmoothing, AngleTurnsTheShorterWayAndSettles) {
