@@ -230,7 +230,7 @@ void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) 
         if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = keySprite;
     icon->anchoredPosition = anchored;
     icon->gameObject()->SetActive(true);
-    const engine::Ref<engine::RectTransform> target = type == LootType::Coin ? coinTarget : keyTarget;
+    const engine::Ref<engine::RectTransform>& target = type == LootType::Coin ? coinTarget : keyTarget;
     // The icon's pivot and parents' scale and the target's pivot from one pass over the
     // parents they share.
     glm::vec2 at, parentScale, destination;
@@ -289,16 +289,21 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
         icon->transform().localScale = glm::vec3(1.f);
         if (auto* img = icon->gameObject()->GetComponent<engine::Image>()) img->sprite = coinSprite;
     }
-    engine::Ref<engine::RectTransform> pulseTarget =
-        type == LootType::Coin ? engine::Ref<engine::RectTransform>(
-                                     moneyForThisLevel ? moneyForThisLevel->gameObject()->rectTransform() : nullptr)
-                               : keyTarget;
-    StartCoroutine(PingPong(pulseTarget, token, type));
+    engine::RectTransform* pulseTarget =
+        type == LootType::Coin ? (moneyForThisLevel ? moneyForThisLevel->gameObject()->rectTransform() : nullptr)
+                               : keyTarget.Get();
+    // PingPong's own opening test, made before its start: a counter mid-pulse (most landings)
+    // makes no routine that would end at once.
+    if (AtRest(pulseTarget)) StartCoroutine(PingPong(pulseTarget, token, type));
+}
+
+bool GamePanelController::AtRest(const engine::RectTransform* target) {
+    return target && target->transform().localScale.x == 1.f;
 }
 
 engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform> target,
                                               engine::CancellationToken token, LootType type) {
-    if (!target || target->transform().localScale.x != 1.f) co_return;
+    if (!AtRest(target.Get())) co_return;
     StartCoroutine(Shake(type == LootType::Coin ? coinTarget : keyTarget, token));
     const float d = TimeToInteractUI() / 3.f;
     const engine::Time& clock = time();

@@ -108,6 +108,8 @@ private:
     void SetDefaultFurySlider();
     void EndTutorial();
     bool Calm() const;
+    // A counter pulses only from rest (scale exactly 1).
+    static bool AtRest(const engine::RectTransform* target);
     void FillTo(float value);
     void Vibrate();
     engine::RoutineId furyTween_ = 0;

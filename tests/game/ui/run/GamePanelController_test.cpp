@@ -167,6 +167,32 @@ TEST_F(GameDisplay, ReduceFlashingStillsTheShakesAndSoftensThePulses) {
     }
 }
 
+// A landing pulses the counter and shakes its icon only when the counter is at rest: one
+// that is mid-pulse (any scale but exactly 1) is left alone, its scale untouched.
+TEST_F(GameDisplay, ALandingPulsesAndShakesTheCounterOnlyFromRest) {
+    StartRun();
+    Seconds(1.f);
+    auto* coinIcon = app::ui::RectOf(Find("GamePanel", "CoinTarget"));
+    auto& label = Find("GamePanel", "MoneyForThisLevel")->transform();
+    for (const float scale : {1.f, 1.05f, 0.999999f}) {
+        SCOPED_TRACE(scale);
+        label.localScale = glm::vec3(scale);
+        const glm::vec2 home = coinIcon->anchoredPosition;
+        game::GamePanelController::ShowMoneyAnimationAction.Raise(glm::vec3(0.f), game::LootType::Coin);
+        float moved = 0.f;
+        bool pulsed = false;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            moved = std::max(moved, glm::length(coinIcon->anchoredPosition - home));
+            pulsed = pulsed || label.localScale != glm::vec3(scale);
+        }
+        EXPECT_EQ(pulsed, scale == 1.f);
+        EXPECT_EQ(moved > 0.5f, scale == 1.f);
+        EXPECT_EQ(label.localScale, glm::vec3(scale));
+        label.localScale = glm::vec3(1.f);
+    }
+}
+
 // The shake turns the counter's icon about z towards its drawn angle and back, keeping the
 // angle it set; a turn set by someone else in between is where it goes on from.
 TEST_F(GameDisplay, TheShakeTurnsTheCounterOutAndBackFromWhereverItIs) {
