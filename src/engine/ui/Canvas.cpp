@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/Scene.h"
@@ -38,31 +40,52 @@ glm::vec4 InsetsInViewport(const glm::vec4& insets, glm::vec2 screen, const Rect
 }
 }  // namespace
 
-float Canvas::scaleFactor() const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.f;
-    const glm::vec4 inputs(referenceResolution, matchWidthOrHeight, static_cast<float>(scaleMode));
-    if (inputs == scaleInputs_ && screenSize == scaleScreen_ && safeAreaInsets == scaleInsets_) return scale_;
+void Canvas::Keep() const {
+    const Settings now{referenceResolution, screenSize, safeAreaInsets, matchWidthOrHeight,
+                       static_cast<int>(scaleMode)};
+    static_assert(sizeof(Settings) == 10 * 4, "no padding: the settings are compared as bytes");
+    // Bits, not values: a -0 is not taken for a +0, and a NaN matches its own bits. Word by
+    // word through copies, which stay in registers, rather than a call.
+    std::uint32_t a[10], b[10];
+    std::memcpy(a, &now, sizeof a);
+    std::memcpy(b, &keptSettings_, sizeof b);
+    std::uint32_t differ = 0;
+    for (int i = 0; i < 10; ++i) differ |= a[i] ^ b[i];
+    if (kept_ && differ == 0) return;
     const Rect vp = viewportRect();
-    // The safe part of the viewport is what holds the reference.
-    const glm::vec4 in = InsetsInViewport(safeAreaInsets, screenSize, vp);
-    const glm::vec2 safe = glm::max(vp.size() - glm::vec2(in.y + in.w, in.x + in.z), vp.size() * 0.5f);
-    if (scaleMode == ScaleMode::Expand) {
-        scale_ = std::min(safe.x / referenceResolution.x, safe.y / referenceResolution.y);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) {
+        scale_ = 1.f;
     } else {
-        const float lw = std::log2(safe.x / referenceResolution.x);
-        const float lh = std::log2(safe.y / referenceResolution.y);
-        scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+        // The safe part of the viewport is what holds the reference.
+        const glm::vec4 in = InsetsInViewport(safeAreaInsets, screenSize, vp);
+        const glm::vec2 safe = glm::max(vp.size() - glm::vec2(in.y + in.w, in.x + in.z), vp.size() * 0.5f);
+        if (scaleMode == ScaleMode::Expand) {
+            scale_ = std::min(safe.x / referenceResolution.x, safe.y / referenceResolution.y);
+        } else {
+            const float lw = std::log2(safe.x / referenceResolution.x);
+            const float lh = std::log2(safe.y / referenceResolution.y);
+            scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+        }
     }
-    scaleInputs_ = inputs;
-    scaleScreen_ = screenSize;
-    scaleInsets_ = safeAreaInsets;
+    rect_ = Rect{glm::vec2(0.f), vp.size() / scale_};
+    insetsInCanvas_ = InsetsInViewport(safeAreaInsets, screenSize, vp) / scale_;
+    keptSettings_ = now;
+    kept_ = true;
+}
+
+float Canvas::scaleFactor() const {
+    Keep();
     return scale_;
 }
 
-Rect Canvas::canvasRect() const { return Rect{glm::vec2(0.f), viewportRect().size() / scaleFactor()}; }
+Rect Canvas::canvasRect() const {
+    Keep();
+    return rect_;
+}
 
 glm::vec4 Canvas::safeAreaInsetsInCanvas() const {
-    return InsetsInViewport(safeAreaInsets, screenSize, viewportRect()) / scaleFactor();
+    Keep();
+    return insetsInCanvas_;
 }
 
 glm::vec2 Canvas::ScreenToCanvas(const glm::vec2& px) const {

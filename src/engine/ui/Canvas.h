@@ -64,11 +64,21 @@ public:
     glm::vec2 ScreenToCanvas(const glm::vec2& screenPx) const;
 
 private:
-    // Layout asks for the scale many times a frame; it only changes with its inputs.
-    mutable glm::vec4 scaleInputs_{-1.f};
-    mutable glm::vec2 scaleScreen_{-1.f};
-    mutable glm::vec4 scaleInsets_{-1.f};
+    // Layout asks for the scale, the rectangle and the safe area many times a frame (every
+    // flying icon's start); they change only with the settings above, compared bit for bit.
+    struct Settings {
+        glm::vec2 referenceResolution;
+        glm::vec2 screenSize;
+        glm::vec4 safeAreaInsets;
+        float matchWidthOrHeight;
+        int scaleMode;
+    };
+    void Keep() const;
+    mutable bool kept_ = false;
+    mutable Settings keptSettings_{};
     mutable float scale_ = 1.f;
+    mutable Rect rect_;
+    mutable glm::vec4 insetsInCanvas_{0.f};
 };
 
 }  // namespace engine

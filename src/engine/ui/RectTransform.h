@@ -47,8 +47,12 @@ public:
     void MoveWorldPivot(const glm::vec2& delta);
     /// The same with the parents' accumulated scale already known (parentWorldScale()).
     void MoveWorldPivot(const glm::vec2& delta, const glm::vec2& parentScale) {
-        anchoredPosition += glm::vec2(parentScale.x != 0 ? delta.x / parentScale.x : 0.f,
-                                      parentScale.y != 0 ? delta.y / parentScale.y : 0.f);
+        // Both axes scaled (the rule): one division of the pair, the same quotients.
+        if (parentScale.x != 0 && parentScale.y != 0)
+            anchoredPosition += delta / parentScale;
+        else
+            anchoredPosition += glm::vec2(parentScale.x != 0 ? delta.x / parentScale.x : 0.f,
+                                          parentScale.y != 0 ? delta.y / parentScale.y : 0.f);
     }
     /// Accumulated scale of the parents (1 at the root).
     glm::vec2 parentWorldScale() const;

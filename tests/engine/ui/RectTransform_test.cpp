@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -62,6 +63,25 @@ TEST_F(UiFixture, ScaleShrinksAboutThePivotAndMovesChildren) {
     EXPECT_NEAR(child->worldPivot().y, 100, 1e-3);
 }
 
+// A move in canvas units is divided by the parents' scale on each axis; an axis squashed to
+// zero (either sign) stays where it is instead of going to infinity.
+TEST_F(UiFixture, MovingThePivotUndoesTheParentsScaleAxisByAxis) {
+    auto* child = Add("child", root);
+    const glm::vec2 delta(3.f, -7.f);
+    const struct {
+        glm::vec2 scale, moved;
+    } cases[] = {
+        {{0.5f, 4.f}, {6.f, -1.75f}}, {{-2.f, 1.f}, {-1.5f, -7.f}}, {{0.f, 2.f}, {0.f, -3.5f}},
+        {{-0.f, 2.f}, {0.f, -3.5f}},  {{2.f, 0.f}, {1.5f, 0.f}},    {{0.f, 0.f}, {0.f, 0.f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale.x << ", " << c.scale.y);
+        child->anchoredPosition = glm::vec2(10.f, 20.f);
+        child->MoveWorldPivot(delta, c.scale);
+        EXPECT_EQ(child->anchoredPosition, glm::vec2(10.f, 20.f) + c.moved);
+    }
+}
+
 TEST_F(UiFixture, CanvasMatchesTheReferenceResolution) {
     canvas->screenSize = {540, 960};
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
@@ -71,6 +91,57 @@ TEST_F(UiFixture, CanvasMatchesTheReferenceResolution) {
     EXPECT_FLOAT_EQ(p.y, 0);
     canvas->screenSize = {1080, 1080};  // wider screen: canvas grows in width
     EXPECT_GT(root->rect().size().x, 1080);
+}
+
+// A canvas keeps its scale, rectangle and safe area until a setting changes: after each
+// change below, one canvas that has seen them all gives a fresh canvas's bits.
+TEST_F(UiFixture, KeptCanvasLayoutIsAFreshCanvasToTheBit) {
+    struct Settings {
+        glm::vec2 screen;
+        glm::vec4 insets;
+        engine::Canvas::ScaleMode mode;
+        float match;
+        glm::vec2 reference;
+    };
+    using Mode = engine::Canvas::ScaleMode;
+    const Settings steps[] = {
+        {{1080, 1920}, {0, 0, 0, 0}, Mode::Expand, 0.5f, {1080, 1920}},
+        {{1170, 2532}, {0, 0, 0, 0}, Mode::Expand, 0.5f, {1080, 1920}},                // screen
+        {{1170, 2532}, {141, 0, 102, 0}, Mode::Expand, 0.5f, {1080, 1920}},            // insets
+        {{1170, 2532}, {141, 0, 102, -0.f}, Mode::Expand, 0.5f, {1080, 1920}},         // a -0 inset
+        {{2400, 1080}, {0, 80, 0, 80}, Mode::Expand, 0.5f, {1080, 1920}},              // wide: pillarboxed
+        {{2400, 1080}, {0, 80, 0, 80}, Mode::MatchWidthOrHeight, 0.5f, {1080, 1920}},  // mode
+        {{2400, 1080}, {0, 80, 0, 80}, Mode::MatchWidthOrHeight, 1.f, {1080, 1920}},   // match
+        {{2400, 1080}, {0, 80, 0, 80}, Mode::MatchWidthOrHeight, 1.f, {720, 1280}},    // reference
+        {{2400, 1080}, {0, 80, 0, 80}, Mode::MatchWidthOrHeight, 1.f, {0, 1280}},      // no reference
+        {{1170, 2532}, {141, 0, 102, 0}, Mode::Expand, 0.5f, {1080, 1920}},            // back to an earlier one
+    };
+    auto apply = [](engine::Canvas& c, const Settings& s) {
+        c.screenSize = s.screen;
+        c.safeAreaInsets = s.insets;
+        c.scaleMode = s.mode;
+        c.matchWidthOrHeight = s.match;
+        c.referenceResolution = s.reference;
+    };
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> b(sizeof v);
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    };
+    int step = 0;
+    for (const Settings& s : steps) {
+        SCOPED_TRACE(step++);
+        apply(*canvas, s);
+        engine::Canvas* fresh = scene.CreateGameObject("fresh")->AddComponent<engine::Canvas>();
+        apply(*fresh, s);
+        // The kept one is asked twice: the second answer is the kept one.
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(bits(canvas->scaleFactor()), bits(fresh->scaleFactor()));
+            EXPECT_EQ(bits(canvas->canvasRect()), bits(fresh->canvasRect()));
+            EXPECT_EQ(bits(canvas->safeAreaInsetsInCanvas()), bits(fresh->safeAreaInsetsInCanvas()));
+        }
+    }
+    EXPECT_NE(bits(canvas->safeAreaInsetsInCanvas()), bits(glm::vec4(0.f))) << "the last step has insets";
 }
 
 // The pair form lays the shared parents out once: each result must be the bits of its own
