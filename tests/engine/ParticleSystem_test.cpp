@@ -175,6 +175,16 @@ const Case kCases[] = {
          p.maxParticles = 80;
      },
      700, 0, nullptr, [](int f) { return f % 5 == 0 ? 0.021f : kFrame; }},
+    {"a short-lived stream filling the steps kept, read just after",
+     [](ParticleSystem& p) {
+         // Never empty from its first puff (frame 1), so the kept steps fill up at the last
+         // frame while every puff is younger than them: the oldest still owe their first steps.
+         p.loop = true;
+         p.rateOverTime = 45;
+         p.startLifetime = 0.5f;
+         p.gravity = -2.f;
+     },
+     258, 0, nullptr, [](int f) { return f % 3 == 0 ? 0.013f : kFrame; }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
