@@ -63,6 +63,7 @@ void ParticleSystem::Reserve(int n) {
     cohortLast_.resize(slots);
     cohortEnd_.resize(slots);
     cohortBirth_.resize(slots);
+    cohortSource_.resize(slots);
     capacity_ = n;
 }
 
@@ -91,49 +92,68 @@ void ParticleSystem::Emit(int count) {
     Reserve(SlotsFor(maxParticles));
     if (count_ + count > capacity_) RemoveDead();
     const glm::vec3 origin = transform().position();
-    // Read once: the stores below may alias any float of the system's.
-    const float speed = startSpeed, lifeScale = startLifetime, sizeScale = startSize;
-    const glm::vec3 inherited = inheritedVelocity;
+    const auto k = static_cast<std::size_t>(cohorts_++);
+    cohortSource_[k] = Source{rng_, inheritedVelocity, startSpeed, startSize};
+    const float lifeScale = startLifetime;  // read once: the stores below may alias it
     float *px = lane(kPosX), *py = lane(kPosY), *pz = lane(kPosZ);
-    float *vx = lane(kVelX), *vy = lane(kVelY), *vz = lane(kVelZ);
-    float *age = lane(kAge), *life = lane(kLifetime), *size = lane(kSize);
+    float *age = lane(kAge), *life = lane(kLifetime);
     // The longest lifetime of the new particles; a NaN one (never dying) sticks.
     float longest = -INFINITY;
     const int begin = count_, end = count_ + count;
     for (int i = begin; i < end; ++i) {
-        // One draw per statement, in this order: the order of a call's arguments differs
-        // between compilers, and every cloud's look depends on the sequence.
-        const float dx = rng_.Range(-1.f, 1.f);
-        const float dy = rng_.Range(0.2f, 1.f);
-        const float dz = rng_.Range(-1.f, 1.f);
-        const glm::vec3 dir = glm::normalize(glm::vec3(dx, dy, dz));
-        const glm::vec3 v = dir * speed * rng_.Range(0.6f, 1.f) + inherited;
+        // Each particle takes six draws in this order: its direction's three, its speed's,
+        // its lifetime's and its size's (Draw takes the others when they are read).
+        rng_.Skip(4);
         const float lifetime = lifeScale * rng_.Range(0.7f, 1.f);
-        const float sz = sizeScale * rng_.Range(0.7f, 1.2f);
+        rng_.Skip(1);
         px[i] = origin.x;
         py[i] = origin.y;
         pz[i] = origin.z;
-        vx[i] = v.x;
-        vy[i] = v.y;
-        vz[i] = v.z;
         age[i] = 0.f;
         life[i] = lifetime;
-        size[i] = sz;
         if (!(lifetime <= longest) && !std::isnan(longest)) longest = lifetime;
     }
     count_ = end;
-    // Emitted again at the same step (a Play and the frame's stream): the same cohort.
-    const auto last = static_cast<std::size_t>(cohorts_ - 1);
-    if (cohorts_ > firstCohort_ && cohortBirth_[last] == steps_) {
-        cohortEnd_[last] = end;
-        if (!(longest <= cohortLast_[last]) && !std::isnan(cohortLast_[last])) cohortLast_[last] = longest;
-        return;
-    }
-    const auto k = static_cast<std::size_t>(cohorts_++);
     cohortAge_[k] = 0.f;
     cohortLast_[k] = longest;
     cohortEnd_[k] = end;
     cohortBirth_[k] = steps_;
+}
+
+void ParticleSystem::Draw(std::size_t c, int begin, int end) const {
+    Source& src = cohortSource_[c];
+    Random rng = src.draws;
+    const float speed = src.speed, sizeScale = src.size;
+    const glm::vec3 inherited = src.inherited;
+    auto at = [&](int q) { return lanes_.data() + static_cast<std::size_t>(q) * capacity_; };
+    float *vx = at(kVelX), *vy = at(kVelY), *vz = at(kVelZ), *size = at(kSize);
+    for (int i = begin; i < end; ++i) {
+        // One draw per statement, in Emit's order: the order of a call's arguments differs
+        // between compilers, and every cloud's look depends on the sequence.
+        const float dx = rng.Range(-1.f, 1.f);
+        const float dy = rng.Range(0.2f, 1.f);
+        const float dz = rng.Range(-1.f, 1.f);
+        const glm::vec3 dir = glm::normalize(glm::vec3(dx, dy, dz));
+        const glm::vec3 v = dir * speed * rng.Range(0.6f, 1.f) + inherited;
+        rng.Skip(1);  // the lifetime, drawn at the emission
+        const float sz = sizeScale * rng.Range(0.7f, 1.2f);
+        vx[i] = v.x;
+        vy[i] = v.y;
+        vz[i] = v.z;
+        size[i] = sz;
+    }
+}
+
+void ParticleSystem::DrawAll() const {
+    if (firstUndrawn_ >= cohorts_) return;
+    const int from = std::max(firstUndrawn_, firstCohort_);
+    int b = from == firstCohort_ ? first_ : cohortEnd_[static_cast<std::size_t>(from - 1)];
+    for (int c = from; c < cohorts_; ++c) {
+        const auto k = static_cast<std::size_t>(c);
+        if (!Gone(k)) Draw(k, b, cohortEnd_[k]);
+        b = cohortEnd_[k];
+    }
+    firstUndrawn_ = cohorts_;
 }
 
 ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
@@ -148,6 +168,7 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
 void ParticleSystem::RemoveDead() {
     // The living move to the front in emission order: the renderer blends the puffs in it.
     // Those born at this step stay, dead or not, until the step that ages them.
+    DrawAll();  // a cohort's skipped draws are taken in its slots' order, so before they move
     float* l[kLanes];
     for (int k = 0; k < kLanes; ++k) l[k] = lane(k);
     int w = 0, kept = 0, b = first_;
@@ -171,15 +192,17 @@ void ParticleSystem::RemoveDead() {
         cohortLast_[to] = cohortLast_[k];  // its longest-lived particle is among the kept
         cohortBirth_[to] = cohortBirth_[k];
         cohortEnd_[to] = w;
+        cohortSource_[to] = cohortSource_[k];
     }
     first_ = 0;
     count_ = w;
     firstCohort_ = 0;
-    cohorts_ = kept;
+    cohorts_ = firstUndrawn_ = kept;
     if (w == 0) moved_ = steps_;
 }
 
 void ParticleSystem::CatchUp() const {
+    DrawAll();
     if (moved_ == steps_) return;
     // A cohort is owed the steps since its birth, or since the last catch-up if it is older
     // (counted back from steps_, which may wrap).
@@ -192,7 +215,7 @@ void ParticleSystem::CatchUp() const {
         const float a = cohortAge_[k];
         std::fill(ages + i, ages + end, a);
         // A cohort all dead is never read again: its motion can stay behind.
-        if (!(a >= cohortLast_[k])) {
+        if (!Gone(k)) {
             const std::uint32_t n = std::min(steps_ - cohortBirth_[k], pending);
             auto at = [&](int q) { return lanes_.data() + static_cast<std::size_t>(q) * capacity_ + i; };
             float *px = at(kPosX), *py = at(kPosY), *pz = at(kPosZ), *vy = at(kVelY);
@@ -247,7 +270,7 @@ void ParticleSystem::Update() {
         }
         if (firstCohort_ == cohorts_) {
             first_ = count_ = 0;
-            firstCohort_ = cohorts_ = 0;
+            firstCohort_ = cohorts_ = firstUndrawn_ = 0;
             moved_ = steps_;
         }
         // The rest once dead cohorts outnumber the living ones, so that a frame's step stays

@@ -84,7 +84,7 @@ public:
     void Stop() { playing_ = false; }
     void Clear() {
         first_ = count_ = 0;
-        firstCohort_ = cohorts_ = 0;
+        firstCohort_ = cohorts_ = firstUndrawn_ = 0;
         moved_ = steps_;
     }
     void Emit(int count);
@@ -118,6 +118,12 @@ private:
     Particle ParticleAt(int i) const;
     void Reserve(int n);
     void RemoveDead();
+    // Never read again: dead at a step, so dead for good (a step back removes the dead first).
+    bool Gone(std::size_t c) const { return cohortBirth_[c] != steps_ && cohortAge_[c] >= cohortLast_[c]; }
+    // A cohort's velocities and sizes from its skipped draws, slots [begin, end).
+    void Draw(std::size_t c, int begin, int end) const;
+    // Draws every cohort that waits for its draws and can still be read.
+    void DrawAll() const;
     // Applies the frames' motion not yet applied, each particle from the frame after its birth,
     // and writes the cohorts' ages into the age lane.
     void CatchUp() const;
@@ -137,8 +143,19 @@ private:
     std::vector<float> cohortLast_;
     std::vector<int> cohortEnd_;
     std::vector<std::uint32_t> cohortBirth_;
+    // What a cohort's velocities and sizes are made from. Emit draws only the lifetimes and
+    // skips the other draws; they are taken when the particles are first read (Draw), from
+    // a copy of the sequence where the cohort began, with the start values of its emission.
+    struct Source {
+        Random draws;
+        glm::vec3 inherited;
+        float speed, size;
+    };
+    mutable std::vector<Source> cohortSource_;
     int firstCohort_ = 0;
     int cohorts_ = 0;
+    // Cohorts [firstUndrawn_, cohorts_) still wait for their draws.
+    mutable int firstUndrawn_ = 0;
     // Frame steps recorded since the system was last empty, counted from its creation: a
     // cohort's birth is the count at its emission, the step it starts with. Steps
     // [moved_, steps_) are kept in motion_ (a ring) until applied; a full ring is applied.

@@ -108,7 +108,7 @@ const Case kCases[] = {
          p.inheritedVelocity = {0.f, 0.f, 9.f};
      },
      240, 9, nullptr, [](int) { return kFrame; }},
-    {"one burst dying in random order",
+    {"one burst dying in random order, the sequence reseeded while it flies",
      [](ParticleSystem& p) {
          p.duration = 0.15f;
          p.rateOverTime = 0;
@@ -116,7 +116,13 @@ const Case kCases[] = {
          p.startLifetime = 0.8f;
          p.gravity = -0.5f;
      },
-     60, 0, nullptr, [](int) { return kFrame; }},
+     60, 0,
+     [](int f, ParticleSystem& p, Reference& r) {
+         if (f != 5) return;
+         p.Seed(5);
+         r.rng.Seed(5);
+     },
+     [](int) { return kFrame; }},
     {"a looping stream kept at its cap",
      [](ParticleSystem& p) {
          p.loop = true;
