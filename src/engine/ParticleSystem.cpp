@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+constexpr unsigned kDraws = 6;  // a particle's draws
+
 // One frame of n ages against the lifetimes they end at; returns how many have ended.
 int StepAges(int n, float dt, float* __restrict age, const float* __restrict life) {
     int dead = 0;
@@ -64,6 +66,7 @@ void ParticleSystem::Reserve(int n) {
     cohortEnd_.resize(slots);
     cohortBirth_.resize(slots);
     cohortSource_.resize(slots);
+    ordinal_.resize(slots);
     capacity_ = n;
 }
 
@@ -105,12 +108,13 @@ void ParticleSystem::Emit(int count) {
         // its lifetime's and its size's (Draw takes the others when they are read).
         rng_.Skip(4);
         const float lifetime = lifeScale * rng_.Range(0.7f, 1.f);
-        rng_.Skip(1);
+        rng_.Skip(kDraws - 5);
         px[i] = origin.x;
         py[i] = origin.y;
         pz[i] = origin.z;
         age[i] = 0.f;
         life[i] = lifetime;
+        ordinal_[static_cast<std::size_t>(i)] = i - begin;
         if (!(lifetime <= longest) && !std::isnan(longest)) longest = lifetime;
     }
     count_ = end;
@@ -127,7 +131,11 @@ void ParticleSystem::Draw(std::size_t c, int begin, int end) const {
     const glm::vec3 inherited = src.inherited;
     auto at = [&](int q) { return lanes_.data() + static_cast<std::size_t>(q) * capacity_; };
     float *vx = at(kVelX), *vy = at(kVelY), *vz = at(kVelZ), *size = at(kSize);
+    int next = 0;  // the ordinal rng stands at
     for (int i = begin; i < end; ++i) {
+        // Past the particles removed since the emission.
+        for (const int j = ordinal_[static_cast<std::size_t>(i)]; next < j; ++next) rng.Skip(kDraws);
+        ++next;
         // One draw per statement, in Emit's order: the order of a call's arguments differs
         // between compilers, and every cloud's look depends on the sequence.
         const float dx = rng.Range(-1.f, 1.f);
@@ -168,10 +176,10 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int i) const {
 void ParticleSystem::RemoveDead() {
     // The living move to the front in emission order: the renderer blends the puffs in it.
     // Those born at this step stay, dead or not, until the step that ages them.
-    DrawAll();  // a cohort's skipped draws are taken in its slots' order, so before they move
     float* l[kLanes];
     for (int k = 0; k < kLanes; ++k) l[k] = lane(k);
     int w = 0, kept = 0, b = first_;
+    int undrawn = -1;  // where the cohorts waiting for their draws start among the kept
     for (int c = firstCohort_; c < cohorts_; ++c) {
         const auto k = static_cast<std::size_t>(c);
         const int e = cohortEnd_[k];
@@ -180,13 +188,16 @@ void ParticleSystem::RemoveDead() {
         const int from = w;
         for (int i = b; i < e; ++i) {
             if (!newborn && a >= l[kLifetime][i]) continue;
-            if (w != i)
+            if (w != i) {
                 for (int q = 0; q < kLanes; ++q) l[q][w] = l[q][i];
+                ordinal_[static_cast<std::size_t>(w)] = ordinal_[static_cast<std::size_t>(i)];
+            }
             ++w;
         }
         b = e;
         if (w == from) continue;
         // In place: cohort kept <= c.
+        if (undrawn < 0 && c >= firstUndrawn_) undrawn = kept;
         const auto to = static_cast<std::size_t>(kept++);
         cohortAge_[to] = a;
         cohortLast_[to] = cohortLast_[k];  // its longest-lived particle is among the kept
@@ -197,7 +208,8 @@ void ParticleSystem::RemoveDead() {
     first_ = 0;
     count_ = w;
     firstCohort_ = 0;
-    cohorts_ = firstUndrawn_ = kept;
+    cohorts_ = kept;
+    firstUndrawn_ = undrawn < 0 ? kept : undrawn;
     if (w == 0) moved_ = steps_;
 }
 

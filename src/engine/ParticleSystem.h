@@ -152,6 +152,8 @@ private:
         float speed, size;
     };
     mutable std::vector<Source> cohortSource_;
+    // Each slot's place in its cohort's emission: its draws are the 6 * ordinal-th on.
+    std::vector<int> ordinal_;
     int firstCohort_ = 0;
     int cohorts_ = 0;
     // Cohorts [firstUndrawn_, cohorts_) still wait for their draws.

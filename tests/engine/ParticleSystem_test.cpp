@@ -181,6 +181,17 @@ const Case kCases[] = {
          p.maxParticles = 80;
      },
      700, 0, nullptr, [](int f) { return f % 5 == 0 ? 0.021f : kFrame; }},
+    {"a dense stream stepped back while it waits to be read",
+     [](ParticleSystem& p) {
+         // Each step back removes the dead first, from cohorts of two or three that are
+         // partly dead and not read since their emission.
+         p.loop = true;
+         p.rateOverTime = 150;
+         p.startLifetime = 1.f;
+         p.gravity = 1.f;
+         p.maxParticles = 400;
+     },
+     120, 0, nullptr, [](int f) { return f >= 30 && f % 10 == 0 ? -0.05f : kFrame; }},
     {"a short-lived stream filling the steps kept, read just after",
      [](ParticleSystem& p) {
          // Never empty from its first puff (frame 1), so the kept steps fill up at the last
