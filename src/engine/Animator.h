@@ -100,14 +100,6 @@ public:
     void Update() override;
 
 private:
-    // Nothing changed and no clip end waits to be seen: no transition can be taken, only the
-    // clock moves (most animators in most frames).
-    bool Quiet() const {
-        return !changed_ && stateOwner_ && stateOwner_ == controller.get() && !(stateTime_ >= clipEndAt_);
-    }
-
-public:
-private:
     struct Parameter {
         float f = 0.f;
         int i = 0;
@@ -143,6 +135,11 @@ private:
     float clipEndAt_ = INFINITY;
     bool rests_ = false;
     void Settle();
+    // Nothing changed and no clip end waits to be seen: no transition can be taken, only the
+    // clock moves (most animators in most frames).
+    bool Quiet() const {
+        return !changed_ && stateOwner_ && stateOwner_ == controller.get() && !(stateTime_ >= clipEndAt_);
+    }
 };
 
 }  // namespace engine
