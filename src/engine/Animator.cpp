@@ -1,5 +1,6 @@
 #include "engine/Animator.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "engine/Scene.h"
@@ -144,6 +145,12 @@ void Animator::Enter(int stateIndex) {
     speedParameter_ = stateIndex >= 0 ? resolved_->speedParameter[static_cast<std::size_t>(stateIndex)] : -1;
 }
 
+void Animator::Settle() {
+    const auto* st = stateData_;
+    clipEndAt_ = st && !st->loop && !clipEndTested_ ? st->clipLength : INFINITY;
+    rests_ = st && st->still && st->loop;
+}
+
 void Animator::Play(const std::string& state) {
     state_ = state;
     Bind();
@@ -152,6 +159,7 @@ void Animator::Play(const std::string& state) {
     stateTime_ = 0;
     changed_ = true;
     clipEndTested_ = false;
+    Settle();
     Wake();
 }
 
@@ -164,6 +172,7 @@ void Animator::Rebind() {
     speedParameter_ = -1;
     changed_ = true;
     clipEndTested_ = false;
+    Settle();
     Wake();
     if (!controller) return;
     Bind();
@@ -177,6 +186,7 @@ void Animator::Rebind() {
     for (const auto& [id, v] : resolved_->defaultFloats) Slot(id).f = v;
     state_ = controller->defaultState;
     Enter(resolved_->defaultState);
+    Settle();
 }
 
 float Animator::CurrentClipLength() const {
@@ -198,12 +208,7 @@ float Animator::Multiplier() const {
 }
 
 void Animator::Advance(float dt) {
-    const AnimatorController* owner = controller.get();
-    if (!owner) return;
-    // Nothing changed and no clip end waits to be seen: no transition can be taken, only the
-    // clock moves (most animators in most frames).
-    const auto* now = stateData_;
-    if (!changed_ && owner == stateOwner_ && !(now && !now->loop && !clipEndTested_ && stateTime_ >= now->clipLength)) {
+    if (Quiet()) {
         stateTime_ += dt * Multiplier();
         return;
     }
@@ -211,6 +216,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Transit(float dt) {
+    if (!controller) return;
     // state_ only changes through Play and Rebind, which refresh the state with it.
     if (stateOwner_ != controller.get()) {
         changed_ = true;
@@ -263,13 +269,14 @@ void Animator::Transit(float dt) {
         st = stateData_;
         changed_ = false;
     }
+    Settle();
     stateTime_ += dt * Multiplier();
 }
 
 void Animator::Update() {
-    Advance(time().deltaTime);
+    Advance(scene().time().deltaTime);
     // Resting in a still state with nothing left to test: nothing changes until woken.
-    if (!changed_ && stateData_ && stateData_->still && stateData_->loop && stateOwner_ == controller.get()) Sleep();
+    if (rests_ && !changed_ && stateOwner_ == controller.get()) Sleep();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // Parameter names are resolved to ids once (Animator::ParameterId, the same id in every
 // animator), and a controller's states and transitions to indices the first time an animator
 // binds it, so setting a parameter or advancing a frame looks nothing up by name.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,6 +130,16 @@ private:
     // Transitions depend only on parameters and clip ends: re-test them only after a change.
     bool changed_ = true;
     bool clipEndTested_ = false;
+    // Kept with the state (Settle): the state time at which a clip end waits to be seen
+    // (infinite when none can), and whether the state is one to rest in.
+    float clipEndAt_ = INFINITY;
+    bool rests_ = false;
+    void Settle();
+    // Nothing changed and no clip end waits to be seen: no transition can be taken, only the
+    // clock moves (most animators in most frames).
+    bool Quiet() const {
+        return !changed_ && stateOwner_ && stateOwner_ == controller.get() && !(stateTime_ >= clipEndAt_);
+    }
 };
 
 }  // namespace engine

@@ -46,6 +46,42 @@ TEST(Animator, TransitionsOnBoolsTriggersAndClipEnds) {
     EXPECT_FLOAT_EQ(a->GetFloat("JumpMultiplier"), 2.f);
 }
 
+// A wall: resting in its still state sleeps with its clock standing; a burst wakes it into a
+// clip that ends with no way on, whose clock keeps running; the next wall init puts it back
+// to rest.
+TEST(Animator, RestsInAStillStateAndKeepsTheClockOfAnEndedClip) {
+    using C = engine::AnimatorController;
+    auto c = std::make_shared<C>();
+    c->states = {{"Standing", 1.f, true, "", true}, {"Destroyed", 0.6f, false, ""}};
+    c->transitions = {{"Any", "Standing", {{C::Condition::Kind::Trigger, "Init"}}, false},
+                      {"Any", "Destroyed", {{C::Condition::Kind::Trigger, "Burst"}}, false}};
+    c->defaultState = "Standing";
+    engine::Scene scene;
+    auto* a = scene.CreateGameObject("wall")->AddComponent<engine::Animator>();
+    a->controller = c;
+    a->Rebind();
+    scene.Step(0.25f);
+    EXPECT_TRUE(a->asleep());
+    const float rested = a->stateTime();
+    scene.Step(0.25f);
+    EXPECT_EQ(a->stateTime(), rested);
+
+    a->SetTrigger("Burst");
+    EXPECT_FALSE(a->asleep());
+    float expected = 0.f;
+    for (int f = 0; f < 10; ++f) {  // 2.5 s, past the 0.6 s clip
+        scene.Step(0.25f);
+        expected += 0.25f;
+        ASSERT_EQ(a->currentState(), "Destroyed") << "frame " << f;
+        ASSERT_FALSE(a->asleep()) << "frame " << f;
+        ASSERT_EQ(a->stateTime(), expected) << "frame " << f;
+    }
+    a->SetTrigger("Init");
+    scene.Step(0.25f);
+    EXPECT_EQ(a->currentState(), "Standing");
+    EXPECT_TRUE(a->asleep());
+}
+
 // Names and ids reach the same parameter; a name the controller does not use still holds
 // its value; a getter registers nothing; Rebind clears all but the controller's defaults.
 TEST(Animator, ParametersByIdAndByNameAreOneAndRebindResetsThem) {

@@ -108,7 +108,7 @@ const Case kCases[] = {
          p.inheritedVelocity = {0.f, 0.f, 9.f};
      },
      240, 9, nullptr, [](int) { return kFrame; }},
-    {"one burst dying in random order",
+    {"one burst dying in random order, the sequence reseeded while it flies",
      [](ParticleSystem& p) {
          p.duration = 0.15f;
          p.rateOverTime = 0;
@@ -116,7 +116,13 @@ const Case kCases[] = {
          p.startLifetime = 0.8f;
          p.gravity = -0.5f;
      },
-     60, 0, nullptr, [](int) { return kFrame; }},
+     60, 0,
+     [](int f, ParticleSystem& p, Reference& r) {
+         if (f != 5) return;
+         p.Seed(5);
+         r.rng.Seed(5);
+     },
+     [](int) { return kFrame; }},
     {"a looping stream kept at its cap",
      [](ParticleSystem& p) {
          p.loop = true;
@@ -175,6 +181,27 @@ const Case kCases[] = {
          p.maxParticles = 80;
      },
      700, 0, nullptr, [](int f) { return f % 5 == 0 ? 0.021f : kFrame; }},
+    {"a dense stream stepped back while it waits to be read",
+     [](ParticleSystem& p) {
+         // Each step back removes the dead first, from cohorts of two or three that are
+         // partly dead and not read since their emission.
+         p.loop = true;
+         p.rateOverTime = 150;
+         p.startLifetime = 1.f;
+         p.gravity = 1.f;
+         p.maxParticles = 400;
+     },
+     120, 0, nullptr, [](int f) { return f >= 30 && f % 10 == 0 ? -0.05f : kFrame; }},
+    {"a short-lived stream filling the steps kept, read just after",
+     [](ParticleSystem& p) {
+         // Never empty from its first puff (frame 1), so the kept steps fill up at the last
+         // frame while every puff is younger than them: the oldest still owe their first steps.
+         p.loop = true;
+         p.rateOverTime = 45;
+         p.startLifetime = 0.5f;
+         p.gravity = -2.f;
+     },
+     258, 0, nullptr, [](int f) { return f % 3 == 0 ? 0.013f : kFrame; }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }

@@ -47,4 +47,19 @@ TEST(Random, SameSeedSameSequenceOtherSeedOther) {
     EXPECT_TRUE(differs);
 }
 
+// A skip lands where the draws would have, for every length it takes, from any state.
+TEST(Random, SkipLandsWhereTheDrawsWould) {
+    for (std::uint64_t seed : {0ull, 7ull, 0xffffffffffffffffull}) {
+        engine::Random r(seed);
+        for (unsigned n = 0; n <= engine::Random::kMaxSkip; ++n) {
+            engine::Random drawn = r, skipped = r;
+            for (unsigned i = 0; i < n; ++i) drawn.NextUInt();
+            skipped.Skip(n);
+            EXPECT_EQ(skipped.NextUInt(), drawn.NextUInt()) << "seed " << seed << ", skip " << n;
+            EXPECT_EQ(skipped.NextUInt(), drawn.NextUInt()) << "seed " << seed << ", skip " << n;
+            r.NextUInt();
+        }
+    }
+}
+
 }  // namespace
