@@ -37,10 +37,11 @@ std::uint32_t Bits(float f) {
 //    each such sum has a +0 term (a 1 of r times the +0 of S in its row, or a +0 of T * R
 //    where r's column holds a 1), so every zero is +0, as are the zeros of row 3.
 // An entry that would be 0 otherwise (a zero scale of a turned part), any other rotation and
-// non-finite values take GLM's expression.
-glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-    const bool plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
-                       Bits(q.x) == 0 && Bits(q.z) == 0;
+// non-finite values take GLM's expression. `plain` tells whether the result is one of the two
+// built cases: finite, with no -0 (see ComposeUnturned).
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, bool& plain) {
+    plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
+            Bits(q.x) == 0 && Bits(q.z) == 0;
     if (plain) {
         glm::mat4 m(0.f);
         m[3] = glm::vec4(p + glm::vec3(0.f), 1.f);
@@ -50,17 +51,47 @@ glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s
             m[2][2] = s.z;
             return m;
         }
-        // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1].
-        const glm::mat3 r = glm::mat3_cast(q);
-        m[0][0] = r[0][0] * s.x;
-        m[0][2] = r[0][2] * s.x;
-        m[1][1] = r[1][1] * s.y;
-        m[2][0] = r[2][0] * s.z;
-        m[2][2] = r[2][2] * s.z;
+        // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1]. The entries
+        // used are mat3_cast's own expressions with its products of x and z, which are +0.
+        const float qyy = q.y * q.y, qwy = q.w * q.y;
+        m[0][0] = (1.f - 2.f * (qyy + 0.f)) * s.x;
+        m[0][2] = (2.f * (0.f - qwy)) * s.x;
+        m[1][1] = (1.f - 2.f * (0.f + 0.f)) * s.y;
+        m[2][0] = (2.f * (0.f + qwy)) * s.z;
+        m[2][2] = (1.f - 2.f * (0.f + qyy)) * s.z;
         const float check = (((m[0][0] * m[0][2]) * m[1][1]) * m[2][0]) * m[2][2];
         if (check != 0.f && std::isfinite(check)) return m;
     }
+    plain = false;
     return GlmLocalMatrix(p, q, s);
+}
+
+bool NoNegativeZero(const glm::vec4& c) {
+    return Bits(c.x) != 0x80000000u && Bits(c.y) != 0x80000000u && Bits(c.z) != 0x80000000u && Bits(c.w) != 0x80000000u;
+}
+bool Finite(const glm::vec4& c) { return Finite(glm::vec3(c)) && std::isfinite(c.w); }
+
+// world * LocalMatrix(p, identity, s) without GLM's 4x4 product, to the bit, for a world that
+// is finite with no -0 in its first three columns (a plain one). Column j < 3 of the product
+// is ((w0 m[j][0] + w1 m[j][1]) + w2 m[j][2]) + w3 m[j][3]: one term w[j] s[j] and three
+// products of finite values with the +0 of the local matrix, zeros that leave a sum alone
+// unless it is -0 (w[j] s[j] is w[j] itself for a scale of 1); column 3 is GLM's own sums with
+// the local translation p + 0 and w3 * 1 = w3. False (out untouched) where a column would hold
+// a -0 or an infinity; `plain` tells whether out is plain in turn.
+bool ComposeUnturned(const glm::mat4& w, const glm::vec3& p, const glm::vec3& s, glm::mat4& out, bool& plain) {
+    glm::vec4 c[3] = {w[0], w[1], w[2]};
+    for (int j = 0; j < 3; ++j)
+        if (s[j] != 1.f) {
+            c[j] *= s[j];
+            if (!NoNegativeZero(c[j]) || !Finite(c[j])) return false;
+        }
+    const glm::vec3 t = p + glm::vec3(0.f);
+    out[0] = c[0];
+    out[1] = c[1];
+    out[2] = c[2];
+    out[3] = w[0] * t.x + w[1] * t.y + w[2] * t.z + w[3];
+    plain = Finite(out[3]);
+    return true;
 }
 
 }  // namespace
@@ -170,9 +201,23 @@ void Transform::Dirty() {
 
 const glm::mat4& Transform::World() const {
     if (!(cached_ & kMatrix)) {
-        const glm::mat4 m = LocalMatrix(localPosition, localRotation, localScale);
-        world_ = parent_ ? parent_->World() * m : m;
-        cached_ |= kMatrix;
+        bool plain = false;
+        if (!parent_) {
+            world_ = LocalMatrix(localPosition, localRotation, localScale, plain);
+        } else {
+            const glm::mat4& pw = parent_->World();
+            // An unturned part under a plain world (the hero's model root, its skin and body).
+            const glm::quat& q = localRotation;
+            const bool unturned = (parent_->cached_ & kPlain) && q.w == 1.f && Bits(q.x) == 0 && Bits(q.y) == 0 &&
+                                  Bits(q.z) == 0 && !std::signbit(localScale.x) && !std::signbit(localScale.y) &&
+                                  !std::signbit(localScale.z) && Finite(localScale) && Finite(localPosition);
+            if (!unturned || !ComposeUnturned(pw, localPosition, localScale, world_, plain)) {
+                bool ignored;
+                world_ = pw * LocalMatrix(localPosition, localRotation, localScale, ignored);
+                plain = false;
+            }
+        }
+        cached_ |= plain ? kMatrix | kPlain : kMatrix;
     }
     SMASHWAY_EXPECT_CACHED(world_, FreshWorld(*this));
     return world_;

@@ -141,8 +141,10 @@ private:
     mutable std::uint32_t holes_ = 0;
     mutable std::uint32_t slot_ = 0;  // index in the parent's children_
 
-    // The cache; a node with nothing cached has nothing cached below it either.
-    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
+    // The cache; a node with nothing cached has nothing cached below it either. kPlain comes
+    // with kMatrix: world_ is finite with no -0 in its first three columns, so an unturned
+    // child composes with it without the 4x4 product.
+    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16, kPlain = 32 };
     mutable std::uint8_t cached_ = 0;
     mutable glm::vec3 worldPosition_{0.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
