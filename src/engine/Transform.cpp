@@ -72,23 +72,31 @@ bool NoNegativeZero(const glm::vec4& c) {
 bool Finite(const glm::vec4& c) { return Finite(glm::vec3(c)) && std::isfinite(c.w); }
 
 // world * LocalMatrix(p, identity, s) without GLM's 4x4 product, to the bit, for a world that
-// is finite with no -0 in its first three columns (a plain one). Column j < 3 of the product
-// is ((w0 m[j][0] + w1 m[j][1]) + w2 m[j][2]) + w3 m[j][3]: one term w[j] s[j] and three
-// products of finite values with the +0 of the local matrix, zeros that leave a sum alone
-// unless it is -0 (w[j] s[j] is w[j] itself for a scale of 1); column 3 is GLM's own sums with
-// the local translation p + 0 and w3 * 1 = w3. False (out untouched) where a column would hold
-// a -0 or an infinity; `plain` tells whether out is plain in turn.
-bool ComposeUnturned(const glm::mat4& w, const glm::vec3& p, const glm::vec3& s, glm::mat4& out, bool& plain) {
-    glm::vec4 c[3] = {w[0], w[1], w[2]};
-    for (int j = 0; j < 3; ++j)
-        if (s[j] != 1.f) {
-            c[j] *= s[j];
-            if (!NoNegativeZero(c[j]) || !Finite(c[j])) return false;
-        }
+// is finite with no -0 in its first three columns (a plain one) and a local pose that takes
+// LocalMatrix's unturned case (finite, a scale without a negative sign). Column j < 3 of the
+// product is ((w0 m[j][0] + w1 m[j][1]) + w2 m[j][2]) + w3 m[j][3]: one term w[j] s[j] and
+// three products of finite values with the +0 of the local matrix, zeros that leave a sum
+// alone unless it is -0 (w[j] s[j] is w[j] itself for a scale of 1); column 3 is GLM's own
+// sums with the local translation p + 0 and w3 * 1 = w3. False (out untouched) where a column
+// would hold a -0 or an infinity; `plain` tells whether out is plain in turn.
+bool ComposeUnturned(const glm::mat4& w, const glm::vec3& p, const glm::vec3& s, bool unscaled, glm::mat4& out,
+                     bool& plain) {
+    if (unscaled) {
+        out[0] = w[0];
+        out[1] = w[1];
+        out[2] = w[2];
+    } else {
+        glm::vec4 c[3] = {w[0], w[1], w[2]};
+        for (int j = 0; j < 3; ++j)
+            if (s[j] != 1.f) {
+                c[j] *= s[j];
+                if (!NoNegativeZero(c[j]) || !Finite(c[j])) return false;
+            }
+        out[0] = c[0];
+        out[1] = c[1];
+        out[2] = c[2];
+    }
     const glm::vec3 t = p + glm::vec3(0.f);
-    out[0] = c[0];
-    out[1] = c[1];
-    out[2] = c[2];
     out[3] = w[0] * t.x + w[1] * t.y + w[2] * t.z + w[3];
     plain = Finite(out[3]);
     return true;
@@ -207,11 +215,17 @@ const glm::mat4& Transform::World() const {
         } else {
             const glm::mat4& pw = parent_->World();
             // An unturned part under a plain world (the hero's model root, its skin and body).
-            const glm::quat& q = localRotation;
-            const bool unturned = (parent_->cached_ & kPlain) && q.w == 1.f && Bits(q.x) == 0 && Bits(q.y) == 0 &&
-                                  Bits(q.z) == 0 && !std::signbit(localScale.x) && !std::signbit(localScale.y) &&
-                                  !std::signbit(localScale.z) && Finite(localScale) && Finite(localPosition);
-            if (!unturned || !ComposeUnturned(pw, localPosition, localScale, world_, plain)) {
+            if (!(localKind_ & kKindKnown)) {
+                const glm::quat& q = localRotation;
+                const glm::vec3& sc = localScale;
+                const bool unturned = q.w == 1.f && Bits(q.x) == 0 && Bits(q.y) == 0 && Bits(q.z) == 0 &&
+                                      !std::signbit(sc.x) && !std::signbit(sc.y) && !std::signbit(sc.z) && Finite(sc) &&
+                                      Finite(localPosition);
+                localKind_ = static_cast<std::uint8_t>(kKindKnown | (unturned ? kUnturned : 0) |
+                                                       (sc == glm::vec3(1.f) ? kUnscaled : 0));
+            }
+            if (!((parent_->cached_ & kPlain) && (localKind_ & kUnturned) &&
+                  ComposeUnturned(pw, localPosition, localScale, localKind_ & kUnscaled, world_, plain))) {
                 bool ignored;
                 world_ = pw * LocalMatrix(localPosition, localRotation, localScale, ignored);
                 plain = false;

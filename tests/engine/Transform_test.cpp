@@ -378,29 +378,33 @@ TEST(TransformMatrix, UnturnedChildrenAreGlmsProductToTheBit) {
                glm::scale(glm::mat4(1.f), glm::vec3(t.localScale));
     };
     int differing = 0, checked = 0;
+    // The middle part turns too, so a part read as unturned is read again once it is not.
     for (const Pose& r : roots)
-        for (const glm::vec3& mp : positions)
-            for (const glm::vec3& ms : scales)
-                for (const glm::vec3& lp : {glm::vec3(0.f, 0.9f, 0.f), glm::vec3(-0.f, 0.f, -3.f)})
-                    for (const glm::vec3& ls : {glm::vec3(1.f), glm::vec3(0.5f, 0.75f, 2.f)}) {
-                        root.localPosition = r.p;
-                        root.localRotation = r.q;
-                        root.localScale = r.s;
-                        mid.localPosition = mp;
-                        mid.localScale = ms;
-                        leaf.localPosition = lp;
-                        leaf.localScale = ls;
-                        const glm::mat4 wantMid = local(root) * local(mid), wantLeaf = wantMid * local(leaf);
-                        const glm::vec3 wantPoint(wantLeaf * glm::vec4(glm::vec3(point.localPosition), 1.f));
-                        const glm::mat4 gotLeaf = leaf.localToWorldMatrix();
-                        const glm::vec3 gotPoint = point.position();
-                        ++checked;
-                        if (!SameBits(mid.localToWorldMatrix(), wantMid) || !SameBits(gotLeaf, wantLeaf) ||
-                            !SameBits(
-                                glm::mat4(glm::vec4(gotPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f), glm::vec4(0.f)),
-                                glm::mat4(glm::vec4(wantPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f), glm::vec4(0.f))))
-                            ++differing;
-                    }
+        for (const glm::quat& mq : {id, glm::quat(0.8f, 0.f, 0.6f, 0.f)})
+            for (const glm::vec3& mp : positions)
+                for (const glm::vec3& ms : scales)
+                    for (const glm::vec3& lp : {glm::vec3(0.f, 0.9f, 0.f), glm::vec3(-0.f, 0.f, -3.f)})
+                        for (const glm::vec3& ls : {glm::vec3(1.f), glm::vec3(0.5f, 0.75f, 2.f)}) {
+                            root.localPosition = r.p;
+                            root.localRotation = r.q;
+                            root.localScale = r.s;
+                            mid.localPosition = mp;
+                            mid.localRotation = mq;
+                            mid.localScale = ms;
+                            leaf.localPosition = lp;
+                            leaf.localScale = ls;
+                            const glm::mat4 wantMid = local(root) * local(mid), wantLeaf = wantMid * local(leaf);
+                            const glm::vec3 wantPoint(wantLeaf * glm::vec4(glm::vec3(point.localPosition), 1.f));
+                            const glm::mat4 gotLeaf = leaf.localToWorldMatrix();
+                            const glm::vec3 gotPoint = point.position();
+                            ++checked;
+                            if (!SameBits(mid.localToWorldMatrix(), wantMid) || !SameBits(gotLeaf, wantLeaf) ||
+                                !SameBits(
+                                    glm::mat4(glm::vec4(gotPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f), glm::vec4(0.f)),
+                                    glm::mat4(glm::vec4(wantPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f),
+                                              glm::vec4(0.f))))
+                                ++differing;
+                        }
     EXPECT_EQ(differing, 0) << "of " << checked;
 }
 
