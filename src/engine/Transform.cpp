@@ -13,7 +13,11 @@ namespace engine {
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// v - v is +0 where v is finite and NaN elsewhere: one sum and compare for all the parts.
+bool Finite(const glm::vec3& v) {
+    const glm::vec3 z = v - v;
+    return z.x + z.y + z.z == 0.f;
+}
 
 std::uint32_t Bits(float f) {
     std::uint32_t u;
@@ -69,7 +73,10 @@ glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s
 bool NoNegativeZero(const glm::vec4& c) {
     return Bits(c.x) != 0x80000000u && Bits(c.y) != 0x80000000u && Bits(c.z) != 0x80000000u && Bits(c.w) != 0x80000000u;
 }
-bool Finite(const glm::vec4& c) { return Finite(glm::vec3(c)) && std::isfinite(c.w); }
+bool Finite(const glm::vec4& c) {
+    const glm::vec4 z = c - c;
+    return (z.x + z.y) + (z.z + z.w) == 0.f;
+}
 
 // world * LocalMatrix(p, identity, s) without GLM's 4x4 product, to the bit, for a world that
 // is finite with no -0 in its first three columns (a plain one) and a local pose that takes
