@@ -250,8 +250,13 @@ glm::mat4 Transform::localToWorldMatrix() const { return World(); }
 // below it, for Dirty to stop there.
 glm::vec3 Transform::position() const {
     if (!(cached_ & kPosition)) {
-        worldPosition_ =
-            parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition, 1.f)) : glm::vec3(localPosition);
+        if (parent_) {
+            // The parent's matrix first: the local point is then read after the call, not kept across it.
+            const glm::mat4& w = parent_->World();
+            worldPosition_ = glm::vec3(w * glm::vec4(localPosition, 1.f));
+        } else {
+            worldPosition_ = localPosition;
+        }
         cached_ |= kPosition;
     }
     SMASHWAY_EXPECT_CACHED(worldPosition_, parent_ ? glm::vec3(FreshWorld(*parent_) * glm::vec4(localPosition, 1.f))
