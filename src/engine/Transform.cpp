@@ -41,19 +41,18 @@ std::uint32_t Bits(float f) {
 //    each such sum has a +0 term (a 1 of r times the +0 of S in its row, or a +0 of T * R
 //    where r's column holds a 1), so every zero is +0, as are the zeros of row 3.
 // An entry that would be 0 otherwise (a zero scale of a turned part), any other rotation and
-// non-finite values take GLM's expression. `plain` tells whether the result is one of the two
-// built cases: finite, with no -0 (see ComposeUnturned).
-glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, bool& plain) {
-    plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
-            Bits(q.x) == 0 && Bits(q.z) == 0;
-    if (plain) {
-        glm::mat4 m(0.f);
+// non-finite values take GLM's expression. Written into m (the cache itself); true for the two
+// built cases, whose result is finite with no -0 (a plain world, see ComposeUnturned).
+bool LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, glm::mat4& m) {
+    if (!std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) && Bits(q.x) == 0 &&
+        Bits(q.z) == 0) {
+        m = glm::mat4(0.f);
         m[3] = glm::vec4(p + glm::vec3(0.f), 1.f);
         if (q.w == 1.f && Bits(q.y) == 0) {  // the identity: r is I with +0 off the diagonal
             m[0][0] = s.x;
             m[1][1] = s.y;
             m[2][2] = s.z;
-            return m;
+            return true;
         }
         // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1]. The entries
         // used are mat3_cast's own expressions with its products of x and z, which are +0.
@@ -64,10 +63,10 @@ glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s
         m[2][0] = (2.f * (0.f + qwy)) * s.z;
         m[2][2] = (1.f - 2.f * (0.f + qyy)) * s.z;
         const float check = (((m[0][0] * m[0][2]) * m[1][1]) * m[2][0]) * m[2][2];
-        if (check != 0.f && std::isfinite(check)) return m;
+        if (check != 0.f && std::isfinite(check)) return true;
     }
-    plain = false;
-    return GlmLocalMatrix(p, q, s);
+    m = GlmLocalMatrix(p, q, s);
+    return false;
 }
 
 bool NoNegativeZero(const glm::vec4& c) {
@@ -218,7 +217,7 @@ const glm::mat4& Transform::World() const {
     if (!(cached_ & kMatrix)) {
         bool plain = false;
         if (!parent_) {
-            world_ = LocalMatrix(localPosition, localRotation, localScale, plain);
+            plain = LocalMatrix(localPosition, localRotation, localScale, world_);
         } else {
             const glm::mat4& pw = parent_->World();
             // An unturned part under a plain world (the hero's model root, its skin and body).
@@ -233,8 +232,9 @@ const glm::mat4& Transform::World() const {
             }
             if (!((parent_->cached_ & kPlain) && (localKind_ & kUnturned) &&
                   ComposeUnturned(pw, localPosition, localScale, localKind_ & kUnscaled, world_, plain))) {
-                bool ignored;
-                world_ = pw * LocalMatrix(localPosition, localRotation, localScale, ignored);
+                glm::mat4 m;
+                LocalMatrix(localPosition, localRotation, localScale, m);
+                world_ = pw * m;
                 plain = false;
             }
         }
