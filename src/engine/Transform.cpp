@@ -13,7 +13,11 @@ namespace engine {
 
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// v - v is +0 where v is finite and NaN elsewhere: one sum and compare for all the parts.
+bool Finite(const glm::vec3& v) {
+    const glm::vec3 z = v - v;
+    return z.x + z.y + z.z == 0.f;
+}
 
 std::uint32_t Bits(float f) {
     std::uint32_t u;
@@ -37,30 +41,71 @@ std::uint32_t Bits(float f) {
 //    each such sum has a +0 term (a 1 of r times the +0 of S in its row, or a +0 of T * R
 //    where r's column holds a 1), so every zero is +0, as are the zeros of row 3.
 // An entry that would be 0 otherwise (a zero scale of a turned part), any other rotation and
-// non-finite values take GLM's expression.
-glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-    const bool plain = !std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) &&
-                       Bits(q.x) == 0 && Bits(q.z) == 0;
-    if (plain) {
-        glm::mat4 m(0.f);
+// non-finite values take GLM's expression. Written into m (the cache itself); true for the two
+// built cases, whose result is finite with no -0 (a plain world, see ComposeUnturned).
+bool LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, glm::mat4& m) {
+    if (!std::signbit(s.x) && !std::signbit(s.y) && !std::signbit(s.z) && Finite(s) && Finite(p) && Bits(q.x) == 0 &&
+        Bits(q.z) == 0) {
+        m = glm::mat4(0.f);
         m[3] = glm::vec4(p + glm::vec3(0.f), 1.f);
         if (q.w == 1.f && Bits(q.y) == 0) {  // the identity: r is I with +0 off the diagonal
             m[0][0] = s.x;
             m[1][1] = s.y;
             m[2][2] = s.z;
-            return m;
+            return true;
         }
-        // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1].
-        const glm::mat3 r = glm::mat3_cast(q);
-        m[0][0] = r[0][0] * s.x;
-        m[0][2] = r[0][2] * s.x;
-        m[1][1] = r[1][1] * s.y;
-        m[2][0] = r[2][0] * s.z;
-        m[2][2] = r[2][2] * s.z;
+        // About y: r's 1 at [1][1], its +-0 at [0][1], [1][0], [1][2], [2][1]. The entries
+        // used are mat3_cast's own expressions with its products of x and z, which are +0.
+        const float qyy = q.y * q.y, qwy = q.w * q.y;
+        m[0][0] = (1.f - 2.f * (qyy + 0.f)) * s.x;
+        m[0][2] = (2.f * (0.f - qwy)) * s.x;
+        m[1][1] = (1.f - 2.f * (0.f + 0.f)) * s.y;
+        m[2][0] = (2.f * (0.f + qwy)) * s.z;
+        m[2][2] = (1.f - 2.f * (0.f + qyy)) * s.z;
         const float check = (((m[0][0] * m[0][2]) * m[1][1]) * m[2][0]) * m[2][2];
-        if (check != 0.f && std::isfinite(check)) return m;
+        if (check != 0.f && std::isfinite(check)) return true;
     }
-    return GlmLocalMatrix(p, q, s);
+    m = GlmLocalMatrix(p, q, s);
+    return false;
+}
+
+bool NoNegativeZero(const glm::vec4& c) {
+    return Bits(c.x) != 0x80000000u && Bits(c.y) != 0x80000000u && Bits(c.z) != 0x80000000u && Bits(c.w) != 0x80000000u;
+}
+bool Finite(const glm::vec4& c) {
+    const glm::vec4 z = c - c;
+    return (z.x + z.y) + (z.z + z.w) == 0.f;
+}
+
+// world * LocalMatrix(p, identity, s) without GLM's 4x4 product, to the bit, for a world that
+// is finite with no -0 in its first three columns (a plain one) and a local pose that takes
+// LocalMatrix's unturned case (finite, a scale without a negative sign). Column j < 3 of the
+// product is ((w0 m[j][0] + w1 m[j][1]) + w2 m[j][2]) + w3 m[j][3]: one term w[j] s[j] and
+// three products of finite values with the +0 of the local matrix, zeros that leave a sum
+// alone unless it is -0 (w[j] s[j] is w[j] itself for a scale of 1); column 3 is GLM's own
+// sums with the local translation p + 0 and w3 * 1 = w3. False (out untouched) where a column
+// would hold a -0 or an infinity; `plain` tells whether out is plain in turn.
+bool ComposeUnturned(const glm::mat4& w, const glm::vec3& p, const glm::vec3& s, bool unscaled, glm::mat4& out,
+                     bool& plain) {
+    if (unscaled) {
+        out[0] = w[0];
+        out[1] = w[1];
+        out[2] = w[2];
+    } else {
+        glm::vec4 c[3] = {w[0], w[1], w[2]};
+        for (int j = 0; j < 3; ++j)
+            if (s[j] != 1.f) {
+                c[j] *= s[j];
+                if (!NoNegativeZero(c[j]) || !Finite(c[j])) return false;
+            }
+        out[0] = c[0];
+        out[1] = c[1];
+        out[2] = c[2];
+    }
+    const glm::vec3 t = p + glm::vec3(0.f);
+    out[3] = w[0] * t.x + w[1] * t.y + w[2] * t.z + w[3];
+    plain = Finite(out[3]);
+    return true;
 }
 
 }  // namespace
@@ -170,9 +215,30 @@ void Transform::Dirty() {
 
 const glm::mat4& Transform::World() const {
     if (!(cached_ & kMatrix)) {
-        const glm::mat4 m = LocalMatrix(localPosition, localRotation, localScale);
-        world_ = parent_ ? parent_->World() * m : m;
-        cached_ |= kMatrix;
+        bool plain = false;
+        if (!parent_) {
+            plain = LocalMatrix(localPosition, localRotation, localScale, world_);
+        } else {
+            const glm::mat4& pw = parent_->World();
+            // An unturned part under a plain world (the hero's model root, its skin and body).
+            if (!(localKind_ & kKindKnown)) {
+                const glm::quat& q = localRotation;
+                const glm::vec3& sc = localScale;
+                const bool unturned = q.w == 1.f && Bits(q.x) == 0 && Bits(q.y) == 0 && Bits(q.z) == 0 &&
+                                      !std::signbit(sc.x) && !std::signbit(sc.y) && !std::signbit(sc.z) && Finite(sc) &&
+                                      Finite(localPosition);
+                localKind_ = static_cast<std::uint8_t>(kKindKnown | (unturned ? kUnturned : 0) |
+                                                       (sc == glm::vec3(1.f) ? kUnscaled : 0));
+            }
+            if (!((parent_->cached_ & kPlain) && (localKind_ & kUnturned) &&
+                  ComposeUnturned(pw, localPosition, localScale, localKind_ & kUnscaled, world_, plain))) {
+                glm::mat4 m;
+                LocalMatrix(localPosition, localRotation, localScale, m);
+                world_ = pw * m;
+                plain = false;
+            }
+        }
+        cached_ |= plain ? kMatrix | kPlain : kMatrix;
     }
     SMASHWAY_EXPECT_CACHED(world_, FreshWorld(*this));
     return world_;
@@ -184,8 +250,13 @@ glm::mat4 Transform::localToWorldMatrix() const { return World(); }
 // below it, for Dirty to stop there.
 glm::vec3 Transform::position() const {
     if (!(cached_ & kPosition)) {
-        worldPosition_ =
-            parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition, 1.f)) : glm::vec3(localPosition);
+        if (parent_) {
+            // The parent's matrix first: the local point is then read after the call, not kept across it.
+            const glm::mat4& w = parent_->World();
+            worldPosition_ = glm::vec3(w * glm::vec4(localPosition, 1.f));
+        } else {
+            worldPosition_ = localPosition;
+        }
         cached_ |= kPosition;
     }
     SMASHWAY_EXPECT_CACHED(worldPosition_, parent_ ? glm::vec3(FreshWorld(*parent_) * glm::vec4(localPosition, 1.f))

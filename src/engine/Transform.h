@@ -133,6 +133,11 @@ private:
     void CloseHoles() const;
     // Clears the cached world pose of this subtree.
     void Dirty();
+    // A write of the local pose: forgets its kind too.
+    void LocalChanged() {
+        localKind_ = 0;
+        Dirty();
+    }
     const glm::mat4& World() const;
 
     GameObject* owner_;
@@ -141,9 +146,14 @@ private:
     mutable std::uint32_t holes_ = 0;
     mutable std::uint32_t slot_ = 0;  // index in the parent's children_
 
-    // The cache; a node with nothing cached has nothing cached below it either.
-    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
+    // The cache; a node with nothing cached has nothing cached below it either. kPlain comes
+    // with kMatrix: world_ is finite with no -0 in its first three columns, so an unturned
+    // child composes with it without the 4x4 product.
+    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16, kPlain = 32 };
     mutable std::uint8_t cached_ = 0;
+    // What World() found the local pose to be, kept until the local pose is written.
+    enum : std::uint8_t { kKindKnown = 1, kUnturned = 2, kUnscaled = 4 };
+    mutable std::uint8_t localKind_ = 0;
     mutable glm::vec3 worldPosition_{0.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 worldScale_{1.f};
@@ -153,7 +163,7 @@ private:
 
 template <class V>
 void TransformValue<V>::Changed() {
-    if (owner_) owner_->Dirty();
+    if (owner_) owner_->LocalChanged();
 }
 
 }  // namespace engine

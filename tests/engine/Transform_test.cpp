@@ -339,6 +339,75 @@ TEST(TransformMatrix, IsGlmsTranslateRotateScaleToTheBit) {
     EXPECT_EQ(differing, 0) << "of " << checked;
 }
 
+// Unturned parts under a plain world (a root built without GLM's products, or an unturned
+// part under one) take a shortcut past the 4x4 product: a chain of them must still be GLM's
+// products to the bit, also where a scale turns an entry into a -0 or an infinity (those take
+// GLM's way) and below them.
+TEST(TransformMatrix, UnturnedChildrenAreGlmsProductToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Pose {
+        glm::vec3 p;
+        glm::quat q;
+        glm::vec3 s;
+    };
+    const glm::quat id(1.f, 0.f, 0.f, 0.f);
+    // Roots: unturned, turned about y (sines of both signs), a tiny x scale whose products
+    // underflow below, a zero scale, one that overflows a translation, and turns that take
+    // GLM's way.
+    const Pose roots[] = {
+        {{1.f, -0.f, 3.f}, id, glm::vec3(1.f)},
+        {{-2.f, 0.f, 7.5f}, glm::quat(0.8f, 0.f, 0.6f, 0.f), glm::vec3(1.f)},
+        {{0.f, 0.f, 0.f}, glm::quat(0.6f, 0.f, -0.8f, 0.f), {1e-10f, 2.f, 1.f}},
+        {{0.f, 1.f, 0.f}, id, {0.f, 1.f, 3.f}},
+        {{0.f, 1.f, 0.f}, id, {4.f, 1.f, 1.f}},  // 4e38 overflows
+        {{0.f, 1.f, 0.f}, engine::Transform::FromEuler({18.f, 0.f, 0.f}), glm::vec3(1.f)},
+        {{0.f, 1.f, 0.f}, glm::quat(0.8f, -0.f, 0.6f, 0.f), glm::vec3(1.f)},
+    };
+    const glm::vec3 positions[] = {glm::vec3(0.f),  {-0.f, -0.f, -0.f}, {0.5f, -1.25f, 4.f},
+                                   {inf, 0.f, 0.f}, {0.f, nan, 0.f},    {1e38f, 0.f, 0.f}};
+    const glm::vec3 scales[] = {glm::vec3(1.f),   {2.5f, 0.f, 1.f}, {1e-38f, 1.f, 1.f}, {1e38f, 1.f, 1.f},
+                                {-0.f, 1.f, 1.f}, {1.f, -2.f, 1.f}, {inf, 1.f, 1.f}};
+    engine::Scene scene;
+    engine::Transform& root = scene.CreateGameObject("root")->transform();
+    engine::Transform& mid = scene.CreateGameObject("mid", &root)->transform();
+    engine::Transform& leaf = scene.CreateGameObject("leaf", &mid)->transform();
+    engine::Transform& point = scene.CreateGameObject("point", &leaf)->transform();
+    point.localPosition = {0.25f, -1.f, 2.f};
+    auto local = [](const engine::Transform& t) {
+        return glm::translate(glm::mat4(1.f), glm::vec3(t.localPosition)) * glm::mat4_cast(t.localRotation) *
+               glm::scale(glm::mat4(1.f), glm::vec3(t.localScale));
+    };
+    int differing = 0, checked = 0;
+    // The middle part turns too, so a part read as unturned is read again once it is not.
+    for (const Pose& r : roots)
+        for (const glm::quat& mq : {id, glm::quat(0.8f, 0.f, 0.6f, 0.f)})
+            for (const glm::vec3& mp : positions)
+                for (const glm::vec3& ms : scales)
+                    for (const glm::vec3& lp : {glm::vec3(0.f, 0.9f, 0.f), glm::vec3(-0.f, 0.f, -3.f)})
+                        for (const glm::vec3& ls : {glm::vec3(1.f), glm::vec3(0.5f, 0.75f, 2.f)}) {
+                            root.localPosition = r.p;
+                            root.localRotation = r.q;
+                            root.localScale = r.s;
+                            mid.localPosition = mp;
+                            mid.localRotation = mq;
+                            mid.localScale = ms;
+                            leaf.localPosition = lp;
+                            leaf.localScale = ls;
+                            const glm::mat4 wantMid = local(root) * local(mid), wantLeaf = wantMid * local(leaf);
+                            const glm::vec3 wantPoint(wantLeaf * glm::vec4(glm::vec3(point.localPosition), 1.f));
+                            const glm::mat4 gotLeaf = leaf.localToWorldMatrix();
+                            const glm::vec3 gotPoint = point.position();
+                            ++checked;
+                            if (!SameBits(mid.localToWorldMatrix(), wantMid) || !SameBits(gotLeaf, wantLeaf) ||
+                                !SameBits(
+                                    glm::mat4(glm::vec4(gotPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f), glm::vec4(0.f)),
+                                    glm::mat4(glm::vec4(wantPoint, 0.f), glm::vec4(0.f), glm::vec4(0.f),
+                                              glm::vec4(0.f))))
+                                ++differing;
+                        }
+    EXPECT_EQ(differing, 0) << "of " << checked;
+}
+
 #ifndef NDEBUG
 TEST(TransformCacheDeathTest, DebugBuildsStopAtAStaleRead) {
     Chain c;

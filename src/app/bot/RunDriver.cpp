@@ -90,7 +90,8 @@ engine::GameObject* RunDriver::Find(const char* root, const char* name) const {
 }
 
 engine::GameObject* RunDriver::Get(Slot& slot) const {
-    if (!slot.go) slot.go = Find(slot.root, slot.name);
+    if (engine::GameObject* go = slot.go.Get()) return go;
+    slot.go = Find(slot.root, slot.name);
     return slot.go.Get();
 }
 

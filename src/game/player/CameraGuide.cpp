@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -25,20 +27,34 @@ float DeltaAngle(float current, float target) {
     if (d < -180.f) d += 360.f;
     return d;
 }
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 engine::Ref<engine::GameObject> ObjectOf(engine::Transform* t) {
     return t ? engine::Ref<engine::GameObject>(t->gameObject()) : engine::Ref<engine::GameObject>();
 }
 }  // namespace
 
-float CameraGuide::SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                                   float dt) {
-    target = current + DeltaAngle(current, target);
+CameraGuide::Spring CameraGuide::SpringFor(float smoothTime, float dt) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.f / smoothTime;
     const float x = omega * dt;
-    const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+    return {smoothTime, omega, 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
+
+float CameraGuide::SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                                   float dt) {
+    return SmoothDampAngle(current, target, velocity, SpringFor(smoothTime, dt), maxSpeed, dt);
+}
+
+float CameraGuide::SmoothDampAngle(float current, float target, float& velocity, const Spring& spring, float maxSpeed,
+                                   float dt) {
+    target = current + DeltaAngle(current, target);
+    const float omega = spring.omega, decay = spring.decay;
     float change = current - target;
-    const float maxChange = maxSpeed * smoothTime;
+    const float maxChange = maxSpeed * spring.smoothTime;
     change = std::clamp(change, -maxChange, maxChange);
     const float goal = current - change;
     const float temp = (velocity + omega * change) * dt;
@@ -155,7 +171,13 @@ void CameraGuide::Follow(float dt) {
         followTilt_ = engine::Transform::FromEuler(glm::vec3(currentAngles.x, 0.f, currentAngles.z));
     }
     targetAngles.y = engine::Transform::EulerYaw(anchor.rotation());
-    float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, 0.3f, rotationSpeed, dt);
+    // The spring's rate and decay depend on the frame time alone: kept while it stays the same.
+    if (!springKept_ || Bits(dt) != Bits(springDt_)) {
+        spring_ = SpringFor(0.3f, dt);
+        springDt_ = dt;
+        springKept_ = true;
+    }
+    float yaw = SmoothDampAngle(currentAngles.y, targetAngles.y, eulervelocity, spring_, rotationSpeed, dt);
     // Kept in [0, 360) as a read-back would give it.
     if (yaw < 0.f) yaw += 360.f;
     if (yaw >= 360.f) yaw -= 360.f;

@@ -72,6 +72,16 @@ public:
                                  float dt);
 
 private:
+    // The parts of the spring that depend on its smoothing time and the frame time only.
+    struct Spring {
+        float smoothTime;  // at least 0.0001
+        float omega;
+        float decay;
+    };
+    static Spring SpringFor(float smoothTime, float dt);
+    static float SmoothDampAngle(float current, float target, float& velocity, const Spring& spring, float maxSpeed,
+                                 float dt);
+
     engine::Routine FurySpeedUp();
     engine::Transform* CameraTransform() const;
     float BasicSpeed() const;
@@ -87,6 +97,9 @@ private:
     glm::quat followRot_{1.f, 0.f, 0.f, 0.f};
     glm::quat followTilt_{1.f, 0.f, 0.f, 0.f};
     bool followKept_ = false;
+    Spring spring_{};
+    float springDt_ = 0.f;
+    bool springKept_ = false;
 };
 
 }  // namespace game

@@ -122,6 +122,28 @@ TEST_F(CameraGuideTest, FollowTurnsOnlyTheYawAndTakesUpATurnMadeFromOutside) {
     EXPECT_NEAR(guide->currentAngles.y, 340.f, 0.5f) << "back through 0, not round through 180";
 }
 
+// The follow keeps the spring's rate and decay for the frame time it last saw: a run of
+// frame times that changes, repeats and comes back must still give the yaw of the spring
+// itself, to the bit.
+TEST_F(CameraGuideTest, FollowSmoothsTheYawAsTheSpringDoesWhenTheFrameTimeChanges) {
+    guide->cameraTarget = target;
+    guide->rotationSpeed = 180.f;
+    hero->transform().SetEulerAngles({0.f, 70.f, 0.f});
+    const float anchorYaw = engine::Transform::EulerYaw(target->transform().rotation());
+    guide->Follow(1.f / 60.f);  // reads the camera's angles and starts turning
+    float yaw = guide->currentAngles.y, velocity = guide->eulervelocity;
+    ASSERT_NE(velocity, 0.f);
+    for (const float dt : {1.f / 60.f, 1.f / 30.f, 1.f / 30.f, 1.f / 60.f, 1.f / 120.f, 0.f, 1.f / 60.f}) {
+        guide->Follow(dt);
+        float want = game::CameraGuide::SmoothDampAngle(yaw, anchorYaw, velocity, 0.3f, 180.f, dt);
+        if (want < 0.f) want += 360.f;
+        if (want >= 360.f) want -= 360.f;
+        ASSERT_EQ(guide->currentAngles.y, want) << "dt " << dt;
+        ASSERT_EQ(guide->eulervelocity, velocity) << "dt " << dt;
+        yaw = want;
+    }
+}
+
 TEST(CameraGuideSmoothing, AngleTurnsTheShorterWayAndSettles) {
     float v = 0.f;
     float a = 350.f;
