@@ -12,7 +12,6 @@
 namespace engine {
 
 class Scene;
-class Time;
 
 class Component : public Object {
 public:
@@ -22,7 +21,7 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const { return owner_->transform(); }
     Scene& scene() const { return owner_->scene(); }
-    const Time& time() const;
+    const Time& time() const { return *clock_; }
 
     bool enabled() const { return enabled_; }
     /// Enabling an active component runs OnEnable; disabling runs OnDisable (routines go on).
@@ -60,6 +59,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    const Time* clock_ = nullptr;  // the owner's scene's, kept at attach: read by most updates
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -15,7 +15,14 @@ constexpr int kSpareRoutines = 64;
 Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {
     // Records for as many routines as a busy run has at once, so its first peaks do not
     // allocate either.
-    for (int i = 0; i < kSpareRoutines; ++i) spareRoutines_.emplace_back().stack.reserve(4);
+    records_.reserve(kSpareRoutines);
+    routines_.reserve(kSpareRoutines);
+    spareRoutines_.reserve(kSpareRoutines);
+    for (int i = 0; i < kSpareRoutines; ++i) {
+        records_.push_back(std::make_unique<Running>());
+        records_.back()->stack.reserve(4);
+        spareRoutines_.push_back(records_.back().get());
+    }
 }
 
 Scene::~Scene() { Shutdown(); }
@@ -164,7 +171,10 @@ template <class F>
 void Scene::WalkPhase(int hook, F&& f) {
     PhaseList& list = phases_[hook];
     assert(!list.walking && "a hook's walk inside its own walk");
-    if (list.holes) {
+    // Holes are closed once they are a quarter of the list: a component that sleeps and wakes
+    // again (a particle system between bursts) takes its hole back instead of an insert, and
+    // a hole costs the walk less than closing it every frame would.
+    if (list.holes * 4 > list.entries.size()) {
         list.entries.erase(
             std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
             list.entries.end());
@@ -179,8 +189,10 @@ void Scene::WalkPhase(int hook, F&& f) {
     for (list.at = 0; list.at < list.end; ++list.at) {
         Component* c = list.entries[list.at].c;
         if (!c) continue;
-        assert(c->isActiveAndEnabled() && !c->asleep_);
-        if (!(c->absentHooks_ & absentBit)) f(c);
+        // An entry's hook is never known absent: it joins only lists of hooks it may have,
+        // and leaves the one whose base version ran at once, below.
+        assert(c->isActiveAndEnabled() && !c->asleep_ && !(c->absentHooks_ & absentBit));
+        f(c);
         // Found without the hook (its base version ran): it leaves this list.
         if (c->absentHooks_ & absentBit) {
             PhaseEntry& e = list.entries[list.at];
@@ -355,17 +367,20 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     const RoutineId id = nextRoutine_++;
     // A record of a finished routine is taken back with its stack's room, so a start in a
     // steady frame allocates nothing.
-    if (spareRoutines_.empty())
-        routines_.emplace_back();
-    else
-        routines_.splice(routines_.end(), spareRoutines_, spareRoutines_.begin());
-    Running& r = routines_.back();
+    if (spareRoutines_.empty()) {
+        records_.push_back(std::make_unique<Running>());
+        spareRoutines_.push_back(records_.back().get());
+    }
+    Running& r = *spareRoutines_.back();
+    spareRoutines_.pop_back();
+    routines_.push_back(&r);
     r.id = id;
     r.owner = owner;
     r.stack.clear();
     h.promise().clock = &time_;
     r.stack.push_back(h);
-    r.bornFrame = time_.frameCount;
+    r.top = h;
+    r.readyFrame = time_.frameCount + 1;
     r.stopped = false;
     r.resuming = false;
     // Run to the first wait now, as a caller expects.
@@ -377,11 +392,12 @@ void Scene::Drive(Running& r) {
     // The common case, a frame that suspends on a wait of its own, stays out of the loop
     // for children, ends and stops.
     r.resuming = true;
-    Routine::Handle h = r.stack.back();
+    const Routine::Handle h = r.top;
     auto& p = h.promise();
     p.kind = Routine::WaitKind::None;
     h.resume();
-    if (!r.stopped && !h.done() && (p.kind != Routine::WaitKind::Child || !p.child)) {
+    // An awaited child, even an empty one, is DriveOn's.
+    if (!r.stopped && !h.done() && p.kind != Routine::WaitKind::Child) {
         r.kind = p.kind;
         r.until = p.until;
         r.resuming = false;
@@ -402,6 +418,7 @@ void Scene::DriveOn(Running& r) {
                 r.stack.push_back(child);
             } else {
                 // Waiting.
+                r.top = h;
                 r.kind = p.kind;
                 r.until = p.until;
                 r.resuming = false;
@@ -423,6 +440,7 @@ void Scene::DriveOn(Running& r) {
 
 void Scene::Finish(Running& r) {
     r.stopped = true;
+    r.readyFrame = std::numeric_limits<long long>::max();
     routineStopped_ = true;
     for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
     r.stack.clear();
@@ -434,10 +452,13 @@ void Scene::ResumeRoutines() {
     const long long frame = time_.frameCount;
     const double gameNow = time_.time + 1e-9;
     const double realNow = time_.unscaledTime + 1e-9;
-    for (auto& r : routines_) {
+    // Routines started during the walk are born this frame and wait for the next.
+    const std::size_t walked = routines_.size();
+    for (std::size_t i = 0; i < walked; ++i) {
+        Running& r = *routines_[i];
         // Routines started this frame have already run to their first wait.
-        if (r.stopped || r.bornFrame == frame) continue;
-        assert(!r.stack.empty());
+        if (r.readyFrame > frame) continue;
+        assert(!r.stopped && !r.stack.empty() && r.top == r.stack.back());
         // Most wait one frame; the other kinds are tested here (a child or none: due).
         if (r.kind != Routine::WaitKind::Frame) {
             if (r.kind == Routine::WaitKind::GameTime) {
@@ -445,7 +466,7 @@ void Scene::ResumeRoutines() {
             } else if (r.kind == Routine::WaitKind::RealTime) {
                 if (!(realNow >= r.until)) continue;
             } else if (r.kind == Routine::WaitKind::Until) {
-                if (!r.stack.back().promise().ConditionMet()) continue;
+                if (!r.top.promise().ConditionMet()) continue;
             }
         }
         Drive(r);
@@ -453,31 +474,42 @@ void Scene::ResumeRoutines() {
     --walkDepth_;
     if (!routineStopped_) return;
     routineStopped_ = false;
-    for (auto it = routines_.begin(); it != routines_.end();) {
-        auto next = std::next(it);
-        if (it->stopped) spareRoutines_.splice(spareRoutines_.end(), routines_, it);
-        it = next;
+    const std::size_t n = routines_.size();
+    std::size_t kept = 0;
+    while (kept < n && !routines_[kept]->stopped) ++kept;
+    for (std::size_t i = kept; i < n; ++i) {
+        Running* r = routines_[i];
+        if (r->stopped)
+            spareRoutines_.push_back(r);
+        else
+            routines_[kept++] = r;
     }
+    routines_.resize(kept);
 }
 
+void Scene::Stop(Running& r) {
+    r.stopped = true;
+    r.readyFrame = std::numeric_limits<long long>::max();
+    routineStopped_ = true;
+    // A routine cannot be freed while it runs; Drive frees it when it yields.
+    if (!r.resuming) Finish(r);
+}
+
+// Indices, not iterators: freeing a routine's frames runs its locals' destructors, which
+// may start routines.
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& r : routines_) {
-        if (r.id != id || r.stopped) continue;
-        r.stopped = true;
-        routineStopped_ = true;
-        // A routine cannot be freed while it runs; Drive frees it when it yields.
-        if (!r.resuming) Finish(r);
-    }
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (Running& r = *routines_[i]; r.id == id && !r.stopped) Stop(r);
 }
 
 void Scene::StopRoutinesOf(const Component* owner) {
-    for (auto& r : routines_)
-        if (r.owner == owner && !r.stopped) StopRoutine(r.id);
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (Running& r = *routines_[i]; r.owner == owner && !r.stopped) Stop(r);
 }
 
 std::size_t Scene::runningRoutines() const {
     return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+        std::count_if(routines_.begin(), routines_.end(), [](const Running* r) { return !r->stopped; }));
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -549,12 +581,14 @@ void Scene::Shutdown() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(o.get());
     for (auto& o : parked_) DestroyNow(o.get());
-    for (auto& r : routines_) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        Running& r = *routines_[i];
         for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
         r.stack.clear();
     }
     routines_.clear();
     spareRoutines_.clear();
+    records_.clear();
     timers_.clear();
     dueTimers_.clear();
     extensions_.clear();
