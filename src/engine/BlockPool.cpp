@@ -74,7 +74,8 @@ std::size_t ClassOf(std::size_t size) {
 
 // Carves a new chunk for class c: as many blocks as the class has already (32 at first), so
 // a class grows by doubling and a steady game stops asking the heap after its first frames.
-void Grow(Pool& pool, std::size_t c) {
+// Out of line: the common Allocate saves no registers for it.
+[[gnu::noinline]] void Grow(Pool& pool, std::size_t c) {
     const std::size_t blockSize = kSmallest << c;
     const std::size_t count = pool.made[c] == 0 ? 32 : pool.made[c];
     const std::size_t bytes = blockSize * count;

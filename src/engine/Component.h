@@ -69,6 +69,7 @@ private:
     bool asleep_ = false;
     bool startedRoutine_ = false;  // has started a routine at some time: deactivation looks for them
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    static constexpr unsigned char kAllHooksAbsent = kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
     unsigned char absentHooks_ = 0;
     std::uint64_t order_ = 0;    // creation order: Starts of one batch run in it
     std::uint64_t joinSeq_ = 0;  // enabling order: the place in the per-hook walks

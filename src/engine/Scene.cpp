@@ -216,9 +216,12 @@ void Scene::JoinPhases(Component* c) {
 }
 
 void Scene::LeavePhases(Component* c) {
+    // Most that come and go (icons, labels) have none of the hooks; a parked object's entries
+    // are cleared by Park.
+    if ((c->absentHooks_ & Component::kAllHooksAbsent) == Component::kAllHooksAbsent || c->owner_ == parking_) return;
     for (int h = 0; h < kHooks; ++h) {
-        // Not in a list whose hook it lacks; a parked object's entries are cleared by Park.
-        if ((c->absentHooks_ & AbsentBit(h)) || c->owner_ == parking_) continue;
+        // Not in a list whose hook it lacks.
+        if (c->absentHooks_ & AbsentBit(h)) continue;
         PhaseList& list = phases_[h];
         const std::size_t i = Locate(list, c->joinSeq_);
         if (i < list.entries.size() && list.entries[i].c == c) {
@@ -280,7 +283,8 @@ void Scene::Step(float realDelta) {
 
     for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
 
-    RunPendingStarts();
+    // Most frames have no Start, timer or destroy waiting: their passes are not entered.
+    if (!pendingStart_.empty()) RunPendingStarts();
     // Fixed steps catch game time up; the step size does not follow the frame rate.
     t.time += frameDelta;
     if (t.fixedDeltaTime > 0) {
@@ -293,14 +297,14 @@ void Scene::Step(float realDelta) {
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
-    RunPendingStarts();
+    if (!pendingStart_.empty()) RunPendingStarts();
     WalkPhase(kUpdateHook, [](Component* c) { c->Update(); });
     ResumeRoutines();
-    RunTimers();
+    if (nextDue_ <= t.unscaledTime + 1e-9) RunTimers();
     for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
     WalkPhase(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
-    FlushDestroys();
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) FlushDestroys();
 }
 
 void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<int>(phase)].push_back(std::move(fn)); }
@@ -392,9 +396,9 @@ void Scene::Drive(Running& r) {
     // The common case, a frame that suspends on a wait of its own, stays out of the loop
     // for children, ends and stops.
     r.resuming = true;
-    const Routine::Handle h = r.top;
+    Routine::Handle h = r.top;
     auto& p = h.promise();
-    p.kind = Routine::WaitKind::None;
+    // Every suspension sets its wait (await_transform), so the old kind needs no reset.
     h.resume();
     // An awaited child, even an empty one, is DriveOn's.
     if (!r.stopped && !h.done() && p.kind != Routine::WaitKind::Child) {
