@@ -18,6 +18,7 @@ Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {
     records_.reserve(kSpareRoutines);
     routines_.reserve(kSpareRoutines);
     spareRoutines_.reserve(kSpareRoutines);
+    timedRoutines_.reserve(kSpareRoutines);
     for (int i = 0; i < kSpareRoutines; ++i) {
         records_.push_back(std::make_unique<Running>());
         records_.back()->stack.reserve(4);
@@ -456,6 +457,7 @@ void Scene::ResumeRoutines() {
     const long long frame = time_.frameCount;
     const double gameNow = time_.time + 1e-9;
     const double realNow = time_.unscaledTime + 1e-9;
+    if (nextTimedDue_ <= gameNow) ReturnDueTimed(gameNow);
     // Routines started during the walk are born this frame and wait for the next.
     const std::size_t walked = routines_.size();
     for (std::size_t i = 0; i < walked; ++i) {
@@ -466,7 +468,10 @@ void Scene::ResumeRoutines() {
         // Most wait one frame; the other kinds are tested here (a child or none: due).
         if (r.kind != Routine::WaitKind::Frame) {
             if (r.kind == Routine::WaitKind::GameTime) {
-                if (!(gameNow >= r.until)) continue;
+                if (!(gameNow >= r.until)) {
+                    routineTimed_ = true;
+                    continue;
+                }
             } else if (r.kind == Routine::WaitKind::RealTime) {
                 if (!(realNow >= r.until)) continue;
             } else if (r.kind == Routine::WaitKind::Until) {
@@ -476,19 +481,46 @@ void Scene::ResumeRoutines() {
         Drive(r);
     }
     --walkDepth_;
-    if (!routineStopped_) return;
-    routineStopped_ = false;
+    if (!routineStopped_ && !routineTimed_) return;
+    const bool takeTimed = routineTimed_;
+    routineStopped_ = routineTimed_ = false;
+    // Ended ones go back to the spares; ones waiting on game time that is not yet due leave
+    // the walk (also one whose wait began this frame).
+    auto leaves = [&](const Running* r) {
+        return r->stopped || (takeTimed && r->kind == Routine::WaitKind::GameTime && !(gameNow >= r->until));
+    };
     const std::size_t n = routines_.size();
     std::size_t kept = 0;
-    while (kept < n && !routines_[kept]->stopped) ++kept;
+    while (kept < n && !leaves(routines_[kept])) ++kept;
     for (std::size_t i = kept; i < n; ++i) {
         Running* r = routines_[i];
-        if (r->stopped)
+        if (r->stopped) {
             spareRoutines_.push_back(r);
-        else
+        } else if (leaves(r)) {
+            timedRoutines_.push_back(r);
+            nextTimedDue_ = std::min(nextTimedDue_, r->until);
+        } else {
             routines_[kept++] = r;
+        }
     }
     routines_.resize(kept);
+}
+
+void Scene::ReturnDueTimed(double gameNow) {
+    double next = std::numeric_limits<double>::infinity();
+    std::size_t kept = 0;
+    for (Running* r : timedRoutines_) {
+        if (gameNow >= r->until) {
+            auto at = std::lower_bound(routines_.begin(), routines_.end(), r->id,
+                                       [](const Running* a, RoutineId id) { return a->id < id; });
+            routines_.insert(at, r);
+        } else {
+            next = std::min(next, r->until);
+            timedRoutines_[kept++] = r;
+        }
+    }
+    timedRoutines_.resize(kept);
+    nextTimedDue_ = next;
 }
 
 void Scene::Stop(Running& r) {
@@ -500,20 +532,43 @@ void Scene::Stop(Running& r) {
 }
 
 // Indices, not iterators: freeing a routine's frames runs its locals' destructors, which
-// may start routines.
-void Scene::StopRoutine(RoutineId id) {
+// may start or stop routines.
+template <class Match>
+void Scene::StopWhere(Match match) {
+    ++stopDepth_;
     for (std::size_t i = 0; i < routines_.size(); ++i)
-        if (Running& r = *routines_[i]; r.id == id && !r.stopped) Stop(r);
+        if (Running& r = *routines_[i]; !r.stopped && match(r)) Stop(r);
+    for (std::size_t i = 0; i < timedRoutines_.size(); ++i)
+        if (Running& r = *timedRoutines_[i]; !r.stopped && match(r)) {
+            Stop(r);
+            timedStopped_ = true;
+        }
+    if (--stopDepth_ > 0 || !timedStopped_) return;
+    timedStopped_ = false;
+    // Out of the walk, so no end pass returns them: they go back to the spares here, once
+    // no stop further out walks the list.
+    std::size_t kept = 0;
+    for (Running* r : timedRoutines_) {
+        if (r->stopped)
+            spareRoutines_.push_back(r);
+        else
+            timedRoutines_[kept++] = r;
+    }
+    timedRoutines_.resize(kept);
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    StopWhere([id](const Running& r) { return r.id == id; });
 }
 
 void Scene::StopRoutinesOf(const Component* owner) {
-    for (std::size_t i = 0; i < routines_.size(); ++i)
-        if (Running& r = *routines_[i]; r.owner == owner && !r.stopped) Stop(r);
+    StopWhere([owner](const Running& r) { return r.owner == owner; });
 }
 
 std::size_t Scene::runningRoutines() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const Running* r) { return !r->stopped; }));
+    auto running = [](const Running* r) { return !r->stopped; };
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), running) +
+                                    std::count_if(timedRoutines_.begin(), timedRoutines_.end(), running));
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -590,7 +645,12 @@ void Scene::Shutdown() {
         for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
         r.stack.clear();
     }
+    for (Running* r : timedRoutines_) {
+        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it) Routine::DestroyChain(*it);
+        r->stack.clear();
+    }
     routines_.clear();
+    timedRoutines_.clear();
     spareRoutines_.clear();
     records_.clear();
     timers_.clear();

@@ -161,6 +161,11 @@ private:
     void Finish(Running& r);
     // Marks it stopped; frees it now unless it is running.
     void Stop(Running& r);
+    // Stops the routines that match, wherever they wait.
+    template <class Match>
+    void StopWhere(Match match);
+    // The timed routines due at gameNow go back into the walk.
+    void ReturnDueTimed(double gameNow);
     void RunTimers();
     void FlushDestroys();
     void DestroyNow(GameObject* go);
@@ -185,6 +190,14 @@ private:
     std::vector<std::unique_ptr<Running>> records_;
     std::vector<Running*> routines_;
     std::vector<Running*> spareRoutines_;
+    // Routines waiting on game time that a walk found not due, out of the walk until their
+    // time comes, then back at their place (ids grow in the start order). Most frames have
+    // none due and only compare nextTimedDue_.
+    std::vector<Running*> timedRoutines_;
+    double nextTimedDue_ = std::numeric_limits<double>::infinity();
+    bool routineTimed_ = false;  // the walk passed one waiting on game time: the end pass takes it out
+    bool timedStopped_ = false;  // a record in timedRoutines_ is stopped
+    int stopDepth_ = 0;          // stops under way (a freed frame's destructor may stop more)
     std::vector<Timer> timers_;
     std::vector<Timer> dueTimers_;  // the timers one RunTimers calls, kept for its room
     // No timer is due before this (a cancelled one may hold it early): most frames have

@@ -243,6 +243,25 @@ TEST_F(RoutineTest, StopsAndStartsDuringTheResumes) {
     EXPECT_EQ(scene.runningRoutines(), 2u);
 }
 
+// Waiting on game time, a routine is out of the frame's walk until due; stopped there, by id or
+// with its object, it never runs again and its frame goes back, and the others still come due.
+TEST_F(RoutineTest, StoppedWhileWaitingOnGameTime) {
+    const std::size_t before = engine::BlockPool::InUse();
+    const auto id = r->StartCoroutine(r->GameWait(1.f));
+    r->StartCoroutine(r->GameWait(1.f));
+    auto* other = scene.CreateGameObject("o")->AddComponent<Runner>();
+    other->StartCoroutine(other->GameWait(0.5f));
+    Frames(3);
+    r->StopCoroutine(id);
+    EXPECT_EQ(scene.runningRoutines(), 2u);
+    r->gameObject()->SetActive(false);
+    EXPECT_EQ(scene.runningRoutines(), 1u);
+    Frames(10);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"begin", "begin"}));
+    EXPECT_EQ(other->log, (std::vector<std::string>{"begin", "game"}));
+    EXPECT_EQ(engine::BlockPool::InUse(), before);
+}
+
 // Frames go back to the pool whichever way a routine ends (finished, stopped, its child
 // destroyed with it, its owner gone), and a frame too large for the pool takes the heap.
 TEST_F(RoutineTest, FramesReturnToThePoolHoweverARoutineEnds) {
