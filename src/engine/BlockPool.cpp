@@ -1,8 +1,11 @@
 #include "engine/BlockPool.h"
 
 #include <array>
+#include <atomic>
+#include <bit>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,8 +38,22 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Held for a few instructions at a time and almost never contended (one thread plays the
+// scene), so a flag spun on costs a frame start far less than a mutex's calls.
+class SpinLock {
+public:
+    void lock() noexcept {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+
 struct Pool {
-    std::mutex lock;
+    SpinLock lock;
     std::array<FreeBlock*, kClasses> free{};
     std::array<std::size_t, kClasses> made{};  // blocks carved so far, per class
     std::size_t inUse = 0;
@@ -50,15 +67,15 @@ Pool& ThePool() {
     return *pool;
 }
 
+// The smallest class whose blocks hold size bytes (size <= kLargest).
 std::size_t ClassOf(std::size_t size) {
-    std::size_t c = 0;
-    while ((kSmallest << c) < size) ++c;
-    return c;
+    return size <= kSmallest ? 0 : static_cast<std::size_t>(std::bit_width(size - 1)) - std::bit_width(kSmallest - 1);
 }
 
 // Carves a new chunk for class c: as many blocks as the class has already (32 at first), so
 // a class grows by doubling and a steady game stops asking the heap after its first frames.
-void Grow(Pool& pool, std::size_t c) {
+// Out of line: the common Allocate saves no registers for it.
+[[gnu::noinline]] void Grow(Pool& pool, std::size_t c) {
     const std::size_t blockSize = kSmallest << c;
     const std::size_t count = pool.made[c] == 0 ? 32 : pool.made[c];
     const std::size_t bytes = blockSize * count;
@@ -79,7 +96,7 @@ void* BlockPool::Allocate(std::size_t size) {
     if (size > kLargest) return ::operator new(size);
     const std::size_t c = ClassOf(size);
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> hold(pool.lock);
+    std::lock_guard<SpinLock> hold(pool.lock);
     if (!pool.free[c]) Grow(pool, c);
     FreeBlock* b = pool.free[c];
     FRAME_UNPOISON(b, kSmallest << c);
@@ -96,7 +113,7 @@ void BlockPool::Free(void* p, std::size_t size) noexcept {
     }
     const std::size_t c = ClassOf(size);
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> hold(pool.lock);
+    std::lock_guard<SpinLock> hold(pool.lock);
     auto* b = static_cast<FreeBlock*>(p);
     b->next = pool.free[c];
     pool.free[c] = b;
@@ -106,7 +123,7 @@ void BlockPool::Free(void* p, std::size_t size) noexcept {
 
 std::size_t BlockPool::InUse() {
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> hold(pool.lock);
+    std::lock_guard<SpinLock> hold(pool.lock);
     return pool.inUse;
 }
 

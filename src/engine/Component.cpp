@@ -4,8 +4,6 @@
 
 namespace engine {
 
-const Time& Component::time() const { return owner_->scene().time(); }
-
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;

@@ -12,7 +12,6 @@
 namespace engine {
 
 class Scene;
-class Time;
 
 class Component : public Object {
 public:
@@ -22,7 +21,7 @@ public:
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const { return owner_->transform(); }
     Scene& scene() const { return owner_->scene(); }
-    const Time& time() const;
+    const Time& time() const { return *clock_; }
 
     bool enabled() const { return enabled_; }
     /// Enabling an active component runs OnEnable; disabling runs OnDisable (routines go on).
@@ -60,6 +59,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    const Time* clock_ = nullptr;  // the owner's scene's, kept at attach: read by most updates
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -69,6 +69,7 @@ private:
     bool asleep_ = false;
     bool startedRoutine_ = false;  // has started a routine at some time: deactivation looks for them
     static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    static constexpr unsigned char kAllHooksAbsent = kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
     unsigned char absentHooks_ = 0;
     std::uint64_t order_ = 0;    // creation order: Starts of one batch run in it
     std::uint64_t joinSeq_ = 0;  // enabling order: the place in the per-hook walks

@@ -66,6 +66,7 @@ void GameObject::PropagateActivity(bool wasActive) {
     // The children as they were, since callbacks may reparent them: copied onto one stack
     // shared by the nested calls (each works above where it began), which keeps its room,
     // so switching an object on or off allocates nothing.
+    if (transform_.children().empty()) return;
     static thread_local std::vector<Transform*> kids;
     const std::size_t from = kids.size();
     kids.insert(kids.end(), transform_.children().begin(), transform_.children().end());
@@ -80,6 +81,7 @@ void GameObject::PropagateActivity(bool wasActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->clock_ = &scene_->time();
     Keep(raw);
     components_.push_back(std::move(c));
     scene_->RegisterComponent(raw);

@@ -15,7 +15,15 @@ constexpr int kSpareRoutines = 64;
 Scene::Scene() : prefabs_(std::make_unique<PrefabRegistry>(*this)) {
     // Records for as many routines as a busy run has at once, so its first peaks do not
     // allocate either.
-    for (int i = 0; i < kSpareRoutines; ++i) spareRoutines_.emplace_back().stack.reserve(4);
+    records_.reserve(kSpareRoutines);
+    routines_.reserve(kSpareRoutines);
+    spareRoutines_.reserve(kSpareRoutines);
+    timedRoutines_.reserve(kSpareRoutines);
+    for (int i = 0; i < kSpareRoutines; ++i) {
+        records_.push_back(std::make_unique<Running>());
+        records_.back()->stack.reserve(4);
+        spareRoutines_.push_back(records_.back().get());
+    }
 }
 
 Scene::~Scene() { Shutdown(); }
@@ -164,7 +172,10 @@ template <class F>
 void Scene::WalkPhase(int hook, F&& f) {
     PhaseList& list = phases_[hook];
     assert(!list.walking && "a hook's walk inside its own walk");
-    if (list.holes) {
+    // Holes are closed once they are a quarter of the list: a component that sleeps and wakes
+    // again (a particle system between bursts) takes its hole back instead of an insert, and
+    // a hole costs the walk less than closing it every frame would.
+    if (list.holes * 4 > list.entries.size()) {
         list.entries.erase(
             std::remove_if(list.entries.begin(), list.entries.end(), [](const PhaseEntry& e) { return !e.c; }),
             list.entries.end());
@@ -179,8 +190,10 @@ void Scene::WalkPhase(int hook, F&& f) {
     for (list.at = 0; list.at < list.end; ++list.at) {
         Component* c = list.entries[list.at].c;
         if (!c) continue;
-        assert(c->isActiveAndEnabled() && !c->asleep_);
-        if (!(c->absentHooks_ & absentBit)) f(c);
+        // An entry's hook is never known absent: it joins only lists of hooks it may have,
+        // and leaves the one whose base version ran at once, below.
+        assert(c->isActiveAndEnabled() && !c->asleep_ && !(c->absentHooks_ & absentBit));
+        f(c);
         // Found without the hook (its base version ran): it leaves this list.
         if (c->absentHooks_ & absentBit) {
             PhaseEntry& e = list.entries[list.at];
@@ -204,9 +217,12 @@ void Scene::JoinPhases(Component* c) {
 }
 
 void Scene::LeavePhases(Component* c) {
+    // Most that come and go (icons, labels) have none of the hooks; a parked object's entries
+    // are cleared by Park.
+    if ((c->absentHooks_ & Component::kAllHooksAbsent) == Component::kAllHooksAbsent || c->owner_ == parking_) return;
     for (int h = 0; h < kHooks; ++h) {
-        // Not in a list whose hook it lacks; a parked object's entries are cleared by Park.
-        if ((c->absentHooks_ & AbsentBit(h)) || c->owner_ == parking_) continue;
+        // Not in a list whose hook it lacks.
+        if (c->absentHooks_ & AbsentBit(h)) continue;
         PhaseList& list = phases_[h];
         const std::size_t i = Locate(list, c->joinSeq_);
         if (i < list.entries.size() && list.entries[i].c == c) {
@@ -268,7 +284,8 @@ void Scene::Step(float realDelta) {
 
     for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
 
-    RunPendingStarts();
+    // Most frames have no Start, timer or destroy waiting: their passes are not entered.
+    if (!pendingStart_.empty()) RunPendingStarts();
     // Fixed steps catch game time up; the step size does not follow the frame rate.
     t.time += frameDelta;
     if (t.fixedDeltaTime > 0) {
@@ -281,14 +298,14 @@ void Scene::Step(float realDelta) {
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
-    RunPendingStarts();
+    if (!pendingStart_.empty()) RunPendingStarts();
     WalkPhase(kUpdateHook, [](Component* c) { c->Update(); });
     ResumeRoutines();
-    RunTimers();
+    if (nextDue_ <= t.unscaledTime + 1e-9) RunTimers();
     for (auto& h : hooks_[static_cast<int>(Phase::AfterRoutines)]) h();
     WalkPhase(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
-    FlushDestroys();
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) FlushDestroys();
 }
 
 void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<int>(phase)].push_back(std::move(fn)); }
@@ -355,17 +372,20 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     const RoutineId id = nextRoutine_++;
     // A record of a finished routine is taken back with its stack's room, so a start in a
     // steady frame allocates nothing.
-    if (spareRoutines_.empty())
-        routines_.emplace_back();
-    else
-        routines_.splice(routines_.end(), spareRoutines_, spareRoutines_.begin());
-    Running& r = routines_.back();
+    if (spareRoutines_.empty()) {
+        records_.push_back(std::make_unique<Running>());
+        spareRoutines_.push_back(records_.back().get());
+    }
+    Running& r = *spareRoutines_.back();
+    spareRoutines_.pop_back();
+    routines_.push_back(&r);
     r.id = id;
     r.owner = owner;
     r.stack.clear();
     h.promise().clock = &time_;
     r.stack.push_back(h);
-    r.bornFrame = time_.frameCount;
+    r.top = h;
+    r.readyFrame = time_.frameCount + 1;
     r.stopped = false;
     r.resuming = false;
     // Run to the first wait now, as a caller expects.
@@ -377,11 +397,12 @@ void Scene::Drive(Running& r) {
     // The common case, a frame that suspends on a wait of its own, stays out of the loop
     // for children, ends and stops.
     r.resuming = true;
-    Routine::Handle h = r.stack.back();
+    Routine::Handle h = r.top;
     auto& p = h.promise();
-    p.kind = Routine::WaitKind::None;
+    // Every suspension sets its wait (await_transform), so the old kind needs no reset.
     h.resume();
-    if (!r.stopped && !h.done() && (p.kind != Routine::WaitKind::Child || !p.child)) {
+    // An awaited child, even an empty one, is DriveOn's.
+    if (!r.stopped && !h.done() && p.kind != Routine::WaitKind::Child) {
         r.kind = p.kind;
         r.until = p.until;
         r.resuming = false;
@@ -402,6 +423,7 @@ void Scene::DriveOn(Running& r) {
                 r.stack.push_back(child);
             } else {
                 // Waiting.
+                r.top = h;
                 r.kind = p.kind;
                 r.until = p.until;
                 r.resuming = false;
@@ -423,6 +445,7 @@ void Scene::DriveOn(Running& r) {
 
 void Scene::Finish(Running& r) {
     r.stopped = true;
+    r.readyFrame = std::numeric_limits<long long>::max();
     routineStopped_ = true;
     for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
     r.stack.clear();
@@ -434,50 +457,118 @@ void Scene::ResumeRoutines() {
     const long long frame = time_.frameCount;
     const double gameNow = time_.time + 1e-9;
     const double realNow = time_.unscaledTime + 1e-9;
-    for (auto& r : routines_) {
+    if (nextTimedDue_ <= gameNow) ReturnDueTimed(gameNow);
+    // Routines started during the walk are born this frame and wait for the next.
+    const std::size_t walked = routines_.size();
+    for (std::size_t i = 0; i < walked; ++i) {
+        Running& r = *routines_[i];
         // Routines started this frame have already run to their first wait.
-        if (r.stopped || r.bornFrame == frame) continue;
-        assert(!r.stack.empty());
+        if (r.readyFrame > frame) continue;
+        assert(!r.stopped && !r.stack.empty() && r.top == r.stack.back());
         // Most wait one frame; the other kinds are tested here (a child or none: due).
         if (r.kind != Routine::WaitKind::Frame) {
             if (r.kind == Routine::WaitKind::GameTime) {
-                if (!(gameNow >= r.until)) continue;
+                if (!(gameNow >= r.until)) {
+                    routineTimed_ = true;
+                    continue;
+                }
             } else if (r.kind == Routine::WaitKind::RealTime) {
                 if (!(realNow >= r.until)) continue;
             } else if (r.kind == Routine::WaitKind::Until) {
-                if (!r.stack.back().promise().ConditionMet()) continue;
+                if (!r.top.promise().ConditionMet()) continue;
             }
         }
         Drive(r);
     }
     --walkDepth_;
-    if (!routineStopped_) return;
-    routineStopped_ = false;
-    for (auto it = routines_.begin(); it != routines_.end();) {
-        auto next = std::next(it);
-        if (it->stopped) spareRoutines_.splice(spareRoutines_.end(), routines_, it);
-        it = next;
+    if (!routineStopped_ && !routineTimed_) return;
+    const bool takeTimed = routineTimed_;
+    routineStopped_ = routineTimed_ = false;
+    // Ended ones go back to the spares; ones waiting on game time that is not yet due leave
+    // the walk (also one whose wait began this frame).
+    auto leaves = [&](const Running* r) {
+        return r->stopped || (takeTimed && r->kind == Routine::WaitKind::GameTime && !(gameNow >= r->until));
+    };
+    const std::size_t n = routines_.size();
+    std::size_t kept = 0;
+    while (kept < n && !leaves(routines_[kept])) ++kept;
+    for (std::size_t i = kept; i < n; ++i) {
+        Running* r = routines_[i];
+        if (r->stopped) {
+            spareRoutines_.push_back(r);
+        } else if (leaves(r)) {
+            timedRoutines_.push_back(r);
+            nextTimedDue_ = std::min(nextTimedDue_, r->until);
+        } else {
+            routines_[kept++] = r;
+        }
     }
+    routines_.resize(kept);
+}
+
+void Scene::ReturnDueTimed(double gameNow) {
+    double next = std::numeric_limits<double>::infinity();
+    std::size_t kept = 0;
+    for (Running* r : timedRoutines_) {
+        if (gameNow >= r->until) {
+            auto at = std::lower_bound(routines_.begin(), routines_.end(), r->id,
+                                       [](const Running* a, RoutineId id) { return a->id < id; });
+            routines_.insert(at, r);
+        } else {
+            next = std::min(next, r->until);
+            timedRoutines_[kept++] = r;
+        }
+    }
+    timedRoutines_.resize(kept);
+    nextTimedDue_ = next;
+}
+
+void Scene::Stop(Running& r) {
+    r.stopped = true;
+    r.readyFrame = std::numeric_limits<long long>::max();
+    routineStopped_ = true;
+    // A routine cannot be freed while it runs; Drive frees it when it yields.
+    if (!r.resuming) Finish(r);
+}
+
+// Indices, not iterators: freeing a routine's frames runs its locals' destructors, which
+// may start or stop routines.
+template <class Match>
+void Scene::StopWhere(Match match) {
+    ++stopDepth_;
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (Running& r = *routines_[i]; !r.stopped && match(r)) Stop(r);
+    for (std::size_t i = 0; i < timedRoutines_.size(); ++i)
+        if (Running& r = *timedRoutines_[i]; !r.stopped && match(r)) {
+            Stop(r);
+            timedStopped_ = true;
+        }
+    if (--stopDepth_ > 0 || !timedStopped_) return;
+    timedStopped_ = false;
+    // Out of the walk, so no end pass returns them: they go back to the spares here, once
+    // no stop further out walks the list.
+    std::size_t kept = 0;
+    for (Running* r : timedRoutines_) {
+        if (r->stopped)
+            spareRoutines_.push_back(r);
+        else
+            timedRoutines_[kept++] = r;
+    }
+    timedRoutines_.resize(kept);
 }
 
 void Scene::StopRoutine(RoutineId id) {
-    for (auto& r : routines_) {
-        if (r.id != id || r.stopped) continue;
-        r.stopped = true;
-        routineStopped_ = true;
-        // A routine cannot be freed while it runs; Drive frees it when it yields.
-        if (!r.resuming) Finish(r);
-    }
+    StopWhere([id](const Running& r) { return r.id == id; });
 }
 
 void Scene::StopRoutinesOf(const Component* owner) {
-    for (auto& r : routines_)
-        if (r.owner == owner && !r.stopped) StopRoutine(r.id);
+    StopWhere([owner](const Running& r) { return r.owner == owner; });
 }
 
 std::size_t Scene::runningRoutines() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.stopped; }));
+    auto running = [](const Running* r) { return !r->stopped; };
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), running) +
+                                    std::count_if(timedRoutines_.begin(), timedRoutines_.end(), running));
 }
 
 void Scene::ApplicationPause(bool paused) {
@@ -549,12 +640,19 @@ void Scene::Shutdown() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(o.get());
     for (auto& o : parked_) DestroyNow(o.get());
-    for (auto& r : routines_) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        Running& r = *routines_[i];
         for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
         r.stack.clear();
     }
+    for (Running* r : timedRoutines_) {
+        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it) Routine::DestroyChain(*it);
+        r->stack.clear();
+    }
     routines_.clear();
+    timedRoutines_.clear();
     spareRoutines_.clear();
+    records_.clear();
     timers_.clear();
     dueTimers_.clear();
     extensions_.clear();

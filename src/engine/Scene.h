@@ -9,7 +9,6 @@
 // of the frame, and components added during a walk join the next walk.
 #include <functional>
 #include <limits>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,16 +107,19 @@ public:
 
 private:
     struct Running {
-        RoutineId id = 0;
-        Component* owner = nullptr;
-        std::vector<Routine::Handle> stack;  // awaited child routines on top
-        long long bornFrame = 0;
+        // What the resume loop reads, together. The first frame it may resume in: the one
+        // after its start, and never once stopped.
+        long long readyFrame = 0;
         // The top frame's wait, copied when it suspends, so the resume loop tests a timed
         // wait without reaching into the coroutine frame.
         Routine::WaitKind kind = Routine::WaitKind::None;
-        double until = 0;
         bool stopped = false;
         bool resuming = false;
+        Routine::Handle top;  // the frame that waits: the stack's last
+        double until = 0;
+        RoutineId id = 0;
+        Component* owner = nullptr;
+        std::vector<Routine::Handle> stack;  // awaited child routines on top
     };
     struct Timer {
         TimerId id;
@@ -128,8 +130,8 @@ private:
     template <class F>
     void Walk(F&& f);
     // The components one hook is called on, in the order they were enabled (joinSeq_). A
-    // component leaves at once (its entry is cleared, and the holes are closed when no walk
-    // is under way), so the walk itself reads nothing but the entries.
+    // component leaves at once (its entry is cleared, keeping its seq, and the holes are closed
+    // before a walk once they are many), so the walk itself reads nothing but the entries.
     struct PhaseEntry {
         Component* c;  // null once it left
         std::uint64_t seq;
@@ -157,6 +159,13 @@ private:
     void DriveOn(Running& r);
     // Frees the frames of a routine that ended or was stopped.
     void Finish(Running& r);
+    // Marks it stopped; frees it now unless it is running.
+    void Stop(Running& r);
+    // Stops the routines that match, wherever they wait.
+    template <class Match>
+    void StopWhere(Match match);
+    // The timed routines due at gameNow go back into the walk.
+    void ReturnDueTimed(double gameNow);
     void RunTimers();
     void FlushDestroys();
     void DestroyNow(GameObject* go);
@@ -175,8 +184,20 @@ private:
     std::vector<Component*> startBatch_;  // the Starts one RunPendingStarts runs, kept for its room
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
-    std::list<Running> routines_;
-    std::list<Running> spareRoutines_;  // records of ended routines, reused by the next starts
+    // Records stay where they are made (a routine's body may start others while it runs,
+    // which appends here), so the lists hold pointers: routines_ in start order, the resume
+    // order, and the records of ended routines, reused by the next starts.
+    std::vector<std::unique_ptr<Running>> records_;
+    std::vector<Running*> routines_;
+    std::vector<Running*> spareRoutines_;
+    // Routines waiting on game time that a walk found not due, out of the walk until their
+    // time comes, then back at their place (ids grow in the start order). Most frames have
+    // none due and only compare nextTimedDue_.
+    std::vector<Running*> timedRoutines_;
+    double nextTimedDue_ = std::numeric_limits<double>::infinity();
+    bool routineTimed_ = false;  // the walk passed one waiting on game time: the end pass takes it out
+    bool timedStopped_ = false;  // a record in timedRoutines_ is stopped
+    int stopDepth_ = 0;          // stops under way (a freed frame's destructor may stop more)
     std::vector<Timer> timers_;
     std::vector<Timer> dueTimers_;  // the timers one RunTimers calls, kept for its room
     // No timer is due before this (a cancelled one may hold it early): most frames have

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Cancellation.h"
@@ -73,6 +75,14 @@ struct Runner : engine::Component {
         log.push_back("parent" + std::to_string(scene().time().frameCount));
         co_await engine::NextFrame{};
         log.push_back("last" + std::to_string(scene().time().frameCount));
+    }
+    // Logs its name each time it runs, waiting as told between.
+    engine::Routine Named(std::string name, engine::Routine (*wait)(), int times) {
+        for (int i = 0; i < times; ++i) {
+            log.push_back(name);
+            co_await wait();
+        }
+        log.push_back(name + ".");
     }
     engine::Routine StopsItself() {
         log.push_back("before");
@@ -160,6 +170,96 @@ TEST_F(RoutineTest, CancellationEndsALoopAndSelfStopIsSafe) {
     r->StartCoroutine(r->StopsItself());
     Frames(2);
     EXPECT_EQ(r->log, (std::vector<std::string>{"before"}));
+}
+
+engine::Routine OneFrame() { co_await engine::NextFrame{}; }
+engine::Routine TwoTenths() { co_await engine::WaitForSeconds{0.2f}; }
+engine::Routine TenthReal() { co_await engine::WaitForSecondsRealtime{0.1f}; }
+
+// Each frame resumes routines in the order they were started, whatever each waits for and
+// however many ended before them; one started later, even in an ended one's record, comes
+// after them all, and one started during the resumes waits for the next frame.
+TEST_F(RoutineTest, ResumeOrderIsStartOrder) {
+    r->StartCoroutine(r->Named("a", OneFrame, 4));
+    r->StartCoroutine(r->Named("b", TwoTenths, 2));
+    r->StartCoroutine(r->Named("c", OneFrame, 1));
+    r->StartCoroutine(r->Named("d", TenthReal, 3));
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "b", "c", "d"}));
+    auto frame = [&] {
+        r->log.clear();
+        scene.Step(0.1f);
+        std::string s;
+        for (const auto& e : r->log) s += (s.empty() ? "" : " ") + e;
+        return s;
+    };
+    EXPECT_EQ(frame(), "a c. d");
+    r->StartCoroutine(r->Named("e", OneFrame, 2));  // c's record, after d
+    EXPECT_EQ(frame(), "a b d e");
+    EXPECT_EQ(frame(), "a d. e.");
+    // A child routine keeps its parent's place.
+    r->StartCoroutine(r->Parent());
+    EXPECT_EQ(frame(), "a. b. child parent");
+    EXPECT_EQ(scene.runningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, StopsAndStartsDuringTheResumes) {
+    std::vector<engine::RoutineId> ids;
+    struct Stopper : engine::Component {
+        std::vector<std::string>* log = nullptr;
+        std::function<void()> act;
+        engine::Routine Run() {
+            for (;;) {
+                co_await engine::NextFrame{};
+                log->push_back("stopper");
+                if (act) std::exchange(act, nullptr)();
+            }
+        }
+    };
+    ids.push_back(r->StartCoroutine(r->Named("a", OneFrame, 10)));
+    auto* s = scene.CreateGameObject("s")->AddComponent<Stopper>();
+    s->log = &r->log;
+    s->StartCoroutine(s->Run());
+    ids.push_back(r->StartCoroutine(r->Named("b", OneFrame, 10)));
+    ids.push_back(r->StartCoroutine(r->Named("c", TwoTenths, 10)));
+    r->log.clear();
+    // Stopped before its turn in this frame (b) or waiting on time (c): neither runs again; one
+    // already run (a) ran. Started now (d): first run at once, resumed from the next frame.
+    s->act = [&] {
+        r->StopCoroutine(ids[1]);
+        r->StopCoroutine(ids[2]);
+        r->StartCoroutine(r->Named("d", OneFrame, 10));
+    };
+    scene.Step(0.1f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "stopper", "d"}));
+    r->log.clear();
+    for (int i = 0; i < 3; ++i) scene.Step(0.1f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "stopper", "d", "a", "stopper", "d", "a", "stopper", "d"}));
+    EXPECT_EQ(scene.runningRoutines(), 3u);
+    // All of a component's routines, one of them running now (its own stop is safe).
+    s->act = [&] { s->StopAllCoroutines(); };
+    r->log.clear();
+    scene.Step(0.1f);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"a", "stopper", "d"}));
+    EXPECT_EQ(scene.runningRoutines(), 2u);
+}
+
+// Waiting on game time, a routine is out of the frame's walk until due; stopped there, by id or
+// with its object, it never runs again and its frame goes back, and the others still come due.
+TEST_F(RoutineTest, StoppedWhileWaitingOnGameTime) {
+    const std::size_t before = engine::BlockPool::InUse();
+    const auto id = r->StartCoroutine(r->GameWait(1.f));
+    r->StartCoroutine(r->GameWait(1.f));
+    auto* other = scene.CreateGameObject("o")->AddComponent<Runner>();
+    other->StartCoroutine(other->GameWait(0.5f));
+    Frames(3);
+    r->StopCoroutine(id);
+    EXPECT_EQ(scene.runningRoutines(), 2u);
+    r->gameObject()->SetActive(false);
+    EXPECT_EQ(scene.runningRoutines(), 1u);
+    Frames(10);
+    EXPECT_EQ(r->log, (std::vector<std::string>{"begin", "begin"}));
+    EXPECT_EQ(other->log, (std::vector<std::string>{"begin", "game"}));
+    EXPECT_EQ(engine::BlockPool::InUse(), before);
 }
 
 // Frames go back to the pool whichever way a routine ends (finished, stopped, its child

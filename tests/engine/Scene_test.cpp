@@ -192,6 +192,41 @@ TEST_F(Walks, ChangesDuringAWalk) {
     EXPECT_EQ(Frame(), "a c d e");
 }
 
+// A sleeper's place is kept as a hole that its wake fills, or, once holes are many, closed and
+// found again: woken during a walk, each way runs it in that walk only when its place is ahead.
+TEST_F(Walks, WakingDuringAWalkIsTheSameWithFewOrManyOthers) {
+    for (int others : {1, 9}) {
+        SCOPED_TRACE(others);
+        std::vector<Logged*> all;
+        auto* a = Add("a");
+        auto* b = Add("b");
+        auto* c = Add("c");
+        std::string rest;
+        for (int i = 0; i < others; ++i) {
+            const std::string id = "o" + std::to_string(i);
+            all.push_back(Add(id));
+            rest += " " + id;
+        }
+        EXPECT_EQ(Frame(), "a b c" + rest);
+        a->Sleep();
+        c->Sleep();
+        EXPECT_EQ(Frame(), "b" + rest);
+        b->onUpdate = [&] {
+            a->Wake();
+            c->Wake();
+        };
+        EXPECT_EQ(Frame(), "b c" + rest);
+        b->onUpdate = nullptr;
+        EXPECT_EQ(Frame(), "a b c" + rest);
+        for (Logged* o : all) scene.Destroy(o->gameObject());
+        scene.Destroy(a->gameObject());
+        scene.Destroy(b->gameObject());
+        scene.Destroy(c->gameObject());
+        Frame();  // gone at its end
+        EXPECT_EQ(Frame(), "");
+    }
+}
+
 TEST(Scene, SleepLeavesStartAndRoutinesAlone) {
     struct Sleeper : StepCounter {
         int starts = 0, resumed = 0;
