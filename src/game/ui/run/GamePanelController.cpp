@@ -313,10 +313,7 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
             engine::Transform& t = rt->transform();
             const engine::Text* label = moneyForThisLevel.Get();
             const glm::vec3 from = label ? label->transform().localScale : t.localScale;
-            // The arc even between uniform scales, where the line is the same to the eye: these
-            // bits decide whether the next pickup finds the counter at rest (scale 1) and pulses
-            // and shakes it, and a shake draws from the looks' random sequence.
-            t.localScale = slerp.Arc(from, to, static_cast<float>(clock.time - start) / d);
+            t.localScale = slerp(from, to, static_cast<float>(clock.time - start) / d);
         }
     }
     if (target) target->transform().localScale = glm::vec3(1.f);
