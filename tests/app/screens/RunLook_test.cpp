@@ -1,15 +1,20 @@
 // What a player sees of a run, in the whole game played by the bot: the tutorial hint gives
 // way to the result panel, a loss shows the hit, the dust of smashed walls never hangs
-// between the camera and the hero, and the reduce-flashing choice outlives the program.
+// between the camera and the hero, and the reduce-flashing choice outlives the program and
+// changes no level.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/DependencyContainer.h"
@@ -150,6 +155,44 @@ TEST_F(RunLook, ReduceFlashingIsKeptBesideTheProfileAcrossARestart) {
     ASSERT_TRUE(g.Tap("TopBar", "SettingsButton"));
     g.Frames(20);
     EXPECT_TRUE(g.Find("TopBar", "ReduceFlashingToggle")->GetComponent<engine::Toggle>()->isOn());
+}
+
+}  // namespace
+
+namespace {
+
+// The flying icons' offsets and the counters' shakes are looks: with reduce flashing on, the
+// pulses differ, and what the game draws for its levels and boxes must not.
+TEST_F(RunLook, ReduceFlashingChangesNoLevel) {
+    struct Played {
+        std::vector<std::string> lines;
+        std::uint32_t nextDraw = 0;
+    };
+    auto play = [&](bool calm, int level, std::uint64_t seed) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StartOnLevel(level);
+        engine::FilePrefsStore(dir / "prefs.json").SetString("_reduceFlashing", calm ? "1" : "0");
+        Played out;
+        Game g(dir, seed);
+        EXPECT_EQ(g.ctx->playerStorage->ReduceFlashing(), calm);
+        g.bot = std::make_unique<app::bot::Autoplay>(*g.ctx, app::bot::Autoplay::Settings{seed, 0.f, false});
+        for (int i = 0; i < 60 * 240 && g.bot->driver().records().size() < 2; ++i) g.Frames(1);
+        for (const auto& r : g.bot->driver().records()) out.lines.push_back(r.Json());
+        engine::Random probe = g.ctx->scene.random();
+        out.nextDraw = probe.NextUInt();
+        return out;
+    };
+    // Two starts whose levels differed with the setting while the looks drew from the
+    // levels' sequence.
+    for (const auto& [level, seed] : {std::pair{2, std::uint64_t{1}}, std::pair{4, std::uint64_t{2}}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+        const Played plain = play(false, level, seed);
+        const Played calm = play(true, level, seed);
+        ASSERT_EQ(plain.lines.size(), 2u) << "two levels were not played";
+        EXPECT_EQ(calm.lines, plain.lines);
+        EXPECT_EQ(calm.nextDraw, plain.nextDraw) << "the levels' random sequence moved with the setting";
+    }
 }
 
 }  // namespace

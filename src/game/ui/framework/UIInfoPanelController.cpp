@@ -175,7 +175,7 @@ void UIInfoPanelController::SetSettings() {
 }
 
 void UIInfoPanelController::ShowAnimation(glm::vec3 position) {
-    auto& rnd = scene().random();
+    auto& rnd = motion::Looks(*this);
     const engine::CancellationToken token = cancellationToken.Token();
     for (auto& image : animsList) {
         if (!image) continue;
@@ -241,7 +241,7 @@ engine::Routine UIInfoPanelController::Shake(engine::CancellationToken token) {
     engine::Ref<engine::RectTransform> rect = coinShakeRect;
     const glm::vec2 home = rect->anchoredPosition;
     const float d = TimeToInteractUI() / 6.f;
-    auto& rnd = scene().random();
+    auto& rnd = motion::Looks(*this);
     // x first, then y: g++ and clang evaluate a call's arguments in opposite orders.
     const float shakeX = rnd.Range(-20.f, 20.f);
     const float shakeY = rnd.Range(-20.f, 20.f);

@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
+#include "tween/TweenManager.h"
+#include "tween/Tweens.h"
 
 namespace game::motion {
 
@@ -184,5 +186,7 @@ void CalmShake(glm::vec2& offset, glm::vec3& rotation, bool calm) {
     offset = glm::vec2(0.f);
     rotation = glm::vec3(0.f);
 }
+
+engine::Random& Looks(engine::Component& owner) { return tween::Manager(owner.scene()).random(); }
 
 }  // namespace game::motion

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Graphic.h"
@@ -76,4 +77,8 @@ glm::vec3 CalmPulse(glm::vec3 peak, bool calm);
 /// Offset and rotation of one shake, after its draws (drawn either way, so the random
 /// sequence does not depend on the setting).
 void CalmShake(glm::vec2& offset, glm::vec3& rotation, bool calm);
+/// The random source of the display's flourishes (where a flying icon starts, how a counter
+/// shakes): the motion driver's own sequence, never the scene's, so that a look (reduce
+/// flashing, a pulse's last bits) cannot change what the levels hold.
+engine::Random& Looks(engine::Component& owner);
 }  // namespace game::motion

@@ -213,7 +213,7 @@ void GamePanelController::ShowAnimation(glm::vec3 worldPosition, LootType type) 
             if (engine::Camera* cam = guide->MyCamera()) v = cam->WorldToViewportPoint(worldPosition);
     glm::vec2 size(1080.f, 1920.f);
     if (canvasRect) size = canvasRect->rect().size();
-    auto& rnd = scene().random();
+    auto& rnd = motion::Looks(*this);
     const float r1 = rnd.Range(-100.f, 100.f);
     const float r2 = rnd.Range(-100.f, 100.f);
     const glm::vec2 anchored(v.x * size.x - size.x * 0.5f + r1, v.y * size.y - size.y * 0.5f + r2);
@@ -251,7 +251,7 @@ engine::Routine GamePanelController::MoveCoin(engine::Ref<engine::RectTransform>
     const float speed = glm::length(destination - at) / flightTime;
     glm::vec2 rise = at + glm::vec2(0.f, 350.f);
     if (type == LootType::Coin)
-        rise.x -= scene().random().Range(50.f, 250.f);
+        rise.x -= motion::Looks(*this).Range(50.f, 250.f);
     else
         rise.x += 200.f;
     const engine::Time& clock = time();
@@ -318,10 +318,7 @@ engine::Routine GamePanelController::PingPong(engine::Ref<engine::RectTransform>
             engine::Transform& t = rt->transform();
             const engine::Text* label = moneyForThisLevel.Get();
             const glm::vec3 from = label ? label->transform().localScale : t.localScale;
-            // The arc even between uniform scales, where the line is the same to the eye: these
-            // bits decide whether the next pickup finds the counter at rest (scale 1) and pulses
-            // and shakes it, and a shake draws from the scene's random sequence.
-            t.localScale = slerp.Arc(from, to, static_cast<float>(clock.time - start) / d);
+            t.localScale = slerp(from, to, static_cast<float>(clock.time - start) / d);
         }
     }
     if (target) target->transform().localScale = glm::vec3(1.f);
@@ -331,7 +328,7 @@ engine::Routine GamePanelController::Shake(engine::Ref<engine::RectTransform> re
     if (!rect) co_return;
     const glm::vec2 home = rect->anchoredPosition;
     const float d = TimeToInteractUI() / 7.f;
-    auto& rnd = scene().random();
+    auto& rnd = motion::Looks(*this);
     // x first, then y: g++ and clang evaluate a call's arguments in opposite orders.
     const float shakeX = rnd.Range(-20.f, 20.f);
     const float shakeY = rnd.Range(-20.f, 20.f);

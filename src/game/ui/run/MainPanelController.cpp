@@ -196,7 +196,7 @@ void MainPanelController::OnDrag(const engine::PointerEventData& e) {
 engine::Routine MainPanelController::IconAnimation(engine::CancellationToken token) {
     while (!token.IsCancellationRequested()) {
         for (IconShakes* s : {&shopSequence, &keySequence, &taskSequence})
-            if (s->icon && s->icon->activeInHierarchy() && scene().random().Range(0.f, 1.f) < 0.3f) QueueShake(*s);
+            if (s->icon && s->icon->activeInHierarchy() && motion::Looks(*this).Range(0.f, 1.f) < 0.3f) QueueShake(*s);
         const int ms = static_cast<int>(shakeFrequency * 1000.f);
         co_await engine::WaitForSeconds{static_cast<float>(ms) / 1000.f};
     }
@@ -269,11 +269,11 @@ void MainPanelController::HighLightShop(const engine::Ref<engine::RectTransform>
         if (image) tween::KillTweensOf(*image);
     }
     rect->gameObject()->SetActive(true);
-    const float turn = scene().random().Range(6.f, 10.f);
+    const float turn = motion::Looks(*this).Range(6.f, 10.f);
     tween::LocalRotate(rect->transform(), glm::vec3(0.f, 0.f, 360.f), turn, tween::RotateMode::FastBeyond360)
         .SetEase(tween::Ease::Linear)
         .SetLoops(-1, tween::LoopType::Restart);
-    const float breathe = scene().random().Range(3.f, 10.f);
+    const float breathe = motion::Looks(*this).Range(3.f, 10.f);
     tween::Scale(rect->transform(), glm::vec3(1.1f, 1.1f, 1.f), breathe)
         .SetEase(tween::Ease::Linear)
         .SetLoops(-1, tween::LoopType::Yoyo);
