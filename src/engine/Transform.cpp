@@ -322,9 +322,25 @@ glm::quat Transform::FromEuler(const glm::vec3& e) {
         math::SinCos(r.z * 0.5f, sine, cosine);
         if (sine != 0.f && cosine != 0.f) return glm::quat(cosine, 0.f, 0.f, sine);
     }
-    const glm::quat qx = math::AngleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = math::AngleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = math::AngleAxis(r.z, glm::vec3(0, 0, 1));
+    // All three (a key's spin): the two products qy * qx * qz with the parts that multiply a
+    // zero left out. Each of those is a signed zero, which leaves a nonzero sum as it is; with
+    // every sine and cosine at least 2^-40, no product of two or three of them is zero (nor
+    // below the normal range), so each sum starts from a nonzero term and the bits are the
+    // products'. A NaN or a smaller part takes the products.
+    float sx, cx, sy, cy, sz, cz;
+    math::SinCos(r.x * 0.5f, sx, cx);
+    math::SinCos(r.y * 0.5f, sy, cy);
+    math::SinCos(r.z * 0.5f, sz, cz);
+    constexpr float kTiny = 0x1p-40f;
+    if (std::fabs(sx) >= kTiny && std::fabs(cx) >= kTiny && std::fabs(sy) >= kTiny && std::fabs(cy) >= kTiny &&
+        std::fabs(sz) >= kTiny && std::fabs(cz) >= kTiny) {
+        const float aw = cy * cx, ax = cy * sx, ay = sy * cx, az = -(sy * sx);  // qy * qx
+        return glm::quat(aw * cz - az * sz, ax * cz + ay * sz, ay * cz - ax * sz, aw * sz + az * cz);
+    }
+    // The turns as math::AngleAxis makes them, from the sines and cosines above.
+    const glm::quat qx(cx, glm::vec3(1, 0, 0) * sx);
+    const glm::quat qy(cy, glm::vec3(0, 1, 0) * sy);
+    const glm::quat qz(cz, glm::vec3(0, 0, 1) * sz);
     return qy * qx * qz;
 }
 

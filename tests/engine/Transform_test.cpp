@@ -98,6 +98,45 @@ TEST(Transform, FromEulerAboutYOrZAloneIsTheProductToTheBit) {
     EXPECT_EQ(differing, 0);
 }
 
+// Three turns at once are made from the half angles' sines and cosines without the products'
+// zero parts: the same bits as the products over every mix of a sweep, quarter and half
+// turns, signed zeros, angles whose sines are too small for the shortcut, and non-finite ones.
+TEST(Transform, FromEulerOfThreeTurnsIsTheProductToTheBit) {
+    namespace m = engine::math;
+    auto product = [](const glm::vec3& e) {
+        const glm::vec3 r = glm::radians(e);
+        return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
+    };
+    std::vector<float> angles = {0.f,
+                                 -0.f,
+                                 1e-30f,
+                                 -1e-12f,
+                                 2e-10f,
+                                 90.f,
+                                 -90.f,
+                                 180.f,
+                                 360.f,
+                                 -540.f,
+                                 1e30f,
+                                 std::numeric_limits<float>::infinity(),
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int i = -20; i <= 20; ++i) angles.push_back(static_cast<float>(i) * 19.3f + 0.01f);
+    int differing = 0;
+    for (float x : angles)
+        for (float y : angles)
+            for (float z : angles) {
+                const glm::vec3 e(x, y, z);
+                const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
+                for (int k = 0; k < 4; ++k)
+                    if (std::isnan(want[k]) ? !std::isnan(got[k])
+                                            : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
+                        ++differing;
+                        break;
+                    }
+            }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(Transform, EulerYawIsToEulersYToTheBit) {
     // Pitches either side of gimbal lock (where z folds into y), rolls, a quaternion that
     // is not unit length and one with signed zero parts.
