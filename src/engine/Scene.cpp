@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/Component.h"
@@ -306,6 +307,11 @@ void Scene::Step(float realDelta) {
     WalkPhase(kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();
     if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) FlushDestroys();
+}
+
+std::size_t Scene::NewExtensionSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void Scene::AddHook(Phase phase, std::function<void()> fn) { hooks_[static_cast<int>(phase)].push_back(std::move(fn)); }

@@ -7,12 +7,11 @@
 //   -> render hooks -> end-of-frame destroys.
 // Walks over the component list never see removals mid-walk: destroys are queued to the end
 // of the frame, and components added during a walk join the next walk.
+#include <cstddef>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -70,11 +69,15 @@ public:
     /// libraries above the engine that need one driver per scene (the tween driver).
     template <class T>
     T& Extension() {
-        auto it = extensions_.find(std::type_index(typeid(T)));
-        if (it == extensions_.end())
-            it = extensions_.emplace(std::type_index(typeid(T)), std::make_shared<T>(*this)).first;
-        return *static_cast<T*>(it->second.get());
+        // A slot per type, numbered once per program: a lookup is an index, not a search.
+        static const std::size_t slot = NewExtensionSlot();
+        if (slot < extensions_.size() && extensions_[slot]) return *static_cast<T*>(extensions_[slot].get());
+        auto made = std::make_shared<T>(*this);  // may make extensions of its own
+        if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+        extensions_[slot] = made;
+        return *made;
     }
+    static std::size_t NewExtensionSlot();
 
     /// Runs fn once after `seconds` of unscaled time, on the loop. Cancel with CancelTimer.
     TimerId AddTimer(float seconds, std::function<void()> fn);
@@ -204,7 +207,7 @@ private:
     // nothing due and skip the walk.
     double nextDue_ = std::numeric_limits<double>::infinity();
     std::vector<std::function<void()>> hooks_[3];
-    std::map<std::type_index, std::shared_ptr<void>> extensions_;
+    std::vector<std::shared_ptr<void>> extensions_;  // by Extension slot
     Time time_;
     Random random_;
     std::unique_ptr<PrefabRegistry> prefabs_;

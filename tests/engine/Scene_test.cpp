@@ -329,4 +329,26 @@ TEST(Scene, PauseAndQuitReachActiveComponents) {
     EXPECT_EQ(b->pauses + b->quits, 0);
 }
 
+// Extensions: one of each type per scene, made on first use and kept; one whose making asks
+// for another (so the scene's table grows while it is being made) keeps both.
+struct CountingExtension {
+    explicit CountingExtension(engine::Scene&) { ++made; }
+    static inline int made = 0;
+};
+struct ExtensionMakingAnother {
+    explicit ExtensionMakingAnother(engine::Scene& s) : other(&s.Extension<CountingExtension>()) {}
+    CountingExtension* other;
+};
+
+TEST(Scene, ExtensionsAreOnePerTypeAndScene) {
+    CountingExtension::made = 0;
+    engine::Scene a, b;
+    ExtensionMakingAnother& first = a.Extension<ExtensionMakingAnother>();
+    EXPECT_EQ(CountingExtension::made, 1);
+    EXPECT_EQ(first.other, &a.Extension<CountingExtension>());
+    EXPECT_EQ(&first, &a.Extension<ExtensionMakingAnother>());
+    EXPECT_NE(&b.Extension<CountingExtension>(), first.other);
+    EXPECT_EQ(CountingExtension::made, 2);
+}
+
 }  // namespace
