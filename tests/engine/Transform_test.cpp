@@ -59,16 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{45, 90, 30}, {0.70710678f, -0.70710678f, 0}, {0.6123724f, 0.6123724f, 0.5f}}),
     EulerName);
 
+// FromEuler as the two quaternion products of its three turns, the way it is defined.
+glm::quat TurnProduct(const glm::vec3& e) {
+    namespace m = engine::math;
+    const glm::vec3 r = glm::radians(e);
+    return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
+}
+
+// Whether FromEuler(e) has the product's bits (a NaN part matching any NaN).
+bool FromEulerIsTheProduct(const glm::vec3& e) {
+    const glm::quat got = engine::Transform::FromEuler(e), want = TurnProduct(e);
+    for (int k = 0; k < 4; ++k)
+        if (std::isnan(want[k]) ? !std::isnan(got[k]) : std::memcmp(&got[k], &want[k], sizeof(float)) != 0)
+            return false;
+    return true;
+}
+
 // A turn about y or z alone is made without the two quaternion products: the same bits as
 // them, over a sweep of angles, the quarter turns (where a sine or a cosine is 0) and
 // non-finite angles, with the other two zero of either sign, and with a tiny one of them
 // (which takes the products).
 TEST(Transform, FromEulerAboutYOrZAloneIsTheProductToTheBit) {
-    namespace m = engine::math;
-    auto product = [](const glm::vec3& e) {
-        const glm::vec3 r = glm::radians(e);
-        return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
-    };
     std::vector<float> yaws = {0.f,
                                -0.f,
                                90.f,
@@ -88,12 +99,7 @@ TEST(Transform, FromEulerAboutYOrZAloneIsTheProductToTheBit) {
              {glm::vec3(0.f, a, 0.f), glm::vec3(-0.f, a, 0.f), glm::vec3(0.f, a, -0.f), glm::vec3(-0.f, a, -0.f),
               glm::vec3(1e-30f, a, 0.f), glm::vec3(0.f, 0.f, a), glm::vec3(-0.f, 0.f, a), glm::vec3(0.f, -0.f, a),
               glm::vec3(-0.f, -0.f, a), glm::vec3(0.f, 1e-30f, a)}) {
-            const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
-            for (int k = 0; k < 4; ++k)
-                if (std::isnan(want[k]) ? !std::isnan(got[k]) : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
-                    ++differing;
-                    break;
-                }
+            if (!FromEulerIsTheProduct(e)) ++differing;
         }
     EXPECT_EQ(differing, 0);
 }
@@ -102,11 +108,6 @@ TEST(Transform, FromEulerAboutYOrZAloneIsTheProductToTheBit) {
 // zero parts: the same bits as the products over every mix of a sweep, quarter and half
 // turns, signed zeros, angles whose sines are too small for the shortcut, and non-finite ones.
 TEST(Transform, FromEulerOfThreeTurnsIsTheProductToTheBit) {
-    namespace m = engine::math;
-    auto product = [](const glm::vec3& e) {
-        const glm::vec3 r = glm::radians(e);
-        return m::AngleAxis(r.y, {0, 1, 0}) * m::AngleAxis(r.x, {1, 0, 0}) * m::AngleAxis(r.z, {0, 0, 1});
-    };
     std::vector<float> angles = {0.f,
                                  -0.f,
                                  1e-30f,
@@ -125,14 +126,7 @@ TEST(Transform, FromEulerOfThreeTurnsIsTheProductToTheBit) {
     for (float x : angles)
         for (float y : angles)
             for (float z : angles) {
-                const glm::vec3 e(x, y, z);
-                const glm::quat got = engine::Transform::FromEuler(e), want = product(e);
-                for (int k = 0; k < 4; ++k)
-                    if (std::isnan(want[k]) ? !std::isnan(got[k])
-                                            : std::memcmp(&got[k], &want[k], sizeof(float)) != 0) {
-                        ++differing;
-                        break;
-                    }
+                if (!FromEulerIsTheProduct({x, y, z})) ++differing;
             }
     EXPECT_EQ(differing, 0);
 }
