@@ -274,7 +274,7 @@ void Animator::Transit(float dt) {
 }
 
 void Animator::Update() {
-    Advance(scene().time().deltaTime);
+    Advance(time().deltaTime);
     // Resting in a still state with nothing left to test: nothing changes until woken.
     if (rests_ && !changed_ && stateOwner_ == controller.get()) Sleep();
 }

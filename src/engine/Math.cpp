@@ -29,12 +29,6 @@ constexpr double kC2 = 0x1.0b4611a626331p-34;
 constexpr std::uint64_t kTwoOverPiBits[] = {0x00000000, 0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0,
                                             0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561};
 
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 bool Finite(float f) { return (Bits(f) & 0x7f800000u) != 0x7f800000u; }
 
 // Taylor series about 0, for |r| <= pi/4 (+ a hair): the first left-out term is below

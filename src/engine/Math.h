@@ -4,12 +4,21 @@
 // bits. Each function works in double (plain IEEE adds, multiplies, divides and sqrt, no
 // FMA) and rounds once to float, within one ulp of the true value (in practice the nearest
 // float). The rotation helpers below replace the GLM functions that call the C library.
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine::math {
 
 inline constexpr float kPi = 3.14159265358979323846f;
+
+/// A float's bits, for comparisons that tell -0 from +0 and keep a NaN's pattern.
+inline std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 
 float Sin(float x);
 float Cos(float x);

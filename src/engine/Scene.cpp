@@ -255,7 +255,6 @@ void Scene::RejoinPhases(Component* c) {
 void Scene::RunPendingStarts() {
     // Components queue here when they become enabled and active (JoinPhases), so objects
     // that stay inactive cost nothing; one that is not ready any more re-queues on enable.
-    if (pendingStart_.empty()) return;
     // The batch is handed over into a list that keeps its room (Starts may queue more, into
     // the emptied queue). Creation orders are unique, so a plain sort gives the stable order
     // without the temporary buffer a stable sort allocates.
@@ -337,7 +336,6 @@ void Scene::CancelTimer(TimerId id) {
 
 void Scene::RunTimers() {
     const double now = time_.unscaledTime + 1e-9;
-    if (!(nextDue_ <= now)) return;
     // The due ones move to dueTimers_ and the rest close up in place, both keeping their
     // room, so a frame with timers waiting allocates nothing.
     dueTimers_.clear();
@@ -646,15 +644,9 @@ void Scene::Shutdown() {
     for (auto& o : objects_)
         if (!o->transform().parent()) DestroyNow(o.get());
     for (auto& o : parked_) DestroyNow(o.get());
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        Running& r = *routines_[i];
-        for (auto it = r.stack.rbegin(); it != r.stack.rend(); ++it) Routine::DestroyChain(*it);
-        r.stack.clear();
-    }
-    for (Running* r : timedRoutines_) {
-        for (auto it = r->stack.rbegin(); it != r->stack.rend(); ++it) Routine::DestroyChain(*it);
-        r->stack.clear();
-    }
+    // By index: freeing a frame runs its locals' destructors, which may start routines.
+    for (std::size_t i = 0; i < routines_.size(); ++i) Finish(*routines_[i]);
+    for (std::size_t i = 0; i < timedRoutines_.size(); ++i) Finish(*timedRoutines_[i]);
     routines_.clear();
     timedRoutines_.clear();
     spareRoutines_.clear();

@@ -154,6 +154,8 @@ private:
     void WalkPhase(int hook, F&& f);
     // Where an entry of this seq is, or would go.
     static std::size_t Locate(const PhaseList& list, std::uint64_t seq);
+    // Step calls these three only when something waits for them (a Start, a due timer, a
+    // destroy): most frames have none.
     void RunPendingStarts();
     void ResumeRoutines();
     // Resumes a routine until it waits, ends or is stopped.
@@ -169,7 +171,7 @@ private:
     void StopWhere(Match match);
     // The timed routines due at gameNow go back into the walk.
     void ReturnDueTimed(double gameNow);
-    void RunTimers();
+    void RunTimers();  // see RunPendingStarts
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void TearDownComponent(Component* c);

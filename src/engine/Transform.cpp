@@ -19,11 +19,7 @@ bool Finite(const glm::vec3& v) {
     return z.x + z.y + z.z == 0.f;
 }
 
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using math::Bits;
 
 // GLM's own expression, out of line so that the cases built below stay short.
 [[gnu::noinline]] glm::mat4 GlmLocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {

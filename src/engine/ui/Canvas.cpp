@@ -53,11 +53,11 @@ void Canvas::Keep() const {
     for (int i = 0; i < 10; ++i) differ |= a[i] ^ b[i];
     if (kept_ && differ == 0) return;
     const Rect vp = viewportRect();
+    const glm::vec4 in = InsetsInViewport(safeAreaInsets, screenSize, vp);
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) {
         scale_ = 1.f;
     } else {
         // The safe part of the viewport is what holds the reference.
-        const glm::vec4 in = InsetsInViewport(safeAreaInsets, screenSize, vp);
         const glm::vec2 safe = glm::max(vp.size() - glm::vec2(in.y + in.w, in.x + in.z), vp.size() * 0.5f);
         if (scaleMode == ScaleMode::Expand) {
             scale_ = std::min(safe.x / referenceResolution.x, safe.y / referenceResolution.y);
@@ -68,7 +68,7 @@ void Canvas::Keep() const {
         }
     }
     rect_ = Rect{glm::vec2(0.f), vp.size() / scale_};
-    insetsInCanvas_ = InsetsInViewport(safeAreaInsets, screenSize, vp) / scale_;
+    insetsInCanvas_ = in / scale_;
     keptSettings_ = now;
     kept_ = true;
 }

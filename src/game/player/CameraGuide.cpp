@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "engine/Math.h"
 #include "engine/Scene.h"
@@ -26,11 +24,6 @@ float DeltaAngle(float current, float target) {
     if (d > 180.f) d -= 360.f;
     if (d < -180.f) d += 360.f;
     return d;
-}
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
 }
 engine::Ref<engine::GameObject> ObjectOf(engine::Transform* t) {
     return t ? engine::Ref<engine::GameObject>(t->gameObject()) : engine::Ref<engine::GameObject>();
@@ -172,7 +165,7 @@ void CameraGuide::Follow(float dt) {
     }
     targetAngles.y = engine::Transform::EulerYaw(anchor.rotation());
     // The spring's rate and decay depend on the frame time alone: kept while it stays the same.
-    if (!springKept_ || Bits(dt) != Bits(springDt_)) {
+    if (!springKept_ || engine::math::Bits(dt) != engine::math::Bits(springDt_)) {
         spring_ = SpringFor(0.3f, dt);
         springDt_ = dt;
         springKept_ = true;
