@@ -301,7 +301,9 @@ TEST_F(PauseTest, TheRunsSoundsHoldWhilePausedAndGoOnAfterTheCountdown) {
 
     Press("GamePanel", "PauseButton");
     ASSERT_TRUE(pause().IsPaused());
-    EXPECT_FALSE(Sounding(game::SoundType::ButtonClick).empty()) << "the pause button's click was held too";
+    const std::vector<engine::AudioSource*> clicks = Sounding(game::SoundType::ButtonClick);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(clicks.front()->isPlaying()) << "the pause button's click was held too";
     const float at = fury->time();
     for (int i = 0; i < 600; ++i) {
         Frames(1);
