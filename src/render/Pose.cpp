@@ -24,6 +24,9 @@ float Smooth(float x) {
     x = std::clamp(x, 0.f, 1.f);
     return x * x * (3.f - 2.f * x);
 }
+// The jump movement's own ease: the lift it starts from goes as the arc's straight line
+// would from that height to the landing, so the two add up to a jump from where the body was.
+float EaseInSine(float x) { return 1.f - std::cos(std::clamp(x, 0.f, 1.f) * kTau * 0.25f); }
 }  // namespace
 
 bool PartPose::identity() const {
@@ -47,7 +50,7 @@ bool IsHeroPart(const std::string& n) {
     return n == "ArmL" || n == "ArmR" || n == "LegL" || n == "LegR" || n == "Body" || n == "Head";
 }
 
-PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds) {
+PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float takeOff) {
     PartPose p;
     const bool left = part == "ArmL" || part == "LegL";
     const float side = left ? 1.f : -1.f;
@@ -65,6 +68,7 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
             if (part == "LegL" || part == "LegR") p.rotation = AboutX(-70.f * tuck + side * 10.f);
             if (part == "ArmL" || part == "ArmR") p.rotation = AboutX(-150.f * tuck) * AboutZ(side * 15.f * tuck);
             if (part == "Body") p.rotation = AboutX(-12.f * tuck);
+            if (part.empty()) p.offset.y = takeOff * (1.f - EaseInSine(t));
             break;
         }
         case Motion::Punch: {
@@ -110,6 +114,13 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
         }
     }
     return p;
+}
+
+PartPose HeroPose(const std::string& part, const engine::Animator& an, Motion motion, Motion previous) {
+    float takeOff = 0.f;
+    if (part.empty() && motion == Motion::Jump)
+        takeOff = HeroPose(part, previous, an.previousNormalizedTime(), an.previousStateTime()).offset.y;
+    return HeroPose(part, motion, an.normalizedTime(), an.stateTime(), takeOff);
 }
 
 PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, float seconds) {

@@ -19,9 +19,11 @@ void PausePanelController::Awake() {
     auto wire = [this](const engine::Ref<engine::Button>& b, void (PausePanelController::*action)()) {
         if (!b) return;
         b->onClick.RemoveAllListeners();
+        // The click after the action: a pause holds the run's sounds, not the click that
+        // asked for it.
         b->onClick.AddListener([this, action] {
-            Click();
             (this->*action)();
+            Click();
         });
     };
     wire(pauseButton, &PausePanelController::Pause);
@@ -74,6 +76,9 @@ void PausePanelController::Pause() {
     if (paused_ && !IsCountingDown()) return;
     if (countdown_ != 0) StopCoroutine(countdown_);
     countdown_ = 0;
+    // Paused again during the countdown, the run's sounds are held already; what plays now
+    // is the window's.
+    if (!paused_ && soundEventSO) soundEventSO->PauseAllSounds();
     paused_ = true;
     SetClock(true);
     ShowSwitches();
@@ -105,6 +110,7 @@ engine::Routine PausePanelController::Countdown() {
 void PausePanelController::Close() {
     if (countdown_ != 0) StopCoroutine(countdown_);
     countdown_ = 0;
+    if (paused_ && soundEventSO) soundEventSO->UnPauseAllSounds();
     paused_ = false;
     SetClock(false);
     if (panelContainer) panelContainer->SetActive(false);

@@ -1,8 +1,9 @@
 #pragma once
 // The pause of a run: the pause button of the in-game display, the pause window over the
 // game (resume, the three switches, back to the menu) and the countdown before the run goes
-// on. While paused the game clock stands still; the countdown runs on real time. Losing the
-// window or the page (an application pause) pauses a run too; menus are never paused.
+// on. While paused the game clock stands still and the run's sounds are held (the window's
+// clicks still sound); the countdown runs on real time. Losing the window or the page (an
+// application pause) pauses a run too; menus are never paused.
 #include <vector>
 
 #include "engine/Component.h"
