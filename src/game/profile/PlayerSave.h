@@ -4,7 +4,7 @@
 // as the shortest text that reads back to the same single-precision value, basicScale as
 // {"x","y","z"}, a JsonDateTime as {"value"}.
 //
-// Reading matches keys by name and ignores keys it does not know. A key the text lacks
+// Reading matches keys by name. A key the text lacks
 // keeps the field's first-run value (inside a list element: the element's made value, e.g.
 // a task at level 0). Reading takes what it can, so a save of a newer version keeps its
 // progress: a value that does not fit its field (wrong type, out of the field's range, an

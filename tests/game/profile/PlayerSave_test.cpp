@@ -188,6 +188,9 @@ TEST(PlayerSave, FloatsAreWrittenToReadBackExactly) {
         EXPECT_EQ(static_cast<float>(j["furySpeed"].get<double>()), f) << f;
     }
     Player p{Player::Blank{}};
+    p.furySpeed = 7.038531e-26f;
+    EXPECT_NE(PlayerSave::Write(p).find(R"("furySpeed":7.038530691851209e-26,)"), std::string::npos)
+        << "its exact double, not its shortest text";
     p.furySpeed = 5.16129f;
     EXPECT_EQ(PlayerSave::Read(PlayerSave::Write(p)).player->furySpeed, 5.16129f);
 }
