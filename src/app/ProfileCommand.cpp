@@ -45,10 +45,18 @@ void Describe(const std::string& text, const std::string& key) {
         return;
     }
     std::cout << game::PlayerSave::ToJson(*read.player).dump(2) << "\n";
-    if (read.unread.empty()) return;
-    std::cout << "not read (each keeps its first-run value; the next start keeps the whole text under " << key
-              << ".unreadable):\n";
-    for (const std::string& field : read.unread) std::cout << "  " << field << "\n";
+    const std::string kept = "the next start keeps the whole text under " + key + ".unreadable";
+    if (!read.damage.empty())
+        std::cout << "the stored text is " << read.damage << ": the fields after that keep their first-run values ("
+                  << kept << ")\n";
+    if (!read.unread.empty()) {
+        std::cout << "not read (each keeps its first-run value; " << kept << "):\n";
+        for (const std::string& field : read.unread) std::cout << "  " << field << "\n";
+    }
+    if (!read.mended.empty()) {
+        std::cout << "mended to what the game can play (" << kept << "):\n";
+        for (const std::string& field : read.mended) std::cout << "  " << field << "\n";
+    }
 }
 
 // The store's values as the file holds them, touching nothing: a read-only look must not

@@ -56,8 +56,12 @@ void PlayerStorage::KeepAside(const std::string& json, const PlayerSave::Reading
              << "\n";
         return;
     }
+    if (!read.damage.empty())
+        *log << "smashway: the stored profile is " << read.damage
+             << "; the fields after that keep their first-run values\n";
     for (const std::string& field : read.unread)
         *log << "smashway: the stored profile's " << field << " was not read; it keeps its first-run value\n";
+    for (const std::string& field : read.mended) *log << "smashway: the stored profile's " << field << "\n";
     *log << "smashway: read the rest of the stored profile" << kept << "\n";
 }
 

@@ -132,6 +132,9 @@ std::string SavedProblem(const fs::path& storeFile, const game::Player& held) {
     const game::PlayerSave::Reading read = game::PlayerSave::Read(*text);
     if (!read.player) return "the saved profile does not read: " + read.problem;
     if (!read.unread.empty()) return "the saved profile's " + read.unread.front() + " does not read";
+    // The game never saves a number it could not play with.
+    if (!read.mended.empty()) return "the saved profile's " + read.mended.front();
+    if (!read.damage.empty()) return "the saved profile is " + read.damage;
     const engine::json saved = game::PlayerSave::ToJson(*read.player), mine = game::PlayerSave::ToJson(held);
     if (saved == mine) return {};
     std::string differ;
