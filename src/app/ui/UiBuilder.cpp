@@ -158,11 +158,23 @@ ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, cons
     p.background->color = colors::PanelLight;
     p.background->raycastTarget = true;
     p.background->cornerRadius = 24.f;
-    p.check = Image(p.go, "Check", Layout::At({1.f, 0.5f}, {-20.f, 0.f}, {90.f, 90.f}), "check", colors::Green);
-    p.label = Label(p.go, "Label", Layout::Fill(24, 0, 130, 0), text,
+    // The track at the right: green with the knob at its right end while on, dark with a
+    // grey knob at its left end while off.
+    constexpr float kTrackW = 150.f, kTrackH = 80.f, kKnob = 64.f, kKnobInset = 8.f;
+    engine::Image* track = Image(p.go, "Track", Layout::At({1.f, 0.5f}, {-24.f, 0.f}, {kTrackW, kTrackH}), "",
+                                 glm::vec4(0.09f, 0.11f, 0.19f, 1.f));
+    track->cornerRadius = kTrackH * 0.5f;
+    p.check = Image(track->gameObject(), "Check", Layout::Fill(), "", colors::Green);
+    p.check->cornerRadius = kTrackH * 0.5f;
+    Image(p.check->gameObject(), "Knob", Layout::At({1.f, 0.5f}, {-kKnobInset, 0.f}, {kKnob, kKnob}), "circle");
+    p.off = Group(track->gameObject(), "Off", Layout::Fill());
+    Image(p.off, "Knob", Layout::At({0.f, 0.5f}, {kKnobInset, 0.f}, {kKnob, kKnob}), "circle",
+          glm::vec4(0.72f, 0.75f, 0.82f, 1.f));
+    p.label = Label(p.go, "Label", Layout::Fill(24, 0, 24 + kTrackW + 20, 0), text,
                     TextStyle{.fontSize = 52.f, .alignment = engine::Text::Align::Left});
     p.toggle = p.go->AddComponent<engine::Toggle>();
     p.toggle->graphic = p.check->gameObject();
+    p.toggle->offGraphic = p.off;
     p.toggle->SetIsOnWithoutNotify(isOn);
     return p;
 }

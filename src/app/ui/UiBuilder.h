@@ -101,7 +101,8 @@ struct ToggleParts {
     engine::RectTransform* rect = nullptr;
     engine::Toggle* toggle = nullptr;
     engine::Image* background = nullptr;
-    engine::Image* check = nullptr;  // shown while on
+    engine::Image* check = nullptr;     // the track's look while on
+    engine::GameObject* off = nullptr;  // the track's look while off
     engine::Text* label = nullptr;
 };
 
@@ -144,7 +145,8 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& title, float titleSize, const std::string& closeName = "",
                        const std::string& titleName = "");
-/// A switch: background image, a "Check" child shown while on, a label to its left.
+/// A switch: background image, a label at the left and a "Track" at the right whose "Check"
+/// child (green, knob at the right) shows while on and "Off" child (knob at the left) while off.
 ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& text, bool isOn = true);
 /// A horizontal progress bar: "bar_bg" background with a Filled "bar_fill" child "Fill".
