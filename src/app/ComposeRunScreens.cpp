@@ -309,6 +309,16 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -760}, {700, 140}), "Vibration");
     auto menu = ui::MakeButton(window, "LeaveRunButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
                                ui::Style("button", colors::Grey, "MENU", 52.f));
+    // MENU throws the run away: it asks first, in place of the pause window.
+    auto* leave = ui::MakeWindow(safe, "LeaveRunWindow", Layout::Center({0, 0}, {860, 860}), "Leave the run?", 80.f, "",
+                                 "LeaveRunTitle")
+                      .go;
+    ui::Label(leave, "LeaveRunText", Layout::At({0.5f, 1.f}, {0, -190}, {760, 200}),
+              "This run's coins and task progress will be lost.", {.fontSize = 52.f, .bold = false});
+    auto stay = ui::MakeButton(leave, "LeaveRunBackButton", Layout::At({0.5f, 0.f}, {0, 240}, {620, 170}),
+                               ui::Style("button", colors::Green, "STAY", 64.f));
+    auto confirm = ui::MakeButton(leave, "LeaveRunConfirmButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
+                                  ui::Style("button", colors::Grey, "LEAVE", 52.f));
     auto* count = ui::Label(safe, "CountdownText", Layout::Center({0, 300}, {600, 400}), "3", {.fontSize = 300.f});
 
     auto* panel = root->AddComponent<game::PausePanelController>();
@@ -319,6 +329,9 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
     panel->pauseWindow = window;
     panel->resumeButton = resume.button;
     panel->menuButton = menu.button;
+    panel->leaveWindow = leave;
+    panel->leaveConfirmButton = confirm.button;
+    panel->leaveBackButton = stay.button;
     panel->musicButton = music.toggle;
     panel->soundButton = sound.toggle;
     panel->vibrationButton = vibration.toggle;

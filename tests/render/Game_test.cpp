@@ -243,6 +243,13 @@ TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
     frames(60);
     escape();
     EXPECT_TRUE(pause.IsPaused());
+    // MENU asks first; Escape on the question goes back to the pause window.
+    ctx->input.TapElement(*app::ui::RectOf(app::ui::FindChild(ctx->scene.Find("PausePanel"), "LeaveRunButton")));
+    frames(1);
+    EXPECT_TRUE(pause.IsAskingToLeave());
+    escape();
+    EXPECT_FALSE(pause.IsAskingToLeave());
+    EXPECT_TRUE(pause.IsPaused());
     escape();  // on the window Escape resumes
     EXPECT_TRUE(pause.IsCountingDown());
     frames(60 * 4);

@@ -2,11 +2,12 @@
 // from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks every panel
 // a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards,
 // settings, shop and its reveal, tasks, boxes and a skin won from one, the in-game display
-// and its pause window, the result with the rate-us over it, the new-hero offer, the loss
-// and its skip video) through the scene's pointer dispatch and checks that buttons overlap
-// neither each other nor a label, label boxes stay inside their parents and the canvas, the menu hero is in view and
-// uncovered, the top bar leaves the panel content below it alone and, with safe-area insets,
-// no button or label lies in the inset bands.
+// and its pause window with the question before leaving the run, the result with the rate-us
+// over it, the new-hero offer, the loss and its skip video) through the scene's pointer
+// dispatch and checks that buttons overlap neither each other nor a label, label boxes stay
+// inside their parents and the canvas, the menu hero is in view and uncovered, the top bar
+// leaves the panel content below it alone and, with safe-area insets, no button or label
+// lies in the inset bands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -436,6 +437,10 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.Tap("GamePanel", "PauseButton"));
     ASSERT_TRUE(g.Shown("PausePanel", "PauseWindow"));
     check("pause");
+    ASSERT_TRUE(g.Tap("PausePanel", "LeaveRunButton"));
+    ASSERT_TRUE(g.Shown("PausePanel", "LeaveRunWindow"));
+    check("leave the run?");
+    ASSERT_TRUE(g.Tap("PausePanel", "LeaveRunBackButton"));
     ASSERT_TRUE(g.Tap("PausePanel", "ResumeButton"));
     g.Seconds(3.5f);
     ASSERT_FALSE(g.Shown("PausePanel", "PauseContainer"));
@@ -486,8 +491,8 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
 // promo, consent, offline reward, menu, settings, shop, reveal, tasks, boxes three times, run,
-// pause, result with rate-us, new hero, result, loss twice, video twice
-constexpr int kScreens = 20;
+// pause, leave the run?, result with rate-us, new hero, result, loss twice, video twice
+constexpr int kScreens = 21;
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));
