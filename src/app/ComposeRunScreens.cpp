@@ -402,7 +402,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto get = ui::MakeVideoButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 205}, {640, 170}),
                                    ui::Style("button", colors::Orange, "GET IT", 64.f));
     auto& closeOffer = offerParts.close;
-    auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
+    auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 140}),
                                ui::Style("button", colors::Grey, "No, thanks", 48.f));
     offer->gameObject()->SetActive(false);
     percent->SetActive(false);
@@ -465,7 +465,7 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     ui::Label(window, "RateUsText", Layout::Center({0, 10}, {800, 100}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
                                ui::Style("button", colors::Green, "RATE", 64.f));
-    auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
+    auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 140}),
                                   ui::Style("button", colors::Grey, "Not now", 52.f));
     auto& close = rateWindow.close;
     auto* panel = root->AddComponent<game::RateUsPanelController>();
@@ -512,11 +512,11 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* window = consentWindow.go;
     auto* header = consentWindow.title;
     auto* info =
-        ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
-    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}),
+        ui::Label(window, "InfoText", Layout::Center({0, 180}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
+    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, 0}, {700, 140}),
                                 ui::Style("button", colors::Blue, "", 56.f));
     auto* termsText = ui::Label(terms.go, "TermsText", Layout::Fill(), "", {.fontSize = 48.f});
-    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}),
+    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -160}, {700, 140}),
                                   ui::Style("button", colors::Blue, "", 56.f));
     auto* privacyText = ui::Label(privacy.go, "PrivacyText", Layout::Fill(), "", {.fontSize = 48.f});
     auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}),

@@ -135,7 +135,7 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& title, float titleSize, const std::string& closeName,
                        const std::string& titleName) {
-    constexpr float kClose = 120.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
+    constexpr float kClose = 140.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
     WindowParts w;
     w.go = Panel(parent, name, layout, colors::Panel);
     const float side = closeName.empty() ? 30.f : kClose + kCloseInset + 10.f;
