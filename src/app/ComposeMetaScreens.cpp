@@ -12,6 +12,7 @@
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/profile/SkinStorage.h"
+#include "game/ui/framework/ButtonStateLook.h"
 #include "game/ui/meta/BoxCellController.h"
 #include "game/ui/meta/BoxesPanelController.h"
 #include "game/ui/meta/MetaGridLayout.h"
@@ -253,6 +254,7 @@ void ComposeShop(GameContext& ctx) {
                                 ui::Style("back", ui::colors::Blue, "", 56.f));
     auto get = ui::MakeVideoButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {300, 140}),
                                    ui::Style("button", ui::colors::Green, "", 56.f));
+    get.look->playerStorageSO = ctx.playerStorage.get();
     ui::Image(get.content, "Coin", Layout::At({0.f, 0.5f}, {0, 0}, {60, 60}), "coin");
     auto* getCount = ui::Label(get.content, "Count", Layout::Fill(66, 0, 0, 0), "", {.fontSize = 52.f});
     get.go->SetActive(false);
@@ -339,6 +341,7 @@ void ComposeBoxes(GameContext& ctx) {
                                 ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
     auto more = ui::MakeVideoButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
                                     ui::Style("button", ui::colors::Green, "+3 KEYS", 56.f));
+    more.look->playerStorageSO = ctx.playerStorage.get();
 
     root->SetActive(false);
     auto* boxes = root->AddComponent<game::BoxesPanelController>();

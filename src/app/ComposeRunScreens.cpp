@@ -13,6 +13,7 @@
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/services/ADS.h"
+#include "game/ui/framework/ButtonStateLook.h"
 #include "game/ui/framework/UIController.h"
 #include "game/ui/framework/UIInfoPanelController.h"
 #include "game/ui/run/GamePanelController.h"
@@ -198,11 +199,25 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
     auto* menu = root->AddComponent<game::MainPanelController>();
+    // A tap on the box while it is locked: the slots pulse and the hint says what opens it.
+    auto* boxHint = ui::Image(safe, "KeyBoxHint", Layout::At({1.f, 0.5f}, {-240, 180}, {440, 110}), "panel",
+                              glm::vec4(0.1f, 0.12f, 0.22f, 0.92f));
+    ui::Label(boxHint->gameObject(), "KeyBoxHintText", Layout::Fill(16, 8, 16, 8),
+              "Collect " + std::to_string(ctx.gameStorage->GameBaseParameters().MaxKeyCount()) + " keys",
+              {.fontSize = 48.f});
+    boxHint->gameObject()->SetActive(false);
+    box.go->SetActive(false);  // the look's references are set before it wakes
+    auto* boxLook = box.go->AddComponent<game::ButtonStateLook>();
+    boxLook->button = box.button;
+    boxLook->hint = boxHint->gameObject();
+    boxLook->playerStorageSO = ctx.playerStorage.get();
     for (int i = 0; i < game::GameBaseParameters::ShownKeySlots; ++i) {
         auto* slot = ui::Image(box.go, "KeySlot" + std::to_string(i),
                                Layout::At({0.5f, 0.f}, {-60.f + 60.f * static_cast<float>(i), -50}, {50, 50}), "lock");
         menu->keyIconImage.push_back(R(slot));
+        boxLook->marks.push_back(ui::RectOf(slot->gameObject()));
     }
+    box.go->SetActive(true);
     menu->panelContainer = container;
     menu->playerStorageSO = ctx.playerStorage.get();
     menu->dependencyContainerSO = ctx.dependencyContainer.get();
@@ -376,6 +391,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     // The offer beside the play icon: coin, amount, multiplier.
     auto ads = ui::MakeVideoButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                    ui::Style("button", colors::Orange, "", 56.f));
+    ads.look->playerStorageSO = ctx.playerStorage.get();
     auto* currencyIcon = ui::Image(ads.content, "CurrencyIcon", Layout::At({0.f, 0.5f}, {0, 0}, {90, 90}), "coin");
     auto* rewardText = ui::Label(ads.content, "RewardText", Layout::Fill(100, 0, 150, 0), "x0",
                                  {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
@@ -383,6 +399,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x", {.fontSize = 56.f});
     auto skip = ui::MakeVideoButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                     ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
+    skip.look->playerStorageSO = ctx.playerStorage.get();
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
                                ui::Style("button", colors::Green, "NEXT", 72.f));
     auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -401,6 +418,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(offerWindow, "RewardHeroName", Layout::At({0.5f, 0.f}, {0, 395}, {800, 95}), "", {.fontSize = 64.f});
     auto get = ui::MakeVideoButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 205}, {640, 170}),
                                    ui::Style("button", colors::Orange, "GET IT", 64.f));
+    get.look->playerStorageSO = ctx.playerStorage.get();
     auto& closeOffer = offerParts.close;
     auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 140}),
                                ui::Style("button", colors::Grey, "No, thanks", 48.f));

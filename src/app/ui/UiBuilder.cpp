@@ -1,5 +1,7 @@
 #include "app/ui/UiBuilder.h"
 
+#include "game/ui/framework/ButtonStateLook.h"
+
 namespace app::ui {
 
 Layout Layout::At(glm::vec2 a, glm::vec2 position, glm::vec2 size) {
@@ -124,7 +126,19 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
     const float height = layout.size.y;
     const float pad = height * 0.18f;
     const float icon = height * 0.6f;
-    Image(p.go, "VideoIcon", Layout::At({0.f, 0.5f}, {pad, 0.f}, {icon, icon}), "video");
+    engine::Image* play = Image(p.go, "VideoIcon", Layout::At({0.f, 0.5f}, {pad, 0.f}, {icon, icon}), "video");
+    engine::Image* wait =
+        Image(p.go, "VideoWait", Layout::At({0.f, 0.5f}, {pad + icon * 0.5f, 0.f}, {icon, icon}), "wait");
+    RectOf(wait->gameObject())->pivot = {0.5f, 0.5f};  // turns about its centre
+    // Its references are set before it wakes.
+    const bool active = p.go->activeSelf();
+    p.go->SetActive(false);
+    p.look = p.go->AddComponent<game::ButtonStateLook>();
+    p.look->kind = game::ButtonStateLook::Kind::Video;
+    p.look->button = engine::Ref<engine::Button>(p.button);
+    p.look->readyIcon = engine::Ref<engine::GameObject>(play->gameObject());
+    p.look->waitIcon = engine::Ref<engine::RectTransform>(RectOf(wait->gameObject()));
+    p.go->SetActive(active);
     p.content = Group(p.go, "Content", Layout::Fill(pad + icon + pad * 0.6f, 8.f, pad, 8.f));
     if (!style.text.empty())
         p.label = Label(p.content, "Text", Layout::Fill(), style.text,

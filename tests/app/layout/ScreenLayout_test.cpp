@@ -1,14 +1,15 @@
 // The composed game lays out on every supported screen shape: portrait phones and tablets
 // from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks every panel
-// a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards,
-// settings, shop and its reveal of a hero for sale and of an owned one, tasks, boxes and a
-// skin won from one, the in-game display and its pause window with the question before
-// leaving the run, the result with the rate-us over it, the new-hero offer, the loss and its
-// skip video) through the scene's pointer dispatch and checks that buttons overlap neither
-// each other nor a label, label boxes stay inside their parents and the canvas, the menu hero
-// is in view and uncovered, the top bar leaves the panel content below it alone and, with
-// safe-area insets, no button or label lies in the inset bands. On phone pages of 360 x 640
-// and 412 x 915 CSS pixels every button and switch is at least 44 x 44 of them.
+// a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards
+// and the locked key box's hint, settings, shop and its reveal of a hero for sale and of an
+// owned one, tasks, boxes and a skin won from one, the in-game display and its pause window
+// with the question before leaving the run, the result with the rate-us over it, the
+// new-hero offer, the loss and its skip video) through the scene's pointer dispatch and
+// checks that buttons overlap neither each other nor a label, label boxes stay inside their
+// parents and the canvas, the menu hero is in view and uncovered, the top bar leaves the
+// panel content below it alone and, with safe-area insets, no button or label lies in the
+// inset bands. On phone pages of 360 x 640 and 412 x 915 CSS pixels every button and switch
+// is at least 44 x 44 of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -377,6 +378,11 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
         SCOPED_TRACE("menu");
         CheckHeroInView(*g.ctx);
     }
+    // The key box is locked without keys: a tap shows its hint.
+    ASSERT_TRUE(g.Tap("MainPanel", "KeyBoxButton"));
+    ASSERT_TRUE(g.Shown("MainPanel", "KeyBoxHint"));
+    check("menu, key box locked");
+    g.Seconds(2.5f);
 
     ASSERT_TRUE(g.Tap("TopBar", "SettingsButton"));
     g.Seconds(1.f);
@@ -514,9 +520,10 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
 
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
-// promo, consent, offline reward, menu, settings, shop, reveal twice, tasks, boxes three times,
-// run, pause, leave the run?, result with rate-us, new hero, result, loss twice, video twice
-constexpr int kScreens = 22;
+// promo, consent, offline reward, menu twice (the key box's hint), settings, shop, reveal twice,
+// tasks, boxes three times, run, pause, leave the run?, result with rate-us, new hero, result,
+// loss twice, video twice
+constexpr int kScreens = 23;
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));
