@@ -142,6 +142,11 @@ void RegisterTemplates(GameContext& ctx) {
         c->skinContainer = skin;
         c->skinIcon = skinIcon;
         c->skinNameText = skinName;
+        // Without a key the box is locked: a tap pulses it (and the panel's key slots).
+        auto* look = go->AddComponent<game::ButtonStateLook>();
+        look->button = cell.button;
+        look->marks.emplace_back(ui::RectOf(box->gameObject()));
+        look->playerStorageSO = player;
         go->SetActive(true);
         return go;
     });
@@ -363,6 +368,11 @@ void ComposeBoxes(GameContext& ctx) {
     boxes->oddsText = odds;
     container->SetActive(false);
     root->SetActive(true);
+    // The cells are made now.
+    for (auto& cell : boxes->boxCells)
+        if (cell)
+            if (auto* look = cell->gameObject()->GetComponent<game::ButtonStateLook>())
+                for (auto& key : keys) look->marks.emplace_back(ui::RectOf(key->gameObject()));
 }
 
 // ---- tasks -------------------------------------------------------------------------------
