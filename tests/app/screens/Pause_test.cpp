@@ -1,7 +1,7 @@
 // A run paused through the screens as a player would: the pause button (never a jump), the
 // still game while the window is up, the countdown before the run goes on, an application
 // pause (focus loss, an iconified window, a hidden page) and the way back to the menu that
-// keeps nothing of the run. The whole game is composed headless; the run driver gets it
+// asks first and then keeps nothing of the run. The whole game is composed headless; the run driver gets it
 // through the start-up screens and presses play, the test does the rest through the pointer
 // dispatch.
 #include <gtest/gtest.h>
@@ -221,6 +221,60 @@ TEST_F(PauseTest, TheSwitchesOnThePauseWindowAreTheProfileSettings) {
     EXPECT_FALSE(music->isPlaying());
 }
 
+TEST_F(PauseTest, MenuAsksBeforeItThrowsTheRunAwayAndStayKeepsTheRun) {
+    ASSERT_TRUE(MenuUp());
+    ASSERT_TRUE(IntoRun(4.f));
+    const game::Player& p = ctx->playerStorage->ConcretePlayer();
+    const int coins = p.currency.SoftTmp();
+    ASSERT_GT(coins, 0) << "the run collected no coins";
+    std::vector<int> tasks;
+    for (const auto& t : p.playerTasks) tasks.push_back(t.taskProgress);
+    auto tasksNow = [&] {
+        std::vector<int> v;
+        for (const auto& t : p.playerTasks) v.push_back(t.taskProgress);
+        return v;
+    };
+
+    Press("GamePanel", "PauseButton");
+    const float distance = Distance();
+    Press("PausePanel", "LeaveRunButton");
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    EXPECT_TRUE(Shown("PausePanel", "LeaveRunWindow"));
+    EXPECT_FALSE(Shown("PausePanel", "PauseWindow")) << "the question stands in place of the pause window";
+    EXPECT_EQ(TextOf("PausePanel", "LeaveRunTitle"), "Leave the run?");
+    // Asking keeps the run standing, through an application pause too.
+    EXPECT_EQ(game::GameManager::GameState, game::GameState::InGame);
+    EXPECT_TRUE(ClockStopped());
+    ctx->scene.ApplicationPause(true);
+    ctx->scene.ApplicationPause(false);
+    Frames(120);
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    EXPECT_EQ(Distance(), distance);
+    EXPECT_EQ(p.currency.SoftTmp(), coins);
+
+    // Stay: back on the pause window with the run as it was.
+    Press("PausePanel", "LeaveRunBackButton");
+    EXPECT_FALSE(pause().IsAskingToLeave());
+    EXPECT_FALSE(Shown("PausePanel", "LeaveRunWindow"));
+    EXPECT_TRUE(Shown("PausePanel", "PauseWindow"));
+    EXPECT_TRUE(pause().IsPaused());
+    EXPECT_EQ(game::GameManager::GameState, game::GameState::InGame);
+    EXPECT_EQ(p.currency.SoftTmp(), coins);
+    EXPECT_EQ(tasksNow(), tasks);
+    EXPECT_EQ(Distance(), distance);
+    EXPECT_TRUE(driver->records().empty());
+
+    // Asked again, the question comes back; resume from the pause window plays on.
+    Press("PausePanel", "LeaveRunButton");
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    Press("PausePanel", "LeaveRunBackButton");
+    Press("PausePanel", "ResumeButton");
+    Frames(60 * 4);
+    EXPECT_FALSE(pause().IsPaused());
+    EXPECT_GT(Distance(), distance + 1.f);
+    EXPECT_GE(p.currency.SoftTmp(), coins);
+}
+
 TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
     ASSERT_TRUE(MenuUp());
     struct Kept {
@@ -243,6 +297,7 @@ TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
 
     Press("GamePanel", "PauseButton");
     Press("PausePanel", "LeaveRunButton");
+    Press("PausePanel", "LeaveRunConfirmButton");
     EXPECT_EQ(game::GameManager::GameState, game::GameState::InMenu);
     EXPECT_FALSE(ClockStopped());
     EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));
