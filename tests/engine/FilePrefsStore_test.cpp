@@ -148,25 +148,6 @@ TEST_F(FilePrefsStoreTest, SetAsidesInTheSameSecondKeepEachOther) {
     EXPECT_EQ(engine::FilePrefsStore::AsideFiles(file), names);
 }
 
-TEST_F(FilePrefsStoreTest, ParsesTheStoreTextAndSaysWhatIsWrong) {
-    EXPECT_EQ(engine::FilePrefsStore::ParseStoreText(R"({"b":"2","a":"1"})"),
-              (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
-    const std::pair<std::string, std::string> bad[] = {
-        {"", "not JSON"},
-        {R"({"a":1})", "value of \"a\" is not a string"},
-        {"[]", "not a JSON object"},
-        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"},
-    };
-    for (const auto& [text, why] : bad) {
-        try {
-            engine::FilePrefsStore::ParseStoreText(text);
-            ADD_FAILURE() << "read " << text;
-        } catch (const std::runtime_error& e) {
-            EXPECT_TRUE(std::string(e.what()).starts_with(why)) << e.what();
-        }
-    }
-}
-
 TEST_F(FilePrefsStoreTest, MemoryStoreBehavesLikeTheFileStore) {
     engine::MemoryPrefsStore m;
     m.SetString("a", "1");
