@@ -89,10 +89,7 @@ private:
         Note(what);
         return Done();
     }
-    StoreReading Done() {
-        reading_.readTo = pos_;
-        return std::move(reading_);
-    }
+    StoreReading Done() { return std::move(reading_); }
     StoreReading End() {
         SkipSpace();
         if (pos_ < text_.size()) return Stop("bytes after the end of the store at byte " + At(pos_));

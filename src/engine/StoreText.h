@@ -2,7 +2,6 @@
 // The reader of the preference store's file: one JSON object whose values are all strings, as
 // FilePrefsStore writes it. It reads in one pass with no recursion, and a damaged text as far
 // as it goes: the keys before the damage are read, and where it stopped and why is told.
-#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,11 +12,9 @@ struct StoreReading {
     std::map<std::string, std::string> values;
     /// Empty when the text was read whole, exactly as a JSON reader would take it. Else what
     /// is wrong and at which byte (0-based): a cut, a value that is not a string, bad UTF-8,
-    /// bytes past the end, a second byte order mark, a key that comes twice.
+    /// bytes past the end, where reading stops; a second byte order mark at the start or a
+    /// key that comes twice (its first value is the one kept), which it reads past.
     std::string problem;
-    /// Where the reading stopped: the text's size when it went to the end (a second "k" or a
-    /// second byte order mark is passed over, the first value of a key is the one kept).
-    std::size_t readTo = 0;
 
     bool Whole() const { return problem.empty(); }
 };
