@@ -1,6 +1,7 @@
 #include "engine/FilePrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -80,6 +81,24 @@ TEST_F(FilePrefsStoreTest, AFileThatCannotBeReadIsAnErrorNotBrokenContent) {
     EXPECT_TRUE(fs::is_directory(file / "inside"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "something was set aside";
 }
+
+#if !defined(__EMSCRIPTEN__)
+TEST_F(FilePrefsStoreTest, AStoreThatIsNoRegularFileIsRefusedAtOnce) {
+    // A FIFO would block a plain open until a writer came; /dev/zero would never end.
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW(engine::FilePrefsStore{file}, engine::StoreError);
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+    try {
+        engine::FilePrefsStore s(file);
+        FAIL() << "opened /dev/zero as a store";
+    } catch (const engine::StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("a device, not a regular file"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(file)) << "nothing was set aside";
+}
+#endif
 
 TEST_F(FilePrefsStoreTest, AFailedSaveIsReportedAndTheNextOneCarriesItsChanges) {
     engine::FilePrefsStore s(file);
