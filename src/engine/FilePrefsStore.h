@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ public:
         ReadOnly,   // a look from outside: removes no leftover, refuses every write
     };
 
-    /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
-    /// one is reported on stderr and moved aside (path + ".unreadable-<time>", with "-2",
-    /// "-3"... when that name is taken) before the store starts empty, so nothing is
-    /// overwritten. A file that cannot be opened or read (permissions, I/O) throws StoreError
+    /// Opens (or starts) the store at path. A missing file is an empty store. A damaged one
+    /// (engine/StoreText.h) is read as far as it goes; a writer then moves the whole file aside
+    /// (path + ".unreadable-<time>", with "-2", "-3"... when that name is taken, so nothing is
+    /// overwritten), writes back the keys it read and lets the oldest files set aside go
+    /// beyond kKeptFiles within kKeptFileBytes, reporting each on stderr. A file that cannot be
+    /// opened, read (permissions, I/O, not a regular file) or moved aside throws StoreError
     /// and changes nothing. A writer removes the temp files of writes cut short.
     explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
@@ -32,19 +35,29 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
 
     std::string lastWriteError() const override { return lastWriteError_; }
 
     const std::filesystem::path& path() const { return path_; }
     const std::map<std::string, std::string>& values() const { return values_; }
-    /// Where an unreadable file was moved at open, or empty.
+    /// Where a damaged file was moved at open, or empty.
     const std::filesystem::path& setAside() const { return setAside_; }
-    /// The values of a store's text; throws std::runtime_error saying why it is unreadable
-    /// (not JSON, nested too deep, not an object of strings). Linear in the text's size.
-    static std::map<std::string, std::string> ParseStoreText(const std::string& text);
+
+    /// The store file's text, or nullopt when there is none; throws StoreError when it cannot
+    /// be read or is no regular file (a FIFO is never waited on).
+    static std::optional<std::string> ReadStoreFile(const std::filesystem::path& path);
+    /// A file set aside, as `profile restore` takes it: only a regular file of the folder
+    /// itself (a symbolic link is not followed) of at most kMaxKeptFileBytes. Throws
+    /// StoreError saying why not, e.g. "a FIFO, not a regular file".
+    static std::string ReadKeptFile(const std::filesystem::path& file);
+    static constexpr std::uintmax_t kMaxKeptFileBytes = 64u << 20;
+    static constexpr std::size_t kKeptFiles = 8;
+    static constexpr std::uintmax_t kKeptFileBytes = 64u << 20;
+
     /// A name for setting path aside at stamp (seconds) that no file has yet.
     static std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::int64_t stamp);
-    /// The files path was set aside as, by name (which sorts by time within a stamp's width).
+    /// Everything in the folder named as path set aside, oldest first (by the time in the name).
     static std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& path);
     static constexpr const char* kAsideMark = ".unreadable-";
     /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway.
@@ -52,6 +65,7 @@ public:
 
 private:
     void Write();
+    void DropOldAsideFiles();
 
     std::filesystem::path path_;
     Access access_;

@@ -5,6 +5,7 @@
 
 #include "engine/FilePrefsStore.h"
 #include "engine/Json.h"
+#include "engine/StoreText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -115,9 +116,10 @@ std::set<std::string> ShownScreens(engine::Scene& scene) {
 
 std::optional<std::string> SavedText(const fs::path& storeFile) {
     if (!fs::exists(storeFile)) return std::nullopt;
-    const auto values = engine::FilePrefsStore::ParseStoreText(composed::ReadFile(storeFile));
-    const auto it = values.find("_playerSave");
-    if (it == values.end()) return std::nullopt;
+    const engine::StoreReading reading = engine::ReadStoreText(composed::ReadFile(storeFile));
+    if (!reading.Whole()) throw std::runtime_error(reading.problem);
+    const auto it = reading.values.find("_playerSave");
+    if (it == reading.values.end()) return std::nullopt;
     return it->second;
 }
 
