@@ -499,6 +499,7 @@ async function offlineSession(opts) {
       return until(page, `${what}: the save synced`, 10, (x) => !x.syncing && x.syncs > 0);
     };
     let level = 0;
+    let firstVisit = '';
 
     await step('installable, and the service worker keeps the build', async () => {
       await page.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
@@ -506,9 +507,15 @@ async function offlineSession(opts) {
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
       await page.evaluate(() => navigator.serviceWorker.ready);
+      // The worker's copy comes from what the page loaded: no file is sent whole twice.
+      const sent = server.requests().filter((r) => r.status === 200);
+      const twice = [...new Set(sent.map((r) => r.path))].filter((p) => sent.filter((r) => r.path === p).length > 1);
+      const bytes = server.requests().reduce((t, r) => t + r.bytes, 0);
+      if (twice.length) throw new Error(`the first visit sent ${twice.join(', ')} twice (${bytes} bytes in all)`);
+      firstVisit = `first visit ${server.requests().length} requests, ${bytes} bytes`;
       level = (await playOne('first visit')).profile.level;
       log.check();
-      return `no installability errors; profile at level ${level}`;
+      return `no installability errors; ${firstVisit}; profile at level ${level}`;
     });
 
     await step('with the network off a reload starts the game and plays a level', async () => {
