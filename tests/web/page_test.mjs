@@ -21,7 +21,7 @@ import { checkShot } from './png.mjs';
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const LEVELS = 3;
-const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, crash: 200 };
+const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, crash: 240 };
 
 function parseArgs(argv) {
   const [session, ...rest] = argv;
@@ -618,13 +618,17 @@ async function crashSession(opts, server) {
     const page = await browser.newPage();
     await page.setViewport(LEVELS_PHONE);
     const log = watchErrors(page);
-    page.on('console', (m) => { if (/taken from the save journal/.test(m.text())) restores++; });
+    const said = [];
+    page.on('console', (m) => {
+      said.push(m.text());
+      if (/taken from the save journal/.test(m.text())) restores++;
+    });
     await page.goto(`${server.url}?speed=${CRASH_SPEED}${query}`, { waitUntil: 'load', timeout: 30000 });
     // The bot leaves the menu at once; a player's page waits on it.
     const bot = query.includes('autoplay');
     const s = await until(page, 'the menu', 30, (x) => x.ready === true && (bot || x.screen === 'menu'));
     log.check();
-    return { page, cdp: await page.createCDPSession(), s };
+    return { page, cdp: await page.createCDPSession(), s, said };
   };
   // Resolves with the state of the first frame that shows the change: the wallet differing
   // from soft, or (soft null) the result screen.
@@ -715,11 +719,39 @@ async function crashSession(opts, server) {
     });
 
     await step('every change shown is there after its crash', async () => {
-      const { page, s } = await open();
+      const { page, cdp, s } = await open();
       check(s, 'reopened at the end');
-      await page.close();
       if (lost.length) throw new Error(`${lost.length} of ${trial} trials lost what was shown:\n  ${lost.join('\n  ')}`);
+      expected = { what: 'the last trial', values: kept(s.profile) };
+      await crashPage(page, cdp);
       return `${trial} trials, 0 lost; ${restores} starts took the journal's newer text`;
+    });
+
+    await step('a journal older than the browser\'s store, or unreadable, changes nothing', async () => {
+      const notes = [];
+      for (const [what, entry] of [
+        ['older', JSON.stringify({ stamp: 1, text: '{"_playerSave":"{}"}' })],
+        ['unreadable', '{"stamp": 1e400, "text'],
+      ]) {
+        const { page, cdp } = await open();
+        const keys = await page.evaluate((e) => {
+          const found = Object.keys(localStorage).filter((k) => k.startsWith('smashway-journal:'));
+          for (const key of found) localStorage.setItem(key, e);
+          return found;
+        }, entry);
+        if (keys.length !== 1) throw new Error(`the page keeps ${keys.length} journals, not the store's one: ${JSON.stringify(keys)}`);
+        await crashPage(page, cdp);
+        const before = restores;
+        const { page: again, s, said } = await open();
+        const warned = said.filter((t) => /save journal/.test(t));
+        check(s, `a journal ${what}`);
+        if (restores !== before) throw new Error(`an ${what} journal was taken`);
+        if (what === 'unreadable' && !warned.some((t) => /unreadable/.test(t))) throw new Error(`no message named the unreadable journal (${JSON.stringify(warned)})`);
+        await again.close();
+        notes.push(`${what}: ${warned.length ? warned[0] : 'ignored'}`);
+      }
+      if (lost.length) throw new Error(lost.join('; '));
+      return notes.join('; ');
     });
   } finally {
     await browser.close();
