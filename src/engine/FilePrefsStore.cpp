@@ -18,6 +18,7 @@
 #include "engine/Json.h"
 #include "engine/StoreError.h"
 #include "engine/StoreText.h"
+#include "engine/WebStorage.h"
 
 namespace engine {
 
@@ -122,7 +123,11 @@ std::string FilePrefsStore::ReadKeptFile(const fs::path& file) {
 FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(path)), access_(access) {
     // A temp file left by a write that never reached its rename is never read; it goes so the
     // browser's mirror does not carry it along. A reader leaves it: it may be a live write.
-    if (access_ == Access::ReadWrite) RemoveAtomicLeftovers(path_);
+    if (access_ == Access::ReadWrite) {
+        RemoveAtomicLeftovers(path_);
+        // A save the page crashed before mirroring is in the browser's journal.
+        web::RestoreJournal(path_.string());
+    }
     const std::optional<std::string> text = ReadStoreFile(path_);
     if (!text) return;
     StoreReading reading = ReadStoreText(*text);
@@ -244,7 +249,9 @@ void FilePrefsStore::Write() {
     }
     const sorted_json j(values_);
     std::string error;
-    if (WriteFileAtomically(path_, j.dump(), &error)) {
+    const std::string text = j.dump();
+    if (WriteFileAtomically(path_, text, &error)) {
+        web::Journal(path_.string(), text);
         if (!lastWriteError_.empty())
             std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
         lastWriteError_.clear();
