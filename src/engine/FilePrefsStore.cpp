@@ -1,6 +1,7 @@
 #include "engine/FilePrefsStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(p
     // A temp file left by a write that never reached its rename is never read; it goes so the
     // browser's mirror does not carry it along. A reader leaves it: it may be a live write.
     if (access_ == Access::ReadWrite) RemoveAtomicLeftovers(path_);
+    known_ = StampOf(path_);
     const std::optional<std::string> text = ReadWhole(path_);
     if (!text) return;
     std::string problem;
@@ -78,6 +80,7 @@ FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(p
         path_,
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     fs::rename(path_, setAside_, ec);
+    known_ = StampOf(path_);
     std::cerr << "smashway: the preference store " << path_ << " is unreadable (" << problem << "); kept it as "
               << setAside_ << " and started an empty store\n";
 }
@@ -91,6 +94,13 @@ std::map<std::string, std::string> FilePrefsStore::ParseStoreText(const std::str
         values.emplace_hint(values.end(), it.key(), it.value().get<std::string>());
     }
     return values;
+}
+
+FilePrefsStore::Stamp FilePrefsStore::StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
 }
 
 fs::path FilePrefsStore::FreeAsidePath(const fs::path& path, std::int64_t stamp) {
@@ -136,9 +146,18 @@ void FilePrefsStore::Write() {
         lastWriteError_ = "the preference store " + path_.string() + " is open only for reading";
         return;
     }
-    const sorted_json j(values_);
-    std::string error;
-    if (WriteFileAtomically(path_, j.dump(), &error)) {
+    std::string error = writeGuard_ ? writeGuard_() : std::string();
+    // A file this store did not write is another game's save (its lock file was deleted under
+    // this one, or locks do not work on that disk): writing would overwrite its progress.
+    if (error.empty() && !(StampOf(path_) == known_))
+        error = "the preference store " + path_.string() + " was replaced by another program since this game last " +
+                "saved; this game's progress is not written over it";
+    const bool refused = !error.empty();
+    const bool written = !refused && WriteFileAtomically(path_, sorted_json(values_).dump(), &error);
+    // Whatever path names after an attempt is this store's (the rename may have happened even
+    // when the flush after it failed).
+    if (!refused) known_ = StampOf(path_);
+    if (written) {
         if (!lastWriteError_.empty())
             std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";
         lastWriteError_.clear();
