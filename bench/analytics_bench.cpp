@@ -39,8 +39,8 @@ sdk::AnalyticsParams FinishParams(int i) {
             {"progress", std::string("100")}};
 }
 
-// Arg 0: a fresh file; arg 1: a file already past the cap. A fixed count of events keeps the
-// fresh file below the cap.
+// Arg 0: a fresh file, 3,000 events (below the cap); arg 1: a file already past the cap,
+// 6,000 events (1.5 MB, so at least one turn of the files falls among them).
 void BM_AnalyticsEvent(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("smashway-analytics-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -49,10 +49,10 @@ void BM_AnalyticsEvent(benchmark::State& state) {
     int i = 0;
     if (state.range(0) == 1) {
         sdk::FileAnalyticsSink fill(file, 32, kCap);
-        while (fs::exists(file) ? fs::file_size(file) < kCap + kCap / 8 : true) {
+        // Until the file is within a line or two of the cap, or has had its turn.
+        while (!fs::exists(fill.olderPath()) && !(fs::exists(file) && fs::file_size(file) + 1024 > kCap)) {
             for (int k = 0; k < 32; ++k) fill.ReportEvent("level_finish", FinishParams(i++));
             fill.SendEventsBuffer();
-            if (i > 100'000) break;  // a sink that stopped at the cap: past it is now
         }
     }
     {
@@ -67,6 +67,7 @@ void BM_AnalyticsEvent(benchmark::State& state) {
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_AnalyticsEvent)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsEvent)->Arg(0)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalyticsEvent)->Arg(1)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
