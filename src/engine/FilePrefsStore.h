@@ -1,8 +1,10 @@
 #pragma once
 // The preference store of the desktop and browser forms: one JSON object of strings in one
 // file, replaced atomically on every write (temp file, fsync, rename, fsync of the folder), so
-// a kill at any moment leaves the old or the new file, never a torn one. In the browser each
-// write also asks for a copy to IndexedDB (engine/WebStorage.h).
+// a kill at any moment leaves the old or the new file, never a torn one. A file that this
+// store did not read or write (another game saved there) is never written over: that write
+// fails instead. In the browser each write also asks for a copy to IndexedDB
+// (engine/WebStorage.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>

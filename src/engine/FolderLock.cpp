@@ -260,8 +260,11 @@ std::string FolderLock::Check() {
     try {
         Take();
     } catch (const StoreError& e) {
-        lost_ = "the data folder " + folder_.string() + " is another game's now (its lock file " + file_.string() +
-                " was deleted or replaced while this game ran): " + e.what();
+        const std::string why = e.what();
+        lost_ = why.find("already running") != std::string::npos
+                    ? "another game has the data folder " + folder_.string() +
+                          " now (its lock file was deleted or replaced under this game)"
+                    : "the lock of the data folder " + folder_.string() + " was lost: " + why;
     }
     if (old >= 0) ::close(old);
     return lost_;

@@ -69,8 +69,7 @@ TEST(FolderLock, ALockFileDeletedOrReplacedIsTakenAgainOrTheFolderIsLostForGood)
         fs::remove(f.file());
         std::optional<engine::FolderLock> second(std::in_place, f.dir);
         const std::string why = first.Check();
-        EXPECT_NE(why.find("is another game's now"), std::string::npos) << why;
-        EXPECT_NE(why.find("already running"), std::string::npos) << why;
+        EXPECT_NE(why.find("another game has the data folder " + f.dir.string()), std::string::npos) << why;
         second.reset();
         EXPECT_EQ(first.Check(), why);
     }
