@@ -25,6 +25,7 @@ FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, std::size_t buf
     : path_(std::move(path)), bufferLines_(bufferLines == 0 ? 1 : bufferLines), maxFileBytes_(maxFileBytes) {
     // A rewrite cut short leaves its temp file; it is never read.
     engine::RemoveAtomicLeftovers(path_);
+    engine::RemoveAtomicLeftovers(olderPath());
     std::ifstream in(path_, std::ios::binary | std::ios::ate);
     if (in && in.tellg() > 0) {
         in.seekg(-1, std::ios::end);
