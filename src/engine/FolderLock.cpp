@@ -155,8 +155,12 @@ void FolderLock::Take() {
             // Made here (O_EXCL), the file is this game's even where flock then fails.
             fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             const bool made = fd >= 0;
-            if (!made && errno == EEXIST) fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd < 0 && errno == ENOENT) continue;  // deleted between the two opens
+            const int makeError = made ? 0 : errno;
+            if (!made) fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT) {
+                if (makeError == EEXIST) continue;  // deleted between the two opens
+                throw StoreError("cannot make the lock file " + file_.string() + ": " + Reason(makeError));
+            }
             // A lock file the player cannot write (read-only, another user's) still takes an flock.
             if (fd < 0 && (errno == EACCES || errno == EPERM)) {
                 writable = false;
