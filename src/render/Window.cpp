@@ -19,6 +19,7 @@ namespace render {
 namespace {
 Window* Self(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 int g_glfwUsers = 0;
+constexpr int kPadCodes = 1 << 20;  // gamepad buttons' codes, apart from every key's
 #if defined(__EMSCRIPTEN__)
 Window* g_pageWindow = nullptr;  // the one window a page has, for pagehide
 #endif
@@ -147,15 +148,18 @@ void Window::ListenToPage() {
     auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Window*>(user);
         const std::string code = e->code;
-        WindowEvent::Key k = WindowEvent::Key::None;
+        WindowEvent::Key k = WindowEvent::Key::Any;
         if (code == "Space" || code == "ArrowUp") k = WindowEvent::Key::Jump;
         if (code == "Escape" || code == "Backspace") k = WindowEvent::Key::Back;
-        if (k == WindowEvent::Key::None) return EM_FALSE;
-        if (!e->repeat)
-            self->events_.push_back(
-                {type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
-                 self->cursor_, k});
-        return EM_TRUE;  // Space would scroll the page
+        if (!e->repeat) {
+            WindowEvent ev{type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
+                           self->cursor_, k};
+            ev.code = static_cast<int>(e->keyCode);
+            self->events_.push_back(ev);
+        }
+        // Space would scroll the page; the other keys keep what the browser does with them
+        // (its shortcuts, reload, the developer tools).
+        return k == WindowEvent::Key::Any ? EM_FALSE : EM_TRUE;
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
@@ -193,7 +197,7 @@ double Window::Now() { return g_glfwUsers > 0 ? glfwGetTime() : 0.0; }
 WindowEvent::Key Window::MapKey(int key) {
     if (key == GLFW_KEY_SPACE || key == GLFW_KEY_UP) return WindowEvent::Key::Jump;
     if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_BACKSPACE) return WindowEvent::Key::Back;
-    return WindowEvent::Key::None;
+    return WindowEvent::Key::Any;
 }
 
 Window::~Window() {
@@ -263,9 +267,24 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
 }
 
 void Window::OnKey(int key, bool down) {
-    const WindowEvent::Key k = MapKey(key);
-    if (k == WindowEvent::Key::None) return;
-    events_.push_back({down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, k});
+    WindowEvent e{down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, MapKey(key)};
+    e.code = key;
+    events_.push_back(e);
+}
+
+void Window::OnGamepad(int index, const GamepadButtons& buttons) {
+    if (index < 0 || index >= kMaxPads) return;
+    GamepadButtons& was = pads_[static_cast<std::size_t>(index)];
+    auto change = [&](int button, WindowEvent::Key k) {
+        const auto b = static_cast<std::size_t>(button);
+        if ((buttons[b] != 0) == (was[b] != 0)) return;
+        WindowEvent e{buttons[b] ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, k};
+        e.code = kPadCodes + index * static_cast<int>(buttons.size()) + button;
+        events_.push_back(e);
+    };
+    for (int face : {pad::A, pad::B, pad::X, pad::Y}) change(face, WindowEvent::Key::Any);
+    change(pad::Start, WindowEvent::Key::Pause);
+    was = buttons;
 }
 
 void Window::OnCursor(double x, double y) {
@@ -301,11 +320,17 @@ bool Window::shouldClose() const { return handle_ && glfwWindowShouldClose(stati
 double Window::refreshRate() const { return 0.0; }
 
 // The browser shows the canvas after each callback; events arrive between frames.
-void Window::PollEvents() { FitCanvas(); }
+void Window::PollEvents() {
+    FitCanvas();
+    PollGamepads();
+}
 void Window::SwapBuffers() {}
 glm::ivec2 Window::framebufferSize() const { return canvasSize_; }
 #else
-void Window::PollEvents() { glfwPollEvents(); }
+void Window::PollEvents() {
+    glfwPollEvents();
+    PollGamepads();
+}
 
 void Window::SwapBuffers() {
     if (handle_) glfwSwapBuffers(static_cast<GLFWwindow*>(handle_));
