@@ -39,9 +39,11 @@ glm::vec2 InputBridge::ToCanvas(glm::vec2 px) const {
 }
 
 engine::GameObject* InputBridge::JumpArea() const {
-    // The in-game display's jump area goes by a name with "jump" in it (JumpArea, ...).
+    // The in-game display's jump area goes by a name with "jump" in it (JumpArea, ...) and
+    // takes presses (the hint canvas beside it does not).
     for (const auto& o : scene_.objects()) {
         if (!Live(o.get()) || !o->GetComponent<engine::RectTransform>()) continue;
+        if (!o->graphic() || !o->graphic()->raycastTarget) continue;
         const std::string n = Lower(o->name);
         if (n.find("jump") != std::string::npos || n == "taparea" || n == "tapzone") return o.get();
     }
