@@ -1,6 +1,7 @@
 #include "render/Window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -182,8 +183,19 @@ glm::vec4 Window::safeAreaInsets() const {
 #else
 glm::vec4 Window::safeAreaInsets() const { return glm::vec4(0.f); }
 
-// GLFW has no way to ask the desktop for its reduced-motion setting.
-bool Window::PrefersReducedMotion() const { return false; }
+// GLFW has no way to ask the desktop; its settings store does. A fixed command line, so
+// nothing from outside changes what runs.
+std::function<std::string()> Window::askDesktopAnimations = [] {
+    std::string answer;
+    if (FILE* p = popen("gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r")) {
+        char buf[64];
+        while (answer.size() < 256 && std::fgets(buf, sizeof buf, p)) answer += buf;
+        pclose(p);
+    }
+    return answer;
+};
+
+bool Window::PrefersReducedMotion() const { return desktopReducedMotion_; }
 
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -191,6 +203,12 @@ bool Window::DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 #endif
+
+bool Window::ReducedMotionIn(const std::string& answer) {
+    const auto from = answer.find_first_not_of(" \t\r\n");
+    const auto to = answer.find_last_not_of(" \t\r\n");
+    return from != std::string::npos && answer.substr(from, to - from + 1) == "false";
+}
 
 double Window::Now() { return g_glfwUsers > 0 ? glfwGetTime() : 0.0; }
 
@@ -247,6 +265,8 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     return true;
 #endif
     glfwSwapInterval(visible ? 1 : 0);
+    // Asked once: it is the default of a setting, read when the game starts.
+    desktopReducedMotion_ = askDesktopAnimations && ReducedMotionIn(askDesktopAnimations());
     glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
         if (action == GLFW_REPEAT) return;
         Self(win)->OnKey(key, action == GLFW_PRESS);

@@ -75,8 +75,15 @@ public:
     /// Safe-area insets of the page in framebuffer pixels (top, right, bottom, left); zero
     /// on the desktop.
     glm::vec4 safeAreaInsets() const;
-    /// The browser asks for reduced motion (prefers-reduced-motion); never on the desktop.
+    /// The browser asks for reduced motion (prefers-reduced-motion), or the desktop did when
+    /// the window opened (its animations turned off).
     bool PrefersReducedMotion() const;
+    /// The desktop's animations setting as `gsettings get org.gnome.desktop.interface
+    /// enable-animations` prints it (GNOME and the desktops that share its settings); empty
+    /// when there is no answer. A test answers in its place.
+    static std::function<std::string()> askDesktopAnimations;
+    /// Whether that answer turns animations off.
+    static bool ReducedMotionIn(const std::string& answer);
     /// What a key press does: Space and Up jump, Escape and Backspace go back; any other key
     /// jumps in a run.
     static WindowEvent::Key MapKey(int glfwKey);
@@ -110,6 +117,7 @@ private:
     std::deque<WindowEvent> events_;
     glm::vec2 cursor_{0.f};
     bool buttonDown_ = false;
+    bool desktopReducedMotion_ = false;
 };
 
 /// Writes RGBA rows (top first) to a PNG file; false when the file cannot be written.

@@ -367,6 +367,32 @@ TEST_F(GameRenderTest, InARunEveryKeyButThePauseKeysJumps) {
     }
 }
 
+// The desktop's wish for reduced motion is the reduce-flashing default of a game in that
+// window; a stored choice wins over it.
+TEST_F(GameRenderTest, TheDesktopsReducedMotionIsOnlyTheDefault) {
+    const auto keep = render::Window::askDesktopAnimations;
+    struct Case {
+        const char* answer;
+        bool reduced;
+    };
+    for (const Case& c :
+         {Case{"false\n", true}, Case{"true\n", false}, Case{"", false}, Case{"'no such key'", false}}) {
+        SCOPED_TRACE(c.answer);
+        render::Window::askDesktopAnimations = [&] { return std::string(c.answer); };
+        render::Window desktop;
+        std::string error;
+        ASSERT_TRUE(desktop.Open(32, 32, "motion", false, error)) << error;
+        EXPECT_EQ(desktop.PrefersReducedMotion(), c.reduced);
+        auto ctx = Game("motion");
+        game::PlayerStorage& storage = *ctx->playerStorage;
+        storage.systemPrefersReducedMotion = desktop.PrefersReducedMotion();
+        EXPECT_EQ(storage.ReduceFlashing(), c.reduced);
+        storage.SetReduceFlashing(!c.reduced);
+        EXPECT_EQ(storage.ReduceFlashing(), !c.reduced);
+    }
+    render::Window::askDesktopAnimations = keep;
+}
+
 // A switch reads as a switch in both states: off draws its track and knob as on does, in
 // another place and colour, and neither is the bare row with its label.
 TEST_F(GameRenderTest, SwitchesDrawATrackAndKnobOffAsWellAsOn) {
