@@ -172,9 +172,22 @@ const HIDE_WAYS = [
 ];
 
 // Rises of the hero within a second of game time after press() (watched every frame, so a
-// short jump is not missed), after waiting for it to stand on the road.
+// short jump is not missed), after waiting for it to stand on the road: low for a jump's
+// length, as a jump ends low too and a press then does nothing.
 async function heroRisesAfter(page, what, press) {
-  await until(page, `the hero on the road before ${what}`, 10, (x) => x.screen === 'run' && !x.runPaused && x.heroHeight < 0.05);
+  const low = (x) => x.screen === 'run' && !x.runPaused && x.heroHeight < 0.05;
+  for (;;) {
+    const from = await until(page, `the hero on the road before ${what}`, 10, low);
+    const stayed = await page.evaluate((g0) => new Promise((resolve) => {
+      (function frame() {
+        const s = window.smashway.state();
+        if (s.heroHeight >= 0.05) resolve(false);
+        else if (s.gameTime - g0 > 1.2) resolve(true);
+        else requestAnimationFrame(frame);
+      })();
+    }), from.gameTime);
+    if (stayed) break;
+  }
   const watch = page.evaluate(() => new Promise((resolve) => {
     const g0 = window.smashway.state().gameTime;
     let top = 0;
