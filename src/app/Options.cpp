@@ -15,7 +15,7 @@ std::string Usage() {
     return "usage: smashway [options]\n"
            "       smashway --autoplay [--levels N] [--miss-rate P] [--seed S] [--speed X] [--profile DIR]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
-           "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
+           "                [--miss-rate P] [--fps F] [--hash-frames N] [--game-speed P]\n"
            "       smashway --screenshot FILE.png [--frames N] [--scene NAME] [--seed S]\n"
            "       smashway profile show|reset|restore [NAME] [--profile DIR]\n"
            "options:\n"
@@ -31,6 +31,8 @@ std::string Usage() {
            "  --fps F           simulated frames per second (--headless, --screenshot; default 60)\n"
            "  --hash-frames N   headless: play N frames, then print only the scene hash\n"
            "  --speed X         game clock speed in the window or page, 0.25 to 16 (default 1)\n"
+           "  --game-speed P    the Game speed setting, 100, 85 or 70 (percent of the running\n"
+           "                    speed), stored in the profile's folder as if chosen in settings\n"
            "  --screenshot FILE render frames on the virtual clock and write the last as PNG\n"
            "  --frames N        frames to render for --screenshot (default 120)\n"
            "  --scene NAME      the moment --screenshot shows (default menu):\n"
@@ -110,7 +112,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.web = true;
         } else if (a == "--levels" || a == "--seed" || a == "--fps" || a == "--speed" || a == "--frames" ||
                    a == "--miss-rate" || a == "--hash-frames" || a == "--screenshot" || a == "--scene" ||
-                   a == "--assets" || a == "--size") {
+                   a == "--assets" || a == "--size" || a == "--game-speed") {
             const std::string flag = a;
             auto v = value(flag);
             if (!v) return std::nullopt;
@@ -125,6 +127,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             } else if (flag == "--speed") {
                 if (!ParseNumber(*v, o.speed) || !(o.speed >= 0.25 && o.speed <= 16.0))
                     return bad("'" + *v + "' (0.25 to 16)");
+            } else if (flag == "--game-speed") {
+                if (!ParseNumber(*v, o.gameSpeed) || (o.gameSpeed != 100 && o.gameSpeed != 85 && o.gameSpeed != 70))
+                    return bad("'" + *v + "' (100, 85 or 70)");
             } else if (flag == "--frames") {
                 if (!ParseNumber(*v, o.frames) || o.frames < 1) return bad("'" + *v + "' (a whole number from 1)");
             } else if (flag == "--hash-frames") {
