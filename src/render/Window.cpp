@@ -152,6 +152,9 @@ void Window::ListenToPage() {
         WindowEvent::Key k = WindowEvent::Key::Any;
         if (code == "Space" || code == "ArrowUp") k = WindowEvent::Key::Jump;
         if (code == "Escape" || code == "Backspace") k = WindowEvent::Key::Back;
+        // As in the window: modifiers begin the browser's and the desktop's shortcuts.
+        for (const char* modifier : {"Shift", "Control", "Alt", "Meta", "OS", "ContextMenu"})
+            if (code.starts_with(modifier)) k = WindowEvent::Key::None;
         if (!e->repeat) {
             WindowEvent ev{type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
                            self->cursor_, k};
@@ -160,7 +163,7 @@ void Window::ListenToPage() {
         }
         // Space would scroll the page; the other keys keep what the browser does with them
         // (its shortcuts, reload, the developer tools).
-        return k == WindowEvent::Key::Any ? EM_FALSE : EM_TRUE;
+        return k == WindowEvent::Key::Any || k == WindowEvent::Key::None ? EM_FALSE : EM_TRUE;
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
@@ -215,6 +218,9 @@ double Window::Now() { return g_glfwUsers > 0 ? glfwGetTime() : 0.0; }
 WindowEvent::Key Window::MapKey(int key) {
     if (key == GLFW_KEY_SPACE || key == GLFW_KEY_UP) return WindowEvent::Key::Jump;
     if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_BACKSPACE) return WindowEvent::Key::Back;
+    // Modifiers begin the desktop's own shortcuts (Alt+Tab, Super): a jump there could lose a
+    // run the player is leaving.
+    if (key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_MENU) return WindowEvent::Key::None;
     return WindowEvent::Key::Any;
 }
 

@@ -326,8 +326,8 @@ TEST_F(GameRenderTest, InARunEveryKeyButThePauseKeysJumps) {
         frames(1);
         return up;
     };
-    const int keys[] = {GLFW_KEY_SPACE, GLFW_KEY_UP,         GLFW_KEY_A,    GLFW_KEY_Z,  GLFW_KEY_0,   GLFW_KEY_ENTER,
-                        GLFW_KEY_TAB,   GLFW_KEY_LEFT_SHIFT, GLFW_KEY_DOWN, GLFW_KEY_F1, GLFW_KEY_KP_5};
+    const int keys[] = {GLFW_KEY_SPACE, GLFW_KEY_UP,    GLFW_KEY_A,    GLFW_KEY_Z,  GLFW_KEY_0,   GLFW_KEY_ENTER,
+                        GLFW_KEY_TAB,   GLFW_KEY_RIGHT, GLFW_KEY_DOWN, GLFW_KEY_F1, GLFW_KEY_KP_5};
     for (int key : keys) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(jumps([&](bool down) { window.OnKey(key, down); }));
