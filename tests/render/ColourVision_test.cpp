@@ -151,9 +151,8 @@ struct Regions {
     std::map<std::string, std::vector<Vec3>> pixels;
 };
 
-constexpr int kW = 360, kH = 640;
-
-void Measure(engine::Scene& scene, render::Renderer& renderer, const std::vector<std::uint8_t>& frame, Regions& out) {
+void Measure(engine::Scene& scene, render::Renderer& renderer, const std::vector<std::uint8_t>& frame, int kW, int kH,
+             Regions& out) {
     std::map<std::string, std::vector<engine::MeshRenderer*>> groups;
     for (const auto& o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
@@ -206,7 +205,7 @@ Vec3 Median(std::vector<Vec3> px) {
 }
 
 // The frame in the four visions, side by side, for the pictures of the docs.
-void WriteViews(const std::string& path, const std::vector<std::uint8_t>& frame) {
+void WriteViews(const std::string& path, const std::vector<std::uint8_t>& frame, int kW, int kH) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(kW * 4 * kH * 4), 255);
     for (std::size_t v = 0; v < kVisions.size(); ++v)
         for (int y = 0; y < kH; ++y)
@@ -232,59 +231,70 @@ TEST(ColourVision, TrapsWallsCoinsAndRoadPartInEveryWorld) {
     table << std::fixed << std::setprecision(1);
     double worst = 1e9;
     std::string worstPair;
-    for (int level : {1, 21, 41}) {
-        Regions regions;
-        // A few moments of the run: early, with the first traps, and further on.
-        for (int frames : {40, 160, 320}) {
-            app::Options o;
-            o.mode = app::Options::Mode::Screenshot;
-            o.scene = "run";
-            o.levels = level;
-            o.frames = frames;
-            o.shotWidth = kW;
-            o.shotHeight = kH;
-            o.screenshotFile =
-                (dir / ("run-" + std::to_string(level) + "-" + std::to_string(frames) + ".png")).string();
-            const int rc = app::RunScreenshot(o, [&](app::GameContext& ctx, render::Renderer& r, const auto& px) {
-                Measure(ctx.scene, r, px, regions);
-                if (frames == 160) WriteViews((dir / ("views-" + std::to_string(level) + ".png")).string(), px);
-            });
-            ASSERT_EQ(rc, 0) << "level " << level << ", " << frames << " frames";
-        }
-        std::map<Kind, std::vector<std::pair<std::string, Vec3>>> seen;
-        for (const auto& [name, px] : regions.pixels) {
-            if (px.size() < 40) continue;
-            const Vec3 m = Median(px), lab = Lab(m);
-            seen[regions.kinds[name]].push_back({name, m});
-            table << "level " << level << "  " << name << ": " << px.size() << " pixels, median #" << std::hex
-                  << std::setfill('0');
-            for (double c : m) table << std::setw(2) << std::lround(Encoded(c) * 255);
-            table << std::dec << std::setfill(' ') << ", Lab " << lab[0] << " " << lab[1] << " " << lab[2] << "\n";
-        }
-        for (Kind k : {Kind::Trap, Kind::Wall, Kind::Coin, Kind::Road})
-            ASSERT_FALSE(seen[k].empty()) << "level " << level << ": no kind " << static_cast<int>(k) << " in view";
-        std::vector<std::pair<std::pair<std::string, Vec3>, std::pair<std::string, Vec3>>> pairs;
-        for (const auto& trap : seen[Kind::Trap]) {
-            for (const auto& wall : seen[Kind::Wall]) pairs.push_back({trap, wall});
-            pairs.push_back({trap, seen[Kind::Road][0]});
-        }
-        for (const auto& wall : seen[Kind::Wall]) pairs.push_back({wall, seen[Kind::Road][0]});
-        pairs.push_back({seen[Kind::Coin][0], seen[Kind::Road][0]});
-        for (const auto& [a, b] : pairs) {
-            table << "level " << level << "  " << a.first << " / " << b.first << ":";
-            for (const Vision& v : kVisions) {
-                const double d = Ciede2000(Lab(Seen(v.m, a.second)), Lab(Seen(v.m, b.second)));
-                table << "  " << v.name << " " << d;
-                if (d < worst) {
-                    worst = d;
-                    worstPair =
-                        "level " + std::to_string(level) + " " + a.first + " / " + b.first + " (" + v.name + ")";
-                }
-                EXPECT_GE(d, 20.0) << "level " << level << ": " << a.first << " against " << b.first << ", " << v.name;
+    // A phone held upright and a wide window see the road from the same camera at other
+    // angles of view.
+    struct Shape {
+        int w, h;
+    };
+    for (auto [kW, kH] : {Shape{360, 640}, Shape{640, 360}})
+        for (int level : {1, 21, 41}) {
+            const std::string where =
+                "level " + std::to_string(level) + " at " + std::to_string(kW) + "x" + std::to_string(kH);
+            Regions regions;
+            // A few moments of the run: early, with the first traps, and further on.
+            for (int frames : {40, 160, 320}) {
+                app::Options o;
+                o.mode = app::Options::Mode::Screenshot;
+                o.scene = "run";
+                o.levels = level;
+                o.frames = frames;
+                o.shotWidth = kW;
+                o.shotHeight = kH;
+                o.screenshotFile = (dir / ("run-" + std::to_string(level) + "-" + std::to_string(kW) + "-" +
+                                           std::to_string(frames) + ".png"))
+                                       .string();
+                const int rc = app::RunScreenshot(o, [&](app::GameContext& ctx, render::Renderer& r, const auto& px) {
+                    Measure(ctx.scene, r, px, kW, kH, regions);
+                    if (frames == 160)
+                        WriteViews(
+                            (dir / ("views-" + std::to_string(level) + "-" + std::to_string(kW) + ".png")).string(), px,
+                            kW, kH);
+                });
+                ASSERT_EQ(rc, 0) << where << ", " << frames << " frames";
             }
-            table << "\n";
+            std::map<Kind, std::vector<std::pair<std::string, Vec3>>> seen;
+            for (const auto& [name, px] : regions.pixels) {
+                if (px.size() < 40) continue;
+                const Vec3 m = Median(px), lab = Lab(m);
+                seen[regions.kinds[name]].push_back({name, m});
+                table << where << "  " << name << ": " << px.size() << " pixels, median #" << std::hex
+                      << std::setfill('0');
+                for (double c : m) table << std::setw(2) << std::lround(Encoded(c) * 255);
+                table << std::dec << std::setfill(' ') << ", Lab " << lab[0] << " " << lab[1] << " " << lab[2] << "\n";
+            }
+            for (Kind k : {Kind::Trap, Kind::Wall, Kind::Coin, Kind::Road})
+                ASSERT_FALSE(seen[k].empty()) << where << ": no kind " << static_cast<int>(k) << " in view";
+            std::vector<std::pair<std::pair<std::string, Vec3>, std::pair<std::string, Vec3>>> pairs;
+            for (const auto& trap : seen[Kind::Trap]) {
+                for (const auto& wall : seen[Kind::Wall]) pairs.push_back({trap, wall});
+                pairs.push_back({trap, seen[Kind::Road][0]});
+            }
+            for (const auto& wall : seen[Kind::Wall]) pairs.push_back({wall, seen[Kind::Road][0]});
+            pairs.push_back({seen[Kind::Coin][0], seen[Kind::Road][0]});
+            for (const auto& [a, b] : pairs) {
+                table << where << "  " << a.first << " / " << b.first << ":";
+                for (const Vision& v : kVisions) {
+                    const double d = Ciede2000(Lab(Seen(v.m, a.second)), Lab(Seen(v.m, b.second)));
+                    table << "  " << v.name << " " << d;
+                    if (d < worst) {
+                        worst = d;
+                        worstPair = where + " " + a.first + " / " + b.first + " (" + v.name + ")";
+                    }
+                    EXPECT_GE(d, 20.0) << where << ": " << a.first << " against " << b.first << ", " << v.name;
+                }
+                table << "\n";
+            }
         }
-    }
     std::cout << table.str() << "worst: " << worstPair << " " << worst << "\n";
     if (!std::getenv("SMASHWAY_KEEP_VIEWS"))
         std::filesystem::remove_all(dir);

@@ -119,6 +119,8 @@ std::map<std::string, std::shared_ptr<engine::Mesh>> Build() {
     auto add = [&](std::shared_ptr<engine::Mesh> m) { all[m->name] = std::move(m); };
     add(Gate("StartGate", 0xf2f2f2, 0x3fa34d));
     add(Gate("FinishGate", 0x202020, 0xe0c020));
+    // The mining and village roads lie darker than their walls and lighter than the traps:
+    // lightness is the difference every eye keeps.
     add(RoadPiece("MiningRoadPlain", 4.f, 0x4c4238, 0x2a2420, 0));
     add(RoadPiece("MiningRoadRails", 4.f, 0x4c4238, 0x2a2420, 1));
     add(RoadPiece("MiningRoadSleepers", 4.f, 0x433a33, 0x2a2420, 2));
@@ -154,7 +156,8 @@ std::map<std::string, std::shared_ptr<engine::Mesh>> Build() {
     add(Wall("PrimitiveWall", 0xa0703c, 0x8a5a2b, 3));
     add(Wall("PrimitiveStoneWall", 0xb4afa4, 0xa09b90, 4));
     // Every trap wears the one hazard colour, far from every world's walls and road: the
-    // player learns it once.
+    // player learns it once. A deep indigo, darker than anything on the road, stays apart
+    // for the red-, green- and blue-blind too.
     constexpr int kTrapBase = 0x180c6c, kTrapTip = 0x3020b8;
     add(Spikes("PrimitiveSpikes", kTrapBase, kTrapTip, 0.7f));
     add(Wall("MiningWall", 0xd4cabe, 0xc0b6aa, 4));
