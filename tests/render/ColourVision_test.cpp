@@ -163,6 +163,15 @@ void Measure(engine::Scene& scene, render::Renderer& renderer, const std::vector
             out.kinds[k->second] = k->first;
         }
     }
+    // Drawn again as it was, the frame comes out the same: what changes below is the object's.
+    renderer.Render(scene, kW, kH);
+    const auto again = renderer.ReadPixels(kW, kH);
+    std::size_t moved = 0;
+    for (std::size_t p = 0; p < again.size(); p += 4)
+        moved += std::abs(int(frame[p]) - int(again[p])) + std::abs(int(frame[p + 1]) - int(again[p + 1])) +
+                     std::abs(int(frame[p + 2]) - int(again[p + 2])) >
+                 6;
+    EXPECT_LT(moved, again.size() / 4 / 1000) << "pixels that change when the same frame is drawn again";
     // A pixel is a group's when the frame drawn without the group differs there; the road
     // keeps only pixels no other group claims (a blob under a wall darkens it too).
     std::vector<int> owner(static_cast<std::size_t>(kW * kH), -1);
