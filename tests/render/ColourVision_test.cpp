@@ -240,8 +240,9 @@ TEST(ColourVision, TrapsWallsCoinsAndRoadPartInEveryWorld) {
     table << std::fixed << std::setprecision(1);
     double worst = 1e9;
     std::string worstPair;
-    // A phone held upright and a wide window see the road from the same camera at other
-    // angles of view.
+    // A phone held upright, and a wide window, where the game draws its phone-shaped view
+    // between bars. A world's colours are pooled over its moments: a single far moment sees
+    // mostly fog.
     struct Shape {
         int w, h;
     };
@@ -250,7 +251,7 @@ TEST(ColourVision, TrapsWallsCoinsAndRoadPartInEveryWorld) {
             const std::string where =
                 "level " + std::to_string(level) + " at " + std::to_string(kW) + "x" + std::to_string(kH);
             Regions regions;
-            // A few moments of the run: early, with the first traps, and further on.
+            // Early in the run, with the first traps, and further on.
             for (int frames : {40, 160, 320}) {
                 app::Options o;
                 o.mode = app::Options::Mode::Screenshot;
