@@ -1,12 +1,19 @@
 #pragma once
 // The program's modes; each lives in its own file.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "app/Options.h"
 
 namespace engine {
 class FolderLock;
+}
+
+namespace render {
+class Renderer;
 }
 
 namespace app {
@@ -23,6 +30,12 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless);
 int RunHeadless(const Options& opts);
 int RunWindow(const Options& opts);
 int RunScreenshot(const Options& opts);
+/// Shows a screenshot's last frame while its scene is still up: the game, the renderer (its
+/// off-screen target still bound, so the frame can be drawn again) and the pixels read back,
+/// rows top first, RGBA. The tests measure what the player sees with it.
+using ShotLook =
+    std::function<void(GameContext& ctx, render::Renderer& renderer, const std::vector<std::uint8_t>& pixels)>;
+int RunScreenshot(const Options& opts, const ShotLook& look);
 int RunProfileCommand(const Options& opts);
 
 /// Exit status of a game that ends with a store it could not open or save to.

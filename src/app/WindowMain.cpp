@@ -12,7 +12,8 @@ int RunWindow(const Options&) {
     std::cerr << "smashway: this build has no window client; run: ./play --headless --autoplay\n";
     return 1;
 }
-int RunScreenshot(const Options&) {
+int RunScreenshot(const Options& opts) { return RunScreenshot(opts, nullptr); }
+int RunScreenshot(const Options&, const ShotLook&) {
     std::cerr << "smashway: this build has no window client, so no screenshots\n";
     return 1;
 }
@@ -108,7 +109,9 @@ int RunWindow(const Options& opts) {
 }
 #endif
 
-int RunScreenshot(const Options& optsIn) {
+int RunScreenshot(const Options& opts) { return RunScreenshot(opts, nullptr); }
+
+int RunScreenshot(const Options& optsIn, const ShotLook& look) {
     Options opts = optsIn;
     const int kShotWidth = opts.shotWidth;  // --size, 720 x 1280 by default
     const int kShotHeight = opts.shotHeight;
@@ -170,6 +173,7 @@ int RunScreenshot(const Options& optsIn) {
             if (i + 3 >= opts.frames) renderer.Render(ctx->scene, kShotWidth, kShotHeight);
         }
         const auto px = renderer.ReadPixels(kShotWidth, kShotHeight);
+        if (look) look(*ctx, renderer, px);
         render::Offscreen::Unbind();
         if (!render::WritePng(opts.screenshotFile, kShotWidth, kShotHeight, px)) {
             std::cerr << "smashway: cannot write " << opts.screenshotFile << "\n";
