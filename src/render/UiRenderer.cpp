@@ -170,8 +170,8 @@ void Renderer::UiAdd(GLuint tex, const UiClip& clip, GLsizei vertices) {
     last->count += vertices;
 }
 
-const std::vector<Font::Quad>& Renderer::LayoutText(const engine::Text* text, float size, glm::vec2 box,
-                                                    Font::Align align) {
+const Renderer::TextLayout& Renderer::LayoutText(const engine::Text* text, float size, glm::vec2 box,
+                                                 Font::Align align) {
     TextLayout& l = texts_[text];
     l.used = frame_;
     if (l.text != text->text || l.size != size || l.box != box || l.align != align || l.quads.empty()) {
@@ -180,12 +180,27 @@ const std::vector<Font::Quad>& Renderer::LayoutText(const engine::Text* text, fl
         l.box = box;
         l.align = align;
         l.quads.clear();
-        font_.Layout(text->text, size, box, align, l.quads);
+        l.usedSize = font_.Layout(text->text, size, box, align, l.quads);
     }
-    return l.quads;
+    return l;
 }
 
-void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
+void Renderer::RenderTextMask(engine::Scene& scene, int width, int height, std::vector<MaskedLabel>& labels,
+                              std::vector<int>& glyphLabel) {
+    labels.clear();
+    glyphLabel.clear();
+    GLC(glBindVertexArray)(0);
+    GLC(glUseProgram)(0);
+    vao_ = program_ = 0;
+    GLC(glDisable)(GL_SCISSOR_TEST);
+    GLC(glViewport)(0, 0, width, height);
+    GLC(glClearColor)(0.f, 0.f, 0.f, 1.f);
+    GLC(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    TextMask mask{&labels, &glyphLabel};
+    DrawUi(scene, width, height, &mask);
+}
+
+void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight, TextMask* mask) {
     // The canvases lay out in the game viewport; the pass draws in its pixels.
     const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
     const int width = vp.width, height = vp.height;
@@ -312,8 +327,30 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             const Font::Align al = txt->alignment == engine::Text::Align::Left    ? Font::Align::Left
                                    : txt->alignment == engine::Text::Align::Right ? Font::Align::Right
                                                                                   : Font::Align::Center;
-            const std::vector<Font::Quad>& quads = LayoutText(txt, txt->fontSize * s, mx - mn, al);
+            const TextLayout& layout = LayoutText(txt, txt->fontSize * s, mx - mn, al);
+            const std::vector<Font::Quad>& quads = layout.quads;
             if (quads.empty()) continue;
+            if (mask) {
+                // One colour per glyph, numbered from 1 (0 is the cleared background).
+                UiLook ul;
+                ul.mode = 2;
+                ul.size = mx - mn;
+                const int label = static_cast<int>(mask->labels->size());
+                mask->labels->push_back(MaskedLabel{txt, layout.usedSize, s});
+                for (const auto& q : quads) {
+                    mask->glyphLabel->push_back(label);
+                    const auto n = static_cast<std::uint32_t>(mask->glyphLabel->size());
+                    ul.color =
+                        glm::vec4(static_cast<float>(n & 255u) / 255.f, static_cast<float>((n >> 8) & 255u) / 255.f,
+                                  static_cast<float>((n >> 16) & 255u) / 255.f, 1.f);
+                    const glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)),
+                                            rotate(mn + q.max), rotate(mn + glm::vec2(q.min.x, q.max.y))};
+                    const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+                    UiQuad(c, uv, ul);
+                }
+                UiAdd(fontTex_, clip, static_cast<GLsizei>(quads.size() * 6));
+                continue;
+            }
             // A soft drop shadow keeps labels readable over the 3D scene.
             const float lum = glm::dot(glm::vec3(txt->color), glm::vec3(0.3f, 0.59f, 0.11f));
             UiLook ul;
@@ -345,11 +382,13 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     GLC(glViewport)(vp.x, vp.y, width, height);
     GLC(glDisable)(GL_DEPTH_TEST);
     GLC(glDepthMask)(GL_FALSE);
-    GLC(glEnable)(GL_BLEND);
+    // The mask writes exact numbers: no blending.
+    if (!mask) GLC(glEnable)(GL_BLEND);
     GLC(glBlendFuncSeparate)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!uiBatches_.empty()) {
         UseProgram(uiProgram_);
         GLC(glUniform2f)(uiU_.screen, static_cast<float>(width), static_cast<float>(height));
+        GLC(glUniform1i)(uiU_.mask, mask ? 1 : 0);
         BindVertexArray(uiVao_);
         GLC(glBindBuffer)(GL_ARRAY_BUFFER, uiVbo_);
         GLC(glBufferData)

@@ -1,0 +1,106 @@
+// Every scene of the screenshot command, drawn through it at a tall phone shape and a wide
+// window: each label on the frame must stand out from the pixels around its glyphs (4.5:1,
+// 3:1 for large text) and be drawn at 12 CSS px or more on the phone page. The three worst
+// of each are printed, so a change that spoils one names it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameContext.h"
+#include "app/Modes.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "render/Renderer.h"
+#include "render/TextReadability.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+// A 9:20 phone and a 16:9 window (the game in its 3:4 viewport).
+constexpr Shape kShapes[] = {{"tall", 720, 1600}, {"wide", 1280, 720}};
+
+struct Shot {
+    const char* scene;
+    int level;
+};
+constexpr Shot kShots[] = {{"menu", 1},   {"run", 1},    {"run", 21}, {"run", 41},     {"pause", 1},
+                           {"leave", 1},  {"result", 1}, {"hero", 1}, {"settings", 1}, {"shop", 1},
+                           {"reveal", 1}, {"boxes", 1},  {"tasks", 1}};
+
+std::string NameOf(const engine::Text& t) {
+    const engine::GameObject* go = t.gameObject();
+    std::string name = go->name;
+    if (const engine::Transform* p = go->transform().parent()) name = p->gameObject()->name + "/" + name;
+    return name + " \"" + t.text + "\"";
+}
+
+std::vector<readable::Figure> MeasureShot(const Shot& shot, const Shape& shape) {
+    app::Options o;
+    o.mode = app::Options::Mode::Screenshot;
+    o.scene = shot.scene;
+    o.levels = shot.level;
+    o.frames = 30;
+    o.shotWidth = shape.width;
+    o.shotHeight = shape.height;
+    std::vector<readable::Figure> figures;
+    const int rc =
+        app::RenderShot(o, [&](render::Renderer& r, app::GameContext& ctx, const std::vector<std::uint8_t>& px) {
+            std::vector<render::Renderer::MaskedLabel> masked;
+            std::vector<int> glyphLabel;
+            r.RenderTextMask(ctx.scene, shape.width, shape.height, masked, glyphLabel);
+            const auto mask = r.ReadPixels(shape.width, shape.height);
+            std::vector<readable::Label> labels;
+            for (const auto& m : masked)
+                // Every label is drawn in the bold face.
+                labels.push_back({std::string(shot.scene) + (shot.level > 1 ? std::to_string(shot.level) : "") + "@" +
+                                      shape.name + " " + NameOf(*m.text),
+                                  m.sizePx, m.pxPerUnit, true});
+            figures = readable::Measure(px, mask, shape.width, shape.height, labels, glyphLabel);
+            return true;
+        });
+    EXPECT_EQ(rc, 0) << shot.scene << " at " << shape.name;
+    return figures;
+}
+
+TEST(Readable, EveryTextOfEveryScreen) {
+    std::vector<readable::Figure> all;
+    for (const Shape& shape : kShapes)
+        for (const Shot& shot : kShots) {
+            auto f = MeasureShot(shot, shape);
+            for (auto& x : f)
+                if (x.visible) all.push_back(std::move(x));
+        }
+    ASSERT_GT(all.size(), 100u) << "the scenes show their labels";
+
+    std::vector<readable::Figure> contrast;
+    for (const auto& f : all)
+        if (f.measured) contrast.push_back(f);
+    std::sort(contrast.begin(), contrast.end(),
+              [](const auto& a, const auto& b) { return a.ratio / a.need < b.ratio / b.need; });
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.cssPx < b.cssPx; });
+    std::printf("lowest contrast:\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, contrast.size()); ++i)
+        std::printf("  %.2f:1 (needs %.1f) %s\n", contrast[i].ratio, contrast[i].need, contrast[i].name.c_str());
+    std::printf("smallest text:\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, all.size()); ++i)
+        std::printf("  %.1f CSS px %s\n", all[i].cssPx, all[i].name.c_str());
+
+    // SMASHWAY_READABLE_ALL=1 lists every label below the rule.
+    const bool list = std::getenv("SMASHWAY_READABLE_ALL") != nullptr;
+    int low = 0, small = 0;
+    for (const auto& f : contrast)
+        if (f.ratio < f.need && ++low && list) std::printf("  low %.2f:1 %s\n", f.ratio, f.name.c_str());
+    for (const auto& f : all)
+        if (f.cssPx < readable::kMinCssPx && ++small && list) std::printf("  small %.1f %s\n", f.cssPx, f.name.c_str());
+    EXPECT_EQ(low, 0) << "labels below their contrast";
+    EXPECT_EQ(small, 0) << "labels below " << readable::kMinCssPx << " CSS px";
+}
+
+}  // namespace
