@@ -23,6 +23,11 @@ namespace render {
 
 namespace {
 constexpr int kUiFloatsPerVertex = 20;  // position, uv, colour, rect, look, uv rect
+// A label's outline: copies of its glyphs around a circle of this radius (a share of the
+// size drawn, at least some pixels) under the glyphs themselves.
+constexpr int kOutlineCopies = 8;
+constexpr float kOutlineShare = 0.09f;
+constexpr float kOutlineMinPx = 3.f;
 
 engine::Canvas* CanvasOf(engine::GameObject* go) {
     for (engine::Transform* t = &go->transform(); t; t = t->parent())
@@ -351,26 +356,29 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight, T
                 UiAdd(fontTex_, clip, static_cast<GLsizei>(quads.size() * 6));
                 continue;
             }
-            // A soft drop shadow keeps labels readable over the 3D scene.
+            // An outline of the opposite tone keeps every label readable on whatever lies under
+            // it (sky, road, a light button): the glyphs drawn first a few times around their
+            // place, then on top.
             const float lum = glm::dot(glm::vec3(txt->color), glm::vec3(0.3f, 0.59f, 0.11f));
+            const glm::vec3 rim = lum > 0.5f ? glm::vec3(0.04f, 0.05f, 0.09f) : glm::vec3(1.f);
+            const float reach = std::max(kOutlineMinPx, layout.usedSize * kOutlineShare);
             UiLook ul;
             ul.mode = 2;
             ul.size = mx - mn;
-            const int passes = lum > 0.5f ? 2 : 1;
-            for (int pass = 0; pass < passes; ++pass) {
-                const bool shadow = pass + 1 < passes;
-                const float off = shadow ? std::max(1.f, txt->fontSize * s * 0.05f) : 0.f;
-                ul.color = shadow ? glm::vec4(0.f, 0.f, 0.f, txt->color.a * 0.35f) : txt->color;
-                ul.gray = shadow ? 0.f : look.gray;
-                ul.pressed = !shadow && look.pressed;
+            for (int pass = 0; pass <= kOutlineCopies; ++pass) {
+                const bool outline = pass < kOutlineCopies;
+                glm::vec2 off(0.f);
+                if (outline) {
+                    const float a = static_cast<float>(pass) * 6.2831853f / static_cast<float>(kOutlineCopies);
+                    off = glm::vec2(std::cos(a), std::sin(a)) * reach;
+                }
+                ul.color = outline ? glm::vec4(rim, txt->color.a) : txt->color;
+                ul.gray = outline ? 0.f : look.gray;
+                ul.pressed = !outline && look.pressed;
                 for (const auto& q : quads) {
                     glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)), rotate(mn + q.max),
                                       rotate(mn + glm::vec2(q.min.x, q.max.y))};
-                    if (shadow)
-                        for (auto& p : c) {
-                            p.x += off * 0.5f;
-                            p.y -= off;
-                        }
+                    for (auto& p : c) p += off;
                     const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
                     UiQuad(c, uv, ul);
                 }
