@@ -245,10 +245,10 @@ void ComposeShop(GameContext& ctx) {
     pointsGrid->fitHeight = false;
     auto buy = ui::MakeButton(info, "BuyButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                               ui::Style("button", ui::colors::Orange, "", 56.f));
-    auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 10}, {70, 70}), "hard_coin");
-    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 10}, {250, 80}), "0", {.fontSize = 64.f});
+    auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 16}, {70, 70}), "hard_coin");
+    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 16}, {250, 80}), "0", {.fontSize = 64.f});
     auto* buyText =
-        ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY", {.fontSize = 34.f});
+        ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 8}, {400, 52}), "BUY", {.fontSize = 42.f});
     auto select = ui::MakeButton(info, "SelectButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                                  ui::Style("button", ui::colors::Green, "SELECT", 64.f));
     engine::GameObject* selected = ui::Group(info, "SelectedContainer", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}));

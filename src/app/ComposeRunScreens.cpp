@@ -83,15 +83,17 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}),
+    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1300}),
                                          "Settings", 80.f, "CloseSettingsButton");
     auto* window = settingsWindow.go;
-    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
-    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
+    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -210}, {700, 140}), "Music");
+    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -370}, {700, 140}), "Sound");
     auto vibration =
-        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
-    auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -730}, {700, 140}),
+        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -530}, {700, 140}), "Vibration");
+    auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -690}, {700, 140}),
                                "Reduce flashing", false);
+    auto larger = ui::MakeToggle(window, "LargerTextToggle", Layout::At({0.5f, 1.f}, {0, -850}, {700, 140}),
+                                 "Larger text", false);
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
                                ui::Style("button", colors::Green, "Save", 56.f));
     auto& close = settingsWindow.close;
@@ -111,6 +113,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     bar->soundButton = sound.toggle;
     bar->vibrationButton = vibration.toggle;
     bar->reduceFlashingButton = calm.toggle;
+    bar->largerTextButton = larger.toggle;
     bar->settingsPanel = settingsPanel;
     bar->settingsContainer = window;
     bar->backgroundImage = dim;

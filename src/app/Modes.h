@@ -31,8 +31,9 @@ int RunScreenshot(const Options& opts);
 /// pixels (rows top first, RGBA); false fails the shot.
 using ShotSink = std::function<bool(render::Renderer&, GameContext&, const std::vector<std::uint8_t>& pixels)>;
 /// The screenshot command up to the picture: reaches opts.scene on the virtual clock, draws
-/// it at opts.shotWidth x opts.shotHeight and hands it to sink. 0, or the command's status.
-int RenderShot(const Options& opts, const ShotSink& sink);
+/// it at opts.shotWidth x opts.shotHeight and hands it to sink; prepare, when set, is called
+/// on the composed game before its first frame. 0, or the command's status.
+int RenderShot(const Options& opts, const ShotSink& sink, const std::function<void(GameContext&)>& prepare = {});
 int RunProfileCommand(const Options& opts);
 
 /// Exit status of a game that ends with a store it could not open or save to.

@@ -16,7 +16,9 @@ int RunScreenshot(const Options&) {
     std::cerr << "smashway: this build has no window client, so no screenshots\n";
     return 1;
 }
-int RenderShot(const Options& opts, const ShotSink&) { return RunScreenshot(opts); }
+int RenderShot(const Options& opts, const ShotSink&, const std::function<void(GameContext&)>&) {
+    return RunScreenshot(opts);
+}
 }  // namespace app
 #else
 #include <filesystem>
@@ -123,7 +125,7 @@ int RunScreenshot(const Options& opts) {
     });
 }
 
-int RenderShot(const Options& optsIn, const ShotSink& sink) {
+int RenderShot(const Options& optsIn, const ShotSink& sink, const std::function<void(GameContext&)>& prepare) {
     Options opts = optsIn;
     const int kShotWidth = opts.shotWidth;  // --size, 720 x 1280 by default
     const int kShotHeight = opts.shotHeight;
@@ -147,6 +149,7 @@ int RenderShot(const Options& optsIn, const ShotSink& sink) {
         }
         auto ctx = MakeContext(opts, true);
         ComposeGame(*ctx);
+        if (prepare) prepare(*ctx);
         CardStudio cards(ctx->skinStorage.get());
         renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
         render::SyncViewport(ctx->scene, kShotWidth, kShotHeight);
@@ -186,6 +189,7 @@ int RenderShot(const Options& optsIn, const ShotSink& sink) {
             ctx->scene.Step(dt);
             // Drawing every frame keeps caches (hero cards, meshes) as warm as in the window.
             renderer.SetReduceFlashing(ctx->playerStorage->ReduceFlashing());
+            renderer.SetTextScale(ctx->playerStorage->LargerText() ? game::PlayerStorage::kLargerTextScale : 1.f);
             if (i + 3 >= opts.frames) renderer.Render(ctx->scene, kShotWidth, kShotHeight);
         }
         const auto px = renderer.ReadPixels(kShotWidth, kShotHeight);

@@ -98,6 +98,9 @@ public:
     void SetCardModelSource(CardModelSource source) { cardSource_ = std::move(source); }
     /// The player's reduce-flashing choice: a calmer fury glow and a fainter hit flash.
     void SetReduceFlashing(bool on) { reduceFlashing_ = on; }
+    /// Every label drawn this many times its size (the player's larger text), still shrunk to
+    /// fit its box.
+    void SetTextScale(float scale) { textScale_ = scale; }
     const FrameStats& stats() const { return stats_; }
     bool fontLoaded() const { return font_.loaded(); }
 
@@ -258,6 +261,7 @@ private:
     int world_ = 0;
     bool ready_ = false;
     bool reduceFlashing_ = false;
+    float textScale_ = 1.f;
     // Kept between frames so that drawing reuses their storage.
     std::vector<float> scratch_;
     std::vector<glm::vec3> uploadNormals_;

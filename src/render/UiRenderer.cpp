@@ -332,7 +332,7 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight, T
             const Font::Align al = txt->alignment == engine::Text::Align::Left    ? Font::Align::Left
                                    : txt->alignment == engine::Text::Align::Right ? Font::Align::Right
                                                                                   : Font::Align::Center;
-            const TextLayout& layout = LayoutText(txt, txt->fontSize * s, mx - mn, al);
+            const TextLayout& layout = LayoutText(txt, txt->fontSize * s * textScale_, mx - mn, al);
             const std::vector<Font::Quad>& quads = layout.quads;
             if (quads.empty()) continue;
             if (mask) {

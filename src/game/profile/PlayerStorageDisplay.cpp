@@ -13,4 +13,10 @@ void PlayerStorage::SetReduceFlashing(bool on) {
     if (prefs) prefs->SetString(reduceFlashingKey, on ? "1" : "0");
 }
 
+bool PlayerStorage::LargerText() const { return prefs && prefs->GetString(largerTextKey) == "1"; }
+
+void PlayerStorage::SetLargerText(bool on) {
+    if (prefs) prefs->SetString(largerTextKey, on ? "1" : "0");
+}
+
 }  // namespace game
