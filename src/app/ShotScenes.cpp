@@ -83,6 +83,8 @@ const std::vector<ShotScene>& ShotScenes() {
         return std::vector<ShotScene>{
             {"menu", false, {MenuUp()}},
             {"run", true, {InRun()}},
+            // The tap hint before the first trap.
+            {"hint", true, {InRun(), WaitShown("JumpHintCanvas", "TapHint")}},
             // A second into the run the pause button is pressed, as a player would.
             {"pause",
              true,

@@ -32,9 +32,9 @@ struct Shot {
     const char* scene;
     int level;
 };
-constexpr Shot kShots[] = {{"menu", 1},   {"run", 1},    {"run", 21}, {"run", 41},     {"pause", 1},
-                           {"leave", 1},  {"result", 1}, {"hero", 1}, {"settings", 1}, {"shop", 1},
-                           {"reveal", 1}, {"boxes", 1},  {"tasks", 1}};
+constexpr Shot kShots[] = {{"menu", 1},  {"run", 1},    {"run", 21},  {"run", 41},   {"hint", 1}, {"hint", 21},
+                           {"hint", 41}, {"pause", 1},  {"leave", 1}, {"result", 1}, {"hero", 1}, {"settings", 1},
+                           {"shop", 1},  {"reveal", 1}, {"boxes", 1}, {"tasks", 1}};
 
 std::string NameOf(const engine::Text& t) {
     const engine::GameObject* go = t.gameObject();
