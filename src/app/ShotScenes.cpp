@@ -83,8 +83,6 @@ const std::vector<ShotScene>& ShotScenes() {
         return std::vector<ShotScene>{
             {"menu", false, {MenuUp()}},
             {"run", true, {InRun()}},
-            // The tap hint before the first trap.
-            {"hint", true, {InRun(), WaitShown("JumpHintCanvas", "TapHint")}},
             // A second into the run the pause button is pressed, as a player would.
             {"pause",
              true,
@@ -110,6 +108,8 @@ const std::vector<ShotScene>& ShotScenes() {
              false,
              {MenuUp(), FillKeys(), Press("MainPanel", "KeyBoxButton"), WaitShown("BoxesPanel", "BoxesContainer")}},
             {"tasks", false, {MenuUp(), Press("MainPanel", "TaskButton"), WaitShown("TasksPanel", "TasksContainer")}},
+            // The tap hint before the first trap.
+            {"hint", true, {InRun(), WaitShown("JumpHintCanvas", "TapHint")}},
         };
     }();
     return scenes;
