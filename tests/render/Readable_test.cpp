@@ -80,12 +80,11 @@ struct Sized {
     int low = 0, small = 0;
 };
 
-Sized Check(bool larger) {
+Sized Check(const Shape& shape, bool larger) {
     Sized out;
-    for (const Shape& shape : kShapes)
-        for (const Shot& shot : kShots)
-            for (auto& x : MeasureShot(shot, shape, larger))
-                if (x.visible) out.figures.push_back(std::move(x));
+    for (const Shot& shot : kShots)
+        for (auto& x : MeasureShot(shot, shape, larger))
+            if (x.visible) out.figures.push_back(std::move(x));
     std::vector<readable::Figure> contrast;
     for (const auto& f : out.figures)
         if (f.measured) contrast.push_back(f);
@@ -109,9 +108,12 @@ Sized Check(bool larger) {
     return out;
 }
 
-TEST(Readable, EveryTextOfEveryScreenAtBothSizes) {
-    const Sized normal = Check(false);
-    const Sized larger = Check(true);
+// One shape a test, so that CTest runs them side by side.
+class Readable : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(Readable, EveryTextOfEveryScreenAtBothSizes) {
+    const Sized normal = Check(GetParam(), false);
+    const Sized larger = Check(GetParam(), true);
     ASSERT_GT(normal.figures.size(), 100u) << "the scenes show their labels";
     EXPECT_EQ(normal.low, 0) << "labels below their contrast";
     EXPECT_EQ(normal.small, 0) << "labels below " << readable::kMinCssPx << " CSS px";
@@ -138,5 +140,8 @@ TEST(Readable, EveryTextOfEveryScreenAtBothSizes) {
     EXPECT_GT(compared, 100);
     std::printf("%d of %d labels grow by the whole step\n", grown, compared);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Readable, ::testing::ValuesIn(kShapes),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
