@@ -30,12 +30,14 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless);
 int RunHeadless(const Options& opts);
 int RunWindow(const Options& opts);
 int RunScreenshot(const Options& opts);
-/// Shows a screenshot's last frame while its scene is still up: the game, the renderer (its
-/// off-screen target still bound, so the frame can be drawn again) and the pixels read back,
-/// rows top first, RGBA. The tests measure what the player sees with it.
-using ShotLook =
-    std::function<void(GameContext& ctx, render::Renderer& renderer, const std::vector<std::uint8_t>& pixels)>;
-int RunScreenshot(const Options& opts, const ShotLook& look);
+
+/// Called once a shot's frames are drawn, with the off-screen target still bound and its
+/// pixels (rows top first, RGBA); false fails the shot.
+using ShotSink = std::function<bool(render::Renderer&, GameContext&, const std::vector<std::uint8_t>& pixels)>;
+/// The screenshot command up to the picture: reaches opts.scene on the virtual clock, draws
+/// it at opts.shotWidth x opts.shotHeight and hands it to sink; prepare, when set, is called
+/// on the composed game before its first frame. 0, or the command's status.
+int RenderShot(const Options& opts, const ShotSink& sink, const std::function<void(GameContext&)>& prepare = {});
 int RunProfileCommand(const Options& opts);
 
 /// Exit status of a game that ends with a store it could not open or save to.

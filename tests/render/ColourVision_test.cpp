@@ -263,12 +263,13 @@ TEST(ColourVision, TrapsWallsCoinsAndRoadPartInEveryWorld) {
                 o.screenshotFile = (dir / ("run-" + std::to_string(level) + "-" + std::to_string(kW) + "-" +
                                            std::to_string(frames) + ".png"))
                                        .string();
-                const int rc = app::RunScreenshot(o, [&](app::GameContext& ctx, render::Renderer& r, const auto& px) {
+                const int rc = app::RenderShot(o, [&](render::Renderer& r, app::GameContext& ctx, const auto& px) {
                     Measure(ctx.scene, r, px, kW, kH, regions);
                     if (frames == 160)
                         WriteViews(
                             (dir / ("views-" + std::to_string(level) + "-" + std::to_string(kW) + ".png")).string(), px,
                             kW, kH);
+                    return true;
                 });
                 ASSERT_EQ(rc, 0) << where << ", " << frames << " frames";
             }
