@@ -236,7 +236,9 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
         return false;
     }
     if (g_glfwUsers == 0 && !glfwInit()) {
-        error = "the window system would not start";
+        const char* why = nullptr;
+        glfwGetError(&why);
+        error = std::string("the window system would not start") + (why ? std::string(" (") + why + ")" : "");
         return false;
     }
     ++g_glfwUsers;
