@@ -65,6 +65,9 @@ public:
     glm::vec4 safeAreaInsets() const;
     /// The browser asks for reduced motion (prefers-reduced-motion); never on the desktop.
     bool PrefersReducedMotion() const;
+    /// The page covers the game (a phone held sideways is asked to turn it); never on the
+    /// desktop.
+    bool PageCovered() const;
     /// What a key press does: Space and Up jump, Escape goes back; other keys nothing.
     static WindowEvent::Key MapKey(int glfwKey);
     /// The callbacks' entry points, public so a scripted run can feed the same path.
