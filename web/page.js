@@ -153,9 +153,14 @@
       })());
     const tick = () => {
       if (phase !== 'held') return;
-      if (Date.now() - renewed > STALE_MS) recheck();
-      else if (!mine()) lose();
-      else renew();
+      try {
+        if (Date.now() - renewed > STALE_MS) recheck();
+        else if (!mine()) lose();
+        else renew();
+      } catch (e) {
+        // A renewal missed (storage full or blocked now): the lease ages, others may take it.
+        console.warn('smashway: could not renew the tab lease (' + e.message + ')');
+      }
     };
 
     if (channel) {
@@ -167,7 +172,7 @@
           asleep = Date.now() - m.at > STALE_MS;
         }
         if (m.type !== 'who') return;
-        if (phase === 'held') {
+        if (phase === 'held' || phase === 'unsure') {
           // Chromium hands a frozen tab its messages, though its timers stand still.
           if (mine()) channel.postMessage({ type: 'mine', id, at: renewed });
           else lose();
@@ -183,9 +188,45 @@
     // A closing page lets go, so a reload starts at once; its last save still goes out.
     addEventListener('pagehide', (e) => {
       if (e.persisted || phase !== 'held') return;
-      if (mine()) write(null);
+      try {
+        if (mine()) write(null);
+      } catch {
+        // Left as it is, the lease ages out.
+      }
       phase = 'closed';
     });
+
+    // Asks, waits while a silent holder's lease is fresh, and takes the lease when it is free.
+    const claimOrThrow = async () => {
+      const t0 = Date.now();
+      for (;;) {
+        ask();
+        await sleep(ANSWER_MS);
+        if (answered || outranked) {
+          phase = 'refused';
+          return answered && asleep ? 'asleep elsewhere' : 'open elsewhere';
+        }
+        const lease = read();
+        const other = lease && lease.owner && lease.owner !== id;
+        if (!other) break;
+        if (Date.now() - lease.at > STALE_MS) {
+          tookFrom = JSON.stringify(lease);
+          break;
+        }
+        if (Date.now() - t0 > WAIT_MS) {
+          phase = 'refused';
+          return 'open elsewhere';
+        }
+        if (phase !== 'waiting') {
+          phase = 'waiting';
+          events.waiting();
+        }
+      }
+      renew();
+      phase = 'held';
+      setInterval(tick, RENEW_MS);
+      return tookFrom ? 'took over' : 'held';
+    };
 
     return {
       events,
@@ -195,40 +236,12 @@
       /// here: nothing can be kept either).
       async claim() {
         try {
-          read();
+          return await claimOrThrow();
         } catch (e) {
           phase = 'unguarded';
-          console.error("smashway: this site's storage is blocked (" + e.message + '); the profile will not be kept');
+          console.error("smashway: this site's storage cannot hold the tab lease (" + e.message + '); the profile will not be kept');
           return phase;
         }
-        const t0 = Date.now();
-        for (;;) {
-          ask();
-          await sleep(ANSWER_MS);
-          if (answered || outranked) {
-            phase = 'refused';
-            return answered && asleep ? 'asleep elsewhere' : 'open elsewhere';
-          }
-          const lease = read();
-          const other = lease && lease.owner && lease.owner !== id;
-          if (!other) break;
-          if (Date.now() - lease.at > STALE_MS) {
-            tookFrom = JSON.stringify(lease);
-            break;
-          }
-          if (Date.now() - t0 > WAIT_MS) {
-            phase = 'refused';
-            return 'open elsewhere';
-          }
-          if (phase !== 'waiting') {
-            phase = 'waiting';
-            events.waiting();
-          }
-        }
-        renew();
-        phase = 'held';
-        setInterval(tick, RENEW_MS);
-        return tookFrom ? 'took over' : 'held';
       },
       /// Whether this tab may write the store now: true, false, or a promise of either (after
       /// a sleep). A page that closed may still send its last save unless another tab has
