@@ -96,6 +96,7 @@
     const RENEW_MS = 1000;
     const STALE_MS = 6000; // a lease unrenewed this long: its holder is frozen or gone
     const ANSWER_MS = 500; // a live holder answers a question within this
+    const TIE_MS = 150; // with no holder named, only a tab starting at the same time can answer
     const WAIT_MS = STALE_MS + 2000; // renewed all along yet silent: a holder all the same
     const rank = Date.now(); // of two tabs starting at once, the older goes on
     const id = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join('-');
@@ -200,8 +201,9 @@
     const claimOrThrow = async () => {
       const t0 = Date.now();
       for (;;) {
+        const named = read()?.owner;
         ask();
-        await sleep(ANSWER_MS);
+        await sleep(named && named !== id ? ANSWER_MS : TIE_MS);
         if (answered || outranked) {
           phase = 'refused';
           return answered && asleep ? 'asleep elsewhere' : 'open elsewhere';
