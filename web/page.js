@@ -63,9 +63,11 @@
 
   // The offline copy. A build that arrived on an earlier visit waits in the service worker;
   // it is taken here, before the game starts, so a run never changes version under the
-  // player. Resolves true when the page is about to reload into the new build.
+  // player. Resolves true when the page is about to reload into the new build. A first
+  // visit has no worker yet: keepOfflineCopy registers it once the game is loaded.
+  const workers = 'serviceWorker' in navigator && window.isSecureContext;
   const takeWaitingBuild = (async () => {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return false;
+    if (!workers || !navigator.serviceWorker.controller) return false;
     try {
       const reg = await navigator.serviceWorker.register('sw.js');
       if (!reg.waiting || !navigator.serviceWorker.controller) return false;
@@ -278,6 +280,13 @@
   const claimed = guard.claim();
   let openElsewhere = false;
 
+  // Registered after the game's files have arrived, so the worker's copy of them comes from
+  // the browser's cache (revalidated) instead of a second download racing the first.
+  const keepOfflineCopy = () => {
+    if (!workers || navigator.serviceWorker.controller) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('smashway: the game will not start offline (' + e.message + ')'));
+  };
+
   const splash = document.getElementById('splash');
   const note = document.getElementById('splash-note');
   // A line of the page's own stays until the game draws; the loader's progress does not
@@ -408,6 +417,7 @@
       if (rc) fail('could not start (see the console)');
       else started = true;
     },
+    postRun: [keepOfflineCopy],
     onAbort: (what) => {
       console.error('smashway: the game stopped: ' + what);
       fail('the game stopped (see the console)');

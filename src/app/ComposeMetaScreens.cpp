@@ -12,6 +12,7 @@
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/profile/SkinStorage.h"
+#include "game/ui/framework/ButtonStateLook.h"
 #include "game/ui/meta/BoxCellController.h"
 #include "game/ui/meta/BoxesPanelController.h"
 #include "game/ui/meta/MetaGridLayout.h"
@@ -141,6 +142,11 @@ void RegisterTemplates(GameContext& ctx) {
         c->skinContainer = skin;
         c->skinIcon = skinIcon;
         c->skinNameText = skinName;
+        // Without a key the box is locked: a tap pulses it (and the panel's key slots).
+        auto* look = go->AddComponent<game::ButtonStateLook>();
+        look->button = cell.button;
+        look->marks.emplace_back(ui::RectOf(box->gameObject()));
+        look->playerStorageSO = player;
         go->SetActive(true);
         return go;
     });
@@ -164,7 +170,7 @@ void RegisterTemplates(GameContext& ctx) {
         ui::Image(go, "RewardCoin", Layout::At({1.f, 1.f}, {-200, -40}, {64, 64}), "coin");
         auto* reward = ui::Label(go, "TaskReward", Layout::At({1.f, 1.f}, {-40, -40}, {150, 64}), "x0",
                                  {.fontSize = 48.f, .color = ui::colors::Gold});
-        auto claim = ui::MakeButton(go, "GetRewardButton", Layout::At({1.f, 0.f}, {-30, 40}, {240, 130}),
+        auto claim = ui::MakeButton(go, "GetRewardButton", Layout::At({1.f, 0.f}, {-30, 40}, {240, 140}),
                                     ui::Style("button", ui::colors::Green, "CLAIM", 48.f));
         go->SetActive(false);
         auto* v = go->AddComponent<game::TaskViewer>();
@@ -202,7 +208,7 @@ void ComposeShop(GameContext& ctx) {
     Layout titleBand = Layout::Band(1.f, -20, 90);
     titleBand.size.x = -2.f * 180.f;  // clear of the back button
     ui::Label(grids, "Title", titleBand, "SHOP", {.fontSize = 72.f});
-    engine::GameObject* viewport = ui::Panel(grids, "ShopScroll", Layout::Fill(20, 200, 20, 130), ui::colors::Clear);
+    engine::GameObject* viewport = ui::Panel(grids, "ShopScroll", Layout::Fill(20, 200, 20, 160), ui::colors::Clear);
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
     engine::GameObject* content = ui::Group(viewport, "ShopContent", Layout::Band(1.f, 0, 0));
     auto* stack = content->AddComponent<game::MetaGridLayout>();
@@ -220,16 +226,16 @@ void ComposeShop(GameContext& ctx) {
     engine::GameObject* previewRoot = ui::Group(safe, "SkinPreviewRoot", Layout::Fill());
     engine::GameObject* preview = ui::Group(previewRoot, "SkinPreview", Layout::Fill());
     auto* drag = ui::TouchArea(preview, "DragArea", Layout::Fill(0, 700, 0, kTopBar + 120));
-    auto rotation = ui::MakeButton(preview, "RotationButton", Layout::At({0.5f, 0.f}, {0, 720}, {110, 110}),
+    auto rotation = ui::MakeButton(preview, "RotationButton", Layout::At({0.5f, 0.f}, {0, 720}, {140, 140}),
                                    ui::Style("hand", ui::colors::Clear, "", 56.f));
     engine::GameObject* info = ui::Panel(preview, "InfoPanel", Layout::Band(0.f, 40, 640));
     auto* name = ui::Label(info, "SkinName", Layout::Band(1.f, -20, 90), "", {.fontSize = 68.f});
     auto* description =
         ui::Label(info, "SkinDescription", Layout::Band(1.f, -110, 70), "", {.fontSize = 38.f, .bold = false});
-    engine::GameObject* skinsGroup = ui::Group(info, "SkinsContainer", Layout::Band(1.f, -190, 110));
-    auto left = ui::MakeButton(skinsGroup, "LeftButton", Layout::At({0.f, 0.5f}, {40, 0}, {120, 110}),
+    engine::GameObject* skinsGroup = ui::Group(info, "SkinsContainer", Layout::Band(1.f, -190, 140));
+    auto left = ui::MakeButton(skinsGroup, "LeftButton", Layout::At({0.f, 0.5f}, {40, 0}, {140, 140}),
                                ui::Style("arrow_left", ui::colors::Blue, "", 56.f));
-    auto right = ui::MakeButton(skinsGroup, "RightButton", Layout::At({1.f, 0.5f}, {-40, 0}, {120, 110}),
+    auto right = ui::MakeButton(skinsGroup, "RightButton", Layout::At({1.f, 0.5f}, {-40, 0}, {140, 140}),
                                 ui::Style("arrow_right", ui::colors::Blue, "", 56.f));
     engine::GameObject* points = ui::Group(skinsGroup, "Points", Layout::Center({0, 0}, {600, 50}));
     auto* pointsGrid = points->AddComponent<game::MetaGridLayout>();
@@ -249,10 +255,11 @@ void ComposeShop(GameContext& ctx) {
     ui::Label(selected, "Text", Layout::Fill(140, 0, 0, 0), "SELECTED", {.fontSize = 60.f, .color = ui::colors::Green});
 
     // Shop-level buttons, above both views.
-    auto close = ui::MakeButton(safe, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 10}, {110, 110}),
+    auto close = ui::MakeButton(safe, "CloseShopButton", Layout::At({0.f, 1.f}, {40, -kTopBar - 10}, {140, 140}),
                                 ui::Style("back", ui::colors::Blue, "", 56.f));
-    auto get = ui::MakeVideoButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {300, 130}),
+    auto get = ui::MakeVideoButton(safe, "GetCoinsButton", Layout::At({1.f, 0.f}, {-40, 700}, {300, 140}),
                                    ui::Style("button", ui::colors::Green, "", 56.f));
+    get.look->playerStorageSO = ctx.playerStorage.get();
     ui::Image(get.content, "Coin", Layout::At({0.f, 0.5f}, {0, 0}, {60, 60}), "coin");
     auto* getCount = ui::Label(get.content, "Count", Layout::Fill(66, 0, 0, 0), "", {.fontSize = 52.f});
     get.go->SetActive(false);
@@ -339,6 +346,7 @@ void ComposeBoxes(GameContext& ctx) {
                                 ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
     auto more = ui::MakeVideoButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),
                                     ui::Style("button", ui::colors::Green, "+3 KEYS", 56.f));
+    more.look->playerStorageSO = ctx.playerStorage.get();
 
     root->SetActive(false);
     auto* boxes = root->AddComponent<game::BoxesPanelController>();
@@ -360,6 +368,11 @@ void ComposeBoxes(GameContext& ctx) {
     boxes->oddsText = odds;
     container->SetActive(false);
     root->SetActive(true);
+    // The cells are made now.
+    for (auto& cell : boxes->boxCells)
+        if (cell)
+            if (auto* look = cell->gameObject()->GetComponent<game::ButtonStateLook>())
+                for (auto& key : keys) look->marks.emplace_back(ui::RectOf(key->gameObject()));
 }
 
 // ---- tasks -------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game/core/GameStorage.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/services/ADS.h"
+#include "game/ui/framework/ButtonStateLook.h"
 #include "game/ui/framework/UIController.h"
 #include "game/ui/framework/UIInfoPanelController.h"
 #include "game/ui/run/GamePanelController.h"
@@ -198,11 +199,25 @@ void ComposeMainPanel(GameContext& ctx, engine::GameObject* canvas) {
     auto* taskAttention = ui::Image(task.go, "TaskAttention", Layout::At({1.f, 1.f}, {20, 20}, {70, 70}), "attention");
 
     auto* menu = root->AddComponent<game::MainPanelController>();
+    // A tap on the box while it is locked: the slots pulse and the hint says what opens it.
+    auto* boxHint = ui::Image(safe, "KeyBoxHint", Layout::At({1.f, 0.5f}, {-240, 180}, {440, 110}), "panel",
+                              glm::vec4(0.1f, 0.12f, 0.22f, 0.92f));
+    ui::Label(boxHint->gameObject(), "KeyBoxHintText", Layout::Fill(16, 8, 16, 8),
+              "Collect " + std::to_string(ctx.gameStorage->GameBaseParameters().MaxKeyCount()) + " keys",
+              {.fontSize = 48.f});
+    boxHint->gameObject()->SetActive(false);
+    box.go->SetActive(false);  // the look's references are set before it wakes
+    auto* boxLook = box.go->AddComponent<game::ButtonStateLook>();
+    boxLook->button = box.button;
+    boxLook->hint = boxHint->gameObject();
+    boxLook->playerStorageSO = ctx.playerStorage.get();
     for (int i = 0; i < game::GameBaseParameters::ShownKeySlots; ++i) {
         auto* slot = ui::Image(box.go, "KeySlot" + std::to_string(i),
                                Layout::At({0.5f, 0.f}, {-60.f + 60.f * static_cast<float>(i), -50}, {50, 50}), "lock");
         menu->keyIconImage.push_back(R(slot));
+        boxLook->marks.push_back(ui::RectOf(slot->gameObject()));
     }
+    box.go->SetActive(true);
     menu->panelContainer = container;
     menu->playerStorageSO = ctx.playerStorage.get();
     menu->dependencyContainerSO = ctx.dependencyContainer.get();
@@ -309,6 +324,16 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -760}, {700, 140}), "Vibration");
     auto menu = ui::MakeButton(window, "LeaveRunButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
                                ui::Style("button", colors::Grey, "MENU", 52.f));
+    // MENU throws the run away: it asks first, in place of the pause window.
+    auto* leave = ui::MakeWindow(safe, "LeaveRunWindow", Layout::Center({0, 0}, {860, 860}), "Leave the run?", 80.f, "",
+                                 "LeaveRunTitle")
+                      .go;
+    ui::Label(leave, "LeaveRunText", Layout::At({0.5f, 1.f}, {0, -190}, {760, 200}),
+              "This run's coins and task progress will be lost.", {.fontSize = 52.f, .bold = false});
+    auto stay = ui::MakeButton(leave, "LeaveRunBackButton", Layout::At({0.5f, 0.f}, {0, 240}, {620, 170}),
+                               ui::Style("button", colors::Green, "STAY", 64.f));
+    auto confirm = ui::MakeButton(leave, "LeaveRunConfirmButton", Layout::At({0.5f, 0.f}, {0, 60}, {420, 140}),
+                                  ui::Style("button", colors::Grey, "LEAVE", 52.f));
     auto* count = ui::Label(safe, "CountdownText", Layout::Center({0, 300}, {600, 400}), "3", {.fontSize = 300.f});
 
     auto* panel = root->AddComponent<game::PausePanelController>();
@@ -319,6 +344,9 @@ void ComposePausePanel(GameContext& ctx, engine::GameObject* canvas, engine::Gam
     panel->pauseWindow = window;
     panel->resumeButton = resume.button;
     panel->menuButton = menu.button;
+    panel->leaveWindow = leave;
+    panel->leaveConfirmButton = confirm.button;
+    panel->leaveBackButton = stay.button;
     panel->musicButton = music.toggle;
     panel->soundButton = sound.toggle;
     panel->vibrationButton = vibration.toggle;
@@ -363,6 +391,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
     // The offer beside the play icon: coin, amount, multiplier.
     auto ads = ui::MakeVideoButton(body, "AdsRewardButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                    ui::Style("button", colors::Orange, "", 56.f));
+    ads.look->playerStorageSO = ctx.playerStorage.get();
     auto* currencyIcon = ui::Image(ads.content, "CurrencyIcon", Layout::At({0.f, 0.5f}, {0, 0}, {90, 90}), "coin");
     auto* rewardText = ui::Label(ads.content, "RewardText", Layout::Fill(100, 0, 150, 0), "x0",
                                  {.fontSize = 64.f, .alignment = engine::Text::Align::Left});
@@ -370,6 +399,7 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(ads.content, "MultiplierText", Layout::At({1.f, 0.5f}, {0, 0}, {140, 100}), "5x", {.fontSize = 56.f});
     auto skip = ui::MakeVideoButton(body, "SkipLevelButton", Layout::At({0.5f, 0.f}, {0, 540}, {700, 170}),
                                     ui::Style("button", colors::Orange, "SKIP LEVEL", 64.f));
+    skip.look->playerStorageSO = ctx.playerStorage.get();
     auto next = ui::MakeButton(body, "NextLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
                                ui::Style("button", colors::Green, "NEXT", 72.f));
     auto retry = ui::MakeButton(body, "RetryLevelButton", Layout::At({0.5f, 0.f}, {0, 330}, {620, 180}),
@@ -388,8 +418,9 @@ void ComposeResultPanel(GameContext& ctx, engine::GameObject* canvas) {
         ui::Label(offerWindow, "RewardHeroName", Layout::At({0.5f, 0.f}, {0, 395}, {800, 95}), "", {.fontSize = 64.f});
     auto get = ui::MakeVideoButton(offerWindow, "GetRewardButton", Layout::At({0.5f, 0.f}, {0, 205}, {640, 170}),
                                    ui::Style("button", colors::Orange, "GET IT", 64.f));
+    get.look->playerStorageSO = ctx.playerStorage.get();
     auto& closeOffer = offerParts.close;
-    auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 120}),
+    auto cont = ui::MakeButton(offerWindow, "ContinueButton", Layout::At({0.5f, 0.f}, {0, 40}, {480, 140}),
                                ui::Style("button", colors::Grey, "No, thanks", 48.f));
     offer->gameObject()->SetActive(false);
     percent->SetActive(false);
@@ -452,7 +483,7 @@ void ComposeRateUs(GameContext& ctx, engine::GameObject* overlay) {
     ui::Label(window, "RateUsText", Layout::Center({0, 10}, {800, 100}), "Rate us in the store!", {.fontSize = 52.f});
     auto good = ui::MakeButton(window, "GoodButton", Layout::At({0.5f, 0.f}, {0, 220}, {600, 160}),
                                ui::Style("button", colors::Green, "RATE", 64.f));
-    auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 130}),
+    auto notGood = ui::MakeButton(window, "NotGoodButton", Layout::At({0.5f, 0.f}, {0, 50}, {600, 140}),
                                   ui::Style("button", colors::Grey, "Not now", 52.f));
     auto& close = rateWindow.close;
     auto* panel = root->AddComponent<game::RateUsPanelController>();
@@ -499,11 +530,11 @@ void ComposeConsent(GameContext& ctx, engine::GameObject* overlay) {
     auto* window = consentWindow.go;
     auto* header = consentWindow.title;
     auto* info =
-        ui::Label(window, "InfoText", Layout::Center({0, 170}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
-    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, -10}, {700, 110}),
+        ui::Label(window, "InfoText", Layout::Center({0, 180}, {820, 200}), "", {.fontSize = 44.f, .bold = false});
+    auto terms = ui::MakeButton(window, "TermsButton", Layout::Center({0, 0}, {700, 140}),
                                 ui::Style("button", colors::Blue, "", 56.f));
     auto* termsText = ui::Label(terms.go, "TermsText", Layout::Fill(), "", {.fontSize = 48.f});
-    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -150}, {700, 110}),
+    auto privacy = ui::MakeButton(window, "PrivacyButton", Layout::Center({0, -160}, {700, 140}),
                                   ui::Style("button", colors::Blue, "", 56.f));
     auto* privacyText = ui::Label(privacy.go, "PrivacyText", Layout::Fill(), "", {.fontSize = 48.f});
     auto accept = ui::MakeButton(window, "AcceptButton", Layout::At({0.5f, 0.f}, {0, 70}, {560, 160}),

@@ -2,13 +2,14 @@
 // without starting the game.
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "app/Modes.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/Json.h"
+#include "engine/StoreError.h"
+#include "engine/StoreText.h"
 #include "game/profile/PlayerSave.h"
 #include "game/profile/PlayerStorage.h"
 
@@ -45,25 +46,26 @@ void Describe(const std::string& text, const std::string& key) {
         return;
     }
     std::cout << game::PlayerSave::ToJson(*read.player).dump(2) << "\n";
-    if (read.unread.empty()) return;
-    std::cout << "not read (each keeps its first-run value; the next start keeps the whole text under " << key
-              << ".unreadable):\n";
-    for (const std::string& field : read.unread) std::cout << "  " << field << "\n";
+    const std::string kept = "the next start keeps the whole text under " + key + ".unreadable";
+    if (!read.damage.empty())
+        std::cout << "the stored text is " << read.damage << ": the fields after that keep their first-run values ("
+                  << kept << ")\n";
+    if (!read.unread.empty()) {
+        std::cout << "not read (each keeps its first-run value; " << kept << "):\n";
+        for (const std::string& field : read.unread) std::cout << "  " << field << "\n";
+    }
+    if (!read.mended.empty()) {
+        std::cout << "mended to what the game can play (" << kept << "):\n";
+        for (const std::string& field : read.mended) std::cout << "  " << field << "\n";
+    }
 }
 
-// The store's values as the file holds them, touching nothing: a read-only look must not
-// set a broken file aside as the game's start does.
-bool ReadStore(const fs::path& path, std::map<std::string, std::string>& values, std::string& problem) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return true;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    if (!(in && ss << in.rdbuf()) && fs::file_size(path, ec) != 0) {
-        problem = "cannot be read";
-        return false;
-    }
+// The store file as the game's start reads it, touching nothing: a read-only look must not
+// set a damaged file aside as the game's start does. False when the file cannot be read.
+bool ReadStore(const fs::path& path, engine::StoreReading& reading, std::string& problem) {
     try {
-        values = engine::FilePrefsStore::ParseStoreText(ss.str());
+        if (const std::optional<std::string> text = engine::FilePrefsStore::ReadStoreFile(path))
+            reading = engine::ReadStoreText(*text);
         return true;
     } catch (const std::exception& e) {
         problem = e.what();
@@ -73,13 +75,17 @@ bool ReadStore(const fs::path& path, std::map<std::string, std::string>& values,
 
 int Show(const fs::path& path, const std::string& key) {
     std::cout << "profile: " << path.string() << " key " << key << "\n";
-    std::map<std::string, std::string> values;
+    engine::StoreReading reading;
     std::string problem;
-    if (!ReadStore(path, values, problem)) {
-        std::cout << "the preference store is unreadable (" << problem << "): the next start sets it aside and "
-                  << "plays a fresh profile\n";
+    if (!ReadStore(path, reading, problem)) {
+        std::cout << "the preference store cannot be read (" << problem
+                  << "): the game does not start on it until it can be\n";
         return 0;
     }
+    const std::map<std::string, std::string>& values = reading.values;
+    if (!reading.Whole())
+        std::cout << "the preference store is damaged (" << reading.problem << "): the next start sets the whole "
+                  << "file aside and keeps the " << values.size() << " key(s) read before the damage\n";
     auto it = values.find(key);
     if (it == values.end()) {
         std::cout << "no stored profile (the next start makes a fresh one)\n";
@@ -89,55 +95,79 @@ int Show(const fs::path& path, const std::string& key) {
     return 0;
 }
 
+// What `profile restore` says of the bound on what is kept aside.
+std::string KeptBound() {
+    return "the store keeps the newest " + std::to_string(engine::PrefsStore::kKeptCopies) + " texts within " +
+           std::to_string(engine::PrefsStore::kKeptBytes >> 20) + " MB and the folder the newest " +
+           std::to_string(engine::FilePrefsStore::kKeptFiles) + " files within " +
+           std::to_string(engine::FilePrefsStore::kKeptFileBytes >> 20) + " MB; the oldest go first";
+}
+
+void SayDropped(const std::vector<std::string>& dropped) {
+    for (const std::string& gone : dropped)
+        std::cout << "let go of the oldest text kept aside, " << gone << " (" << KeptBound() << ")\n";
+}
+
 int Reset(engine::PrefsStore& prefs, const std::string& key) {
     if (!prefs.HasKey(key)) {
         std::cout << "no stored profile under " << key << "; nothing to reset\n";
         return 0;
     }
-    const std::string text = prefs.GetString(key);
-    const std::string backup = prefs.FreeKey(key + ".reset-" + UtcStamp(), text);
-    prefs.SetString(backup, text);
+    const engine::PrefsStore::Kept backup =
+        prefs.KeepCopy(key + ".", "", key + ".reset-" + UtcStamp(), prefs.GetString(key));
     prefs.DeleteKey(key);
-    std::cout << "profile reset; the old text is kept under " << backup << "\n";
+    std::cout << "profile reset; the old text is kept under " << backup.key << "\n";
+    SayDropped(backup.dropped);
     return 0;
 }
 
 // A text kept aside: a key of the store next to the profile's, or a whole store file the
-// game could not read at start.
+// game set aside at start.
 struct Kept {
     std::string name;
-    std::optional<std::string> text;  // empty: the file is no readable store
+    std::optional<std::string> text;  // empty: nothing to bring back, problem says why
     std::string problem;
+    std::string unread;  // what of a kept file could not be read
 };
+
+Kept KeptFile(const fs::path& file, const std::string& key) {
+    Kept k{file.filename().string(), std::nullopt, {}, {}};
+    engine::StoreReading reading;
+    try {
+        reading = engine::ReadStoreText(engine::FilePrefsStore::ReadKeptFile(file));
+    } catch (const engine::StoreError& e) {
+        k.problem = std::string("refused: ") + e.what();
+        return k;
+    }
+    if (!reading.Whole()) k.unread = "of the file, not read: " + reading.problem;
+    if (auto it = reading.values.find(key); it != reading.values.end())
+        k.text = it->second;
+    else
+        k.problem = reading.Whole() ? "holds no profile" : "no profile before the damage (" + reading.problem + ")";
+    return k;
+}
 
 std::vector<Kept> KeptAside(const std::map<std::string, std::string>& values, const fs::path& path,
                             const std::string& key) {
     std::vector<Kept> kept;
     for (const auto& [k, v] : values)
-        if (k.starts_with(key + ".")) kept.push_back({k, v, {}});
-    for (const fs::path& file : engine::FilePrefsStore::AsideFiles(path)) {
-        Kept k{file.filename().string(), std::nullopt, {}};
-        std::map<std::string, std::string> fileValues;
-        if (!ReadStore(file, fileValues, k.problem)) {
-            k.problem = "not a readable store: " + k.problem;
-        } else if (auto it = fileValues.find(key); it == fileValues.end()) {
-            k.problem = "holds no profile";
-        } else {
-            k.text = it->second;
-        }
-        kept.push_back(std::move(k));
-    }
+        if (k.starts_with(key + ".")) kept.push_back({k, v, {}, {}});
+    for (const fs::path& file : engine::FilePrefsStore::AsideFiles(path)) kept.push_back(KeptFile(file, key));
     return kept;
 }
 
 std::string Summary(const Kept& k) {
     if (!k.text) return k.problem;
     const game::PlayerSave::Reading read = game::PlayerSave::Read(*k.text);
-    if (!read.player) return "unreadable: " + read.problem;
-    const game::Player& p = *read.player;
-    std::string s =
-        "world " + std::to_string(static_cast<int>(p.worldType)) + " level " + std::to_string(p.playerCurrentLevel);
-    if (!read.unread.empty()) s += ", " + std::to_string(read.unread.size()) + " value(s) not read";
+    std::string s;
+    if (!read.player) {
+        s = "unreadable: " + read.problem;
+    } else {
+        const game::Player& p = *read.player;
+        s = "world " + std::to_string(static_cast<int>(p.worldType)) + " level " + std::to_string(p.playerCurrentLevel);
+        if (!read.unread.empty()) s += ", " + std::to_string(read.unread.size()) + " value(s) not read";
+    }
+    if (!k.unread.empty()) s += "; " + k.unread;
     return s;
 }
 
@@ -149,7 +179,8 @@ int Restore(const Options& opts, const fs::path& path, const std::string& key) {
         for (const Kept& k : kept) out << "  " << k.name << "  (" << Summary(k) << ")\n";
     };
     if (opts.subcommand.size() < 2) {
-        if (!kept.empty()) std::cout << "kept aside (bring one back with `smashway profile restore NAME`):\n";
+        if (!kept.empty())
+            std::cout << "kept aside (" << KeptBound() << "; bring one back with `smashway profile restore NAME`):\n";
         list(std::cout);
         return 0;
     }
@@ -166,20 +197,18 @@ int Restore(const Options& opts, const fs::path& path, const std::string& key) {
         std::cerr << "smashway: cannot restore " << chosen->name << ": " << chosen->problem << "\n";
         return 2;
     }
-    std::string before;
-    if (prefs.HasKey(key) && prefs.GetString(key) != *chosen->text) {
-        const std::string text = prefs.GetString(key);
-        before = prefs.FreeKey(key + ".replaced-" + UtcStamp(), text);
-        prefs.SetString(before, text);
-    }
+    engine::PrefsStore::Kept before;
+    if (prefs.HasKey(key) && prefs.GetString(key) != *chosen->text)
+        before = prefs.KeepCopy(key + ".", "", key + ".replaced-" + UtcStamp(), prefs.GetString(key));
     prefs.SetString(key, *chosen->text);
     if (const std::string why = prefs.lastWriteError(); !why.empty()) {
         std::cerr << "smashway: the profile was not restored: " << why << "\n";
         return kStoreFailureExit;
     }
     std::cout << "restored " << chosen->name << " as the profile (" << Summary(*chosen) << ")";
-    if (!before.empty()) std::cout << "; the profile it replaces is kept under " << before;
+    if (!before.key.empty()) std::cout << "; the profile it replaces is kept under " << before.key;
     std::cout << "\n";
+    SayDropped(before.dropped);
     return 0;
 }
 

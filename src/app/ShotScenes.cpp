@@ -87,6 +87,11 @@ const std::vector<ShotScene>& ShotScenes() {
             {"pause",
              true,
              {InRun(), Settle(1.0), Press("GamePanel", "PauseButton"), WaitShown("PausePanel", "PauseContainer")}},
+            // MENU on the pause window asks before the run is thrown away.
+            {"leave",
+             true,
+             {InRun(), Settle(1.0), Press("GamePanel", "PauseButton"), WaitShown("PausePanel", "PauseContainer"),
+              Press("PausePanel", "LeaveRunButton"), WaitShown("PausePanel", "LeaveRunWindow")}},
             {"result", true, {InRun(), RunEnded()}},
             // The new-hero offer after a win with a full experience bar.
             {"hero",

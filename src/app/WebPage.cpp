@@ -78,7 +78,11 @@ EMSCRIPTEN_KEEPALIVE const char* smashway_state_json() {
         for (const std::string& r : c->records()) records.push_back(engine::json::parse(r));
         j["records"] = std::move(records);
         const game::Player& p = ctx.playerStorage->ConcretePlayer();
-        j["profile"] = {{"world", static_cast<int>(p.worldType)}, {"level", p.playerCurrentLevel}};
+        j["profile"] = {{"world", static_cast<int>(p.worldType)},
+                        {"level", p.playerCurrentLevel},
+                        {"soft", p.currency.Soft()},
+                        {"hard", p.currency.Hard()},
+                        {"upgrades", {p.speedFuryLv, p.timeFuryLv, p.offlineMoneyLv}}};
         j["heroHeight"] = HeroHeight(ctx);
         j["reduceFlashing"] = ctx.playerStorage->ReduceFlashing();
         const glm::ivec2 fb = c->window().framebufferSize();

@@ -145,6 +145,12 @@ void Animator::Enter(int stateIndex) {
     speedParameter_ = stateIndex >= 0 ? resolved_->speedParameter[static_cast<std::size_t>(stateIndex)] : -1;
 }
 
+void Animator::Leave() {
+    previousState_ = state_;  // into the room it has: a steady frame allocates nothing
+    previousStateTime_ = stateTime_;
+    previousNormalizedTime_ = normalizedTime();
+}
+
 void Animator::Settle() {
     const auto* st = stateData_;
     clipEndAt_ = st && !st->loop && !clipEndTested_ ? st->clipLength : INFINITY;
@@ -152,6 +158,7 @@ void Animator::Settle() {
 }
 
 void Animator::Play(const std::string& state) {
+    Leave();
     state_ = state;
     Bind();
     const auto* s = controller ? controller->Find(state_) : nullptr;
@@ -167,6 +174,8 @@ void Animator::Rebind() {
     for (auto& p : params_) p = Parameter{};
     stateTime_ = 0;
     state_.clear();
+    previousState_.clear();
+    previousStateTime_ = previousNormalizedTime_ = 0;
     stateData_ = nullptr;
     stateIndex_ = -1;
     speedParameter_ = -1;
@@ -262,6 +271,7 @@ void Animator::Transit(float dt) {
         if (!taken) break;
         for (const auto& c : taken->conditions)
             if (c.kind == AnimatorController::Condition::Kind::Trigger) ResetTrigger(c.parameter);
+        Leave();
         state_ = *taken->toName;
         Enter(taken->to);
         stateTime_ = 0;

@@ -92,6 +92,11 @@ public:
     /// Fraction of the clip played (may exceed 1 for loops).
     float normalizedTime() const;
     float CurrentClipLength() const;
+    /// The state left last and where it stood then (seconds, fraction of its clip), so a pose
+    /// can start from where the one before left off; empty before the first change.
+    const std::string& previousState() const { return previousState_; }
+    float previousStateTime() const { return previousStateTime_; }
+    float previousNormalizedTime() const { return previousNormalizedTime_; }
 
     /// Applies transitions and advances by dt; called from Update with the frame's delta.
     void Advance(float dt);
@@ -113,6 +118,8 @@ private:
     // Takes the controller's resolved form (again after the controller was replaced).
     void Bind();
     void Enter(int stateIndex);
+    // Keeps the state being left as the previous one.
+    void Leave();
     // Advance when a transition may be due: binds a replaced controller, tests the
     // transitions, then advances. Out of line, so that the plain advance stays small.
     [[gnu::noinline]] void Transit(float dt);
@@ -127,6 +134,9 @@ private:
     const AnimatorController* stateOwner_ = nullptr;  // the controller stateData_ points into
     const AnimatorController::Resolved* resolved_ = nullptr;
     float stateTime_ = 0;
+    std::string previousState_;
+    float previousStateTime_ = 0;
+    float previousNormalizedTime_ = 0;
     // Transitions depend only on parameters and clip ends: re-test them only after a change.
     bool changed_ = true;
     bool clipEndTested_ = false;

@@ -25,6 +25,8 @@ public:
         Wake();
     }
     bool isPlaying() const { return playing_ && !paused_; }
+    /// Held by Pause: not playing, and UnPause goes on from time().
+    bool isPaused() const { return playing_ && paused_; }
     /// Seconds into the clip.
     float time() const { return position_; }
     /// Bumped at every Play so a device mirror can restart its voice.

@@ -1,11 +1,15 @@
 #pragma once
 // The preference store of the desktop and browser forms: one JSON object of strings in one
 // file, replaced atomically on every write (temp file, fsync, rename, fsync of the folder), so
-// a kill at any moment leaves the old or the new file, never a torn one. In the browser each
-// write also asks for a copy to IndexedDB (engine/WebStorage.h).
+// a kill at any moment leaves the old or the new file, never a torn one. A file that this
+// store did not read or write (another game saved there) is never written over: that write
+// fails instead. In the browser each write also asks for a copy to IndexedDB
+// (engine/WebStorage.h).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +24,12 @@ public:
         ReadOnly,   // a look from outside: removes no leftover, refuses every write
     };
 
-    /// Opens (or starts) the store at path. A missing file is an empty store; an unreadable
-    /// one is reported on stderr and moved aside (path + ".unreadable-<time>", with "-2",
-    /// "-3"... when that name is taken) before the store starts empty, so nothing is
-    /// overwritten. A file that cannot be opened or read (permissions, I/O) throws StoreError
+    /// Opens (or starts) the store at path. A missing file is an empty store. A damaged one
+    /// (engine/StoreText.h) is read as far as it goes; a writer then moves the whole file aside
+    /// (path + ".unreadable-<time>", with "-2", "-3"... when that name is taken, so nothing is
+    /// overwritten), writes back the keys it read and lets the oldest files set aside go
+    /// beyond kKeptFiles within kKeptFileBytes, reporting each on stderr. A file that cannot be
+    /// opened, read (permissions, I/O, not a regular file) or moved aside throws StoreError
     /// and changes nothing. A writer removes the temp files of writes cut short.
     explicit FilePrefsStore(std::filesystem::path path, Access access = Access::ReadWrite);
 
@@ -32,19 +38,32 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
 
     std::string lastWriteError() const override { return lastWriteError_; }
+    /// Asked before every write: a reason not to write (the folder is another game's now)
+    /// fails that write with the reason, as a failed save.
+    void SetWriteGuard(std::function<std::string()> guard) { writeGuard_ = std::move(guard); }
 
     const std::filesystem::path& path() const { return path_; }
     const std::map<std::string, std::string>& values() const { return values_; }
-    /// Where an unreadable file was moved at open, or empty.
+    /// Where a damaged file was moved at open, or empty.
     const std::filesystem::path& setAside() const { return setAside_; }
-    /// The values of a store's text; throws std::runtime_error saying why it is unreadable
-    /// (not JSON, nested too deep, not an object of strings). Linear in the text's size.
-    static std::map<std::string, std::string> ParseStoreText(const std::string& text);
+
+    /// The store file's text, or nullopt when there is none; throws StoreError when it cannot
+    /// be read or is no regular file (a FIFO is never waited on).
+    static std::optional<std::string> ReadStoreFile(const std::filesystem::path& path);
+    /// A file set aside, as `profile restore` takes it: only a regular file of the folder
+    /// itself (a symbolic link is not followed) of at most kMaxKeptFileBytes. Throws
+    /// StoreError saying why not, e.g. "a FIFO, not a regular file".
+    static std::string ReadKeptFile(const std::filesystem::path& file);
+    static constexpr std::uintmax_t kMaxKeptFileBytes = 64u << 20;
+    static constexpr std::size_t kKeptFiles = 8;
+    static constexpr std::uintmax_t kKeptFileBytes = 64u << 20;
+
     /// A name for setting path aside at stamp (seconds) that no file has yet.
     static std::filesystem::path FreeAsidePath(const std::filesystem::path& path, std::int64_t stamp);
-    /// The files path was set aside as, by name (which sorts by time within a stamp's width).
+    /// Everything in the folder named as path set aside, oldest first (by the time in the name).
     static std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& path);
     static constexpr const char* kAsideMark = ".unreadable-";
     /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway.
@@ -52,12 +71,24 @@ public:
 
 private:
     void Write();
+    void DropOldAsideFiles();
+    // Which file path names (none, or its inode, size and time), to tell a file that another
+    // program put there from the one this store last read or wrote.
+    struct Stamp {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::filesystem::path& path);
 
     std::filesystem::path path_;
     Access access_;
     std::filesystem::path setAside_;
     std::map<std::string, std::string> values_;
     std::string lastWriteError_;
+    std::function<std::string()> writeGuard_;
+    Stamp known_;  // the file as this store last read or wrote it
 };
 
 }  // namespace engine

@@ -60,6 +60,66 @@ EM_JS(void, smashway_storage_stamp_ahead, (const char* path), {
         // A file gone again has nothing to mirror.
     }
 });
+
+// The journal's entry of a path: {"stamp": the file's mtime in ms, "text": its content}.
+EM_JS(void, smashway_storage_journal, (const char* path, const char* text), {
+    var p = UTF8ToString(path);
+    var key = "smashway-journal:" + p;
+    try {
+        localStorage.setItem(key, JSON.stringify({stamp: FS.stat(p).mtime.getTime(), text: UTF8ToString(text)}));
+    } catch (e) {
+        try { localStorage.removeItem(key); } catch (e2) {}
+        if (!Module.smashwayJournalWarned) {
+            Module.smashwayJournalWarned = true;
+            console.warn("smashway: saves are not journaled (" + e + "); a crash of the page may lose the last one");
+        }
+    }
+});
+
+EM_JS(int, smashway_storage_restore_journal, (const char* path), {
+    var p = UTF8ToString(path);
+    var key = "smashway-journal:" + p;
+    var stamps = Module.smashwayStamps || (Module.smashwayStamps = {});
+    var mtime = -1;
+    try {
+        mtime = FS.stat(p).mtime.getTime();
+    } catch (e) {
+        // No file yet.
+    }
+    var raw = null;
+    try {
+        raw = localStorage.getItem(key);
+    } catch (e) {
+        // Storage blocked: there is no journal.
+    }
+    var entry = null;
+    if (raw !== null) {
+        try {
+            entry = JSON.parse(raw);
+            if (typeof entry.stamp !== "number" || !isFinite(entry.stamp) || typeof entry.text !== "string")
+                throw new Error("no stamp and text");
+        } catch (e) {
+            console.warn("smashway: the save journal of " + p + " is unreadable (" + e.message + "); it is dropped");
+            entry = null;
+            try { localStorage.removeItem(key); } catch (e2) {}
+        }
+    }
+    var restored = 0;
+    if (entry && entry.stamp > mtime) {
+        try {
+            FS.mkdirTree(p.substring(0, p.lastIndexOf("/")));
+            FS.writeFile(p, entry.text);
+            FS.utime(p, entry.stamp, entry.stamp);
+            mtime = entry.stamp;
+            restored = 1;
+            console.warn("smashway: " + p + " is taken from the save journal (the page closed before the browser's store had it)");
+        } catch (e) {
+            console.error("smashway: could not put back " + p + " from the save journal: " + e);
+        }
+    }
+    if (mtime >= 0 && !(stamps[p] >= mtime)) stamps[p] = mtime;
+    return restored;
+});
 // clang-format on
 
 namespace {
@@ -89,6 +149,16 @@ void NoteSaved(const std::string& path) {
     if (Coalescer().Request()) emscripten_async_call(&OnTick, nullptr, 0);
 }
 
+void Journal(const std::string& path, const std::string& text) {
+    if (smashway_storage_mirrored()) smashway_storage_journal(path.c_str(), text.c_str());
+}
+
+bool RestoreJournal(const std::string& path) {
+    if (!smashway_storage_mirrored() || !smashway_storage_restore_journal(path.c_str())) return false;
+    RequestSync();
+    return true;
+}
+
 void SyncNow() {
     if (!smashway_storage_mirrored()) return;
     Coalescer().StartNow();
@@ -107,6 +177,8 @@ namespace engine::web {
 
 void RequestSync() {}
 void NoteSaved(const std::string&) {}
+void Journal(const std::string&, const std::string&) {}
+bool RestoreJournal(const std::string&) { return false; }
 void SyncNow() {}
 int CompletedSyncs() { return 0; }
 bool Syncing() { return false; }

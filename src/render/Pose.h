@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
+#include "engine/Animator.h"
+
 namespace render {
 
 enum class Motion { Idle, Run, Jump, Punch, Win, Die, WallTrap, WallBurst, WallStand };
@@ -25,7 +27,14 @@ bool IsHeroPart(const std::string& name);
 
 /// Pose of one hero part (or of the model root, part "") for a motion at a time.
 /// t is the normalised time of the state (loops count up past 1), seconds the state's time.
-PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds);
+/// from is how high the motion before had lifted the root when it ended: a jump starts from
+/// there (the run's bounce) and lets go of it as it rises, a punch lets go of it over its
+/// blow, and the run's bounce is blended in from it.
+PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float from = 0.f);
+
+/// Pose of one hero part for an animator as it stands, given the motions of its state and of
+/// the state it left last.
+PartPose HeroPose(const std::string& part, const engine::Animator& an, Motion motion, Motion previous);
 
 /// A wall of one piece, once broken, is thrown along its forward axis at this speed (units
 /// per second, above every hero's speed) and is gone after kBurstSeconds.

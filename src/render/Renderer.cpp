@@ -353,7 +353,9 @@ glm::mat4 Renderer::WorldMatrix(engine::Transform* t) {
             }
         } else if (root || IsHeroPart(go->name)) {
             static const std::string kRoot;
-            pose = HeroPose(root ? kRoot : go->name, m, an->normalizedTime(), an->stateTime());
+            // Only the root takes off from the state before.
+            const Motion previous = root && m == Motion::Jump ? MotionOf(an->previousState()) : Motion::Idle;
+            pose = HeroPose(root ? kRoot : go->name, *an, m, previous);
             if (!root) {
                 if (auto* mr = go->meshRenderer(); mr && mr->mesh && !mr->mesh->vertices.empty()) {
                     const engine::Bounds& b = Upload(mr->mesh).bounds;

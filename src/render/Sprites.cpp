@@ -173,6 +173,17 @@ const std::map<std::string, std::function<void(Painter&)>>& Table() {
              g.Poly({{92, 54}, {120, 36}, {120, 92}, {92, 74}}, kWhite);
              g.Poly({{44, 50}, {68, 64}, {44, 78}}, vec4(0.9f, 0.3f, 0.3f, 1.f));
          }},
+        {"wait",
+         [](Painter& g) {
+             // Dots round a ring, fading behind the lead one: turned, it reads as waiting.
+             constexpr int kDots = 8;
+             for (int i = 0; i < kDots; ++i) {
+                 const float a = static_cast<float>(i) * 2.f * kPi / kDots;
+                 const float k = static_cast<float>(i + 1) / kDots;
+                 g.Circle(vec2(64) + vec2(std::sin(a), -std::cos(a)) * 44.f, 7.f + 5.f * k,
+                          vec4(1.f, 1.f, 1.f, 0.2f + 0.8f * k));
+             }
+         }},
         {"attention",
          [](Painter& g) {
              g.Circle({64, 64}, 56, vec4(0.95f, 0.20f, 0.20f, 1.f));

@@ -54,7 +54,7 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         {{"--screenshot", "a.png", "--scene", "lobby"},
          false,
          Mode::Screenshot,
-         "bad value for --scene: 'lobby' (menu, run, pause, result,"},
+         "bad value for --scene: 'lobby' (menu, run, pause, leave, result,"},
         // Help and the profile command.
         {{"--help"}, true, Mode::Help, ""},
         {{"--levels", "3", "--help"}, true, Mode::Help, ""},

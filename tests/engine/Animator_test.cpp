@@ -28,21 +28,32 @@ TEST(Animator, TransitionsOnBoolsTriggersAndClipEnds) {
     a->controller = Controller();
     go->SetActive(true);
     EXPECT_EQ(a->currentState(), "Idle");
+    EXPECT_EQ(a->previousState(), "");
     a->SetBool("Run", true);
     scene.Step(0.1f);
     EXPECT_EQ(a->currentState(), "Run");
+    EXPECT_EQ(a->previousState(), "Idle");
+    scene.Step(0.2f);
     a->SetTrigger("Jump");
     scene.Step(0.1f);
     EXPECT_EQ(a->currentState(), "Jump");
     EXPECT_FALSE(a->IsTriggerSet("Jump"));  // consumed
+    // Where the run stood when the jump took over: 0.3 s of its 0.6 s clip.
+    EXPECT_EQ(a->previousState(), "Run");
+    EXPECT_FLOAT_EQ(a->previousStateTime(), 0.3f);
+    EXPECT_FLOAT_EQ(a->previousNormalizedTime(), 0.5f);
     // Clip of 0.5 s at multiplier 2 ends after 0.25 s.
     scene.Step(0.1f);
     EXPECT_EQ(a->currentState(), "Jump");
     scene.Step(0.1f);
     scene.Step(0.1f);
     EXPECT_EQ(a->currentState(), "Run");
+    EXPECT_EQ(a->previousState(), "Jump");
+    a->Play("Idle");
+    EXPECT_EQ(a->previousState(), "Run");
     a->Rebind();
     EXPECT_EQ(a->currentState(), "Idle");
+    EXPECT_EQ(a->previousState(), "");
     EXPECT_FLOAT_EQ(a->GetFloat("JumpMultiplier"), 2.f);
 }
 

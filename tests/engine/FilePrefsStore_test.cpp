@@ -1,6 +1,7 @@
 #include "engine/FilePrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -81,6 +82,24 @@ TEST_F(FilePrefsStoreTest, AFileThatCannotBeReadIsAnErrorNotBrokenContent) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "something was set aside";
 }
 
+#if !defined(__EMSCRIPTEN__)
+TEST_F(FilePrefsStoreTest, AStoreThatIsNoRegularFileIsRefusedAtOnce) {
+    // A FIFO would block a plain open until a writer came; /dev/zero would never end.
+    fs::create_directories(dir);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW(engine::FilePrefsStore{file}, engine::StoreError);
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+    try {
+        engine::FilePrefsStore s(file);
+        FAIL() << "opened /dev/zero as a store";
+    } catch (const engine::StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("a device, not a regular file"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(file)) << "nothing was set aside";
+}
+#endif
+
 TEST_F(FilePrefsStoreTest, AFailedSaveIsReportedAndTheNextOneCarriesItsChanges) {
     engine::FilePrefsStore s(file);
     s.SetString("level", "1");
@@ -111,6 +130,59 @@ TEST_F(FilePrefsStoreTest, AFailedSaveIsReportedAndTheNextOneCarriesItsChanges) 
     EXPECT_EQ(again.GetString("level"), "2");
     EXPECT_EQ(again.GetString("coins"), "5");
     EXPECT_EQ(again.GetString("keys"), "1");
+}
+
+// Another game on the folder (its lock file deleted under this one) saved in between: this
+// store's next save would throw its progress away, so it is refused and reported instead.
+TEST_F(FilePrefsStoreTest, AStoreThatAnotherProgramReplacedIsNotWrittenOver) {
+    engine::FilePrefsStore s(file);
+    s.SetString("level", "1");
+    {
+        engine::FilePrefsStore other(file);
+        other.SetString("level", "7");
+    }
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    s.SetString("level", "2");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_NE(s.lastWriteError().find("replaced by another program"), std::string::npos) << s.lastWriteError();
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "7");
+    // The same at the very first save, over a file that appeared after the open.
+    fs::remove(file);
+    engine::FilePrefsStore fresh(file);
+    engine::FilePrefsStore(file).SetString("level", "3");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    fresh.SetString("level", "1");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_FALSE(fresh.lastWriteError().empty());
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "3");
+}
+
+TEST_F(FilePrefsStoreTest, AWriteGuardsReasonFailsTheSaveUntilItClears) {
+    engine::FilePrefsStore s(file);
+    s.SetString("level", "1");
+    std::string reason = "the data folder is another game's now";
+    s.SetWriteGuard([&reason] { return reason; });
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    s.SetString("level", "2");
+    EXPECT_EQ(s.lastWriteError(), reason);
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "1");
+    reason.clear();
+    s.SetString("coins", "5");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_EQ(s.lastWriteError(), "");
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "2");
 }
 
 TEST_F(FilePrefsStoreTest, AReaderChangesNothingInTheFolder) {
@@ -146,25 +218,6 @@ TEST_F(FilePrefsStoreTest, SetAsidesInTheSameSecondKeepEachOther) {
     EXPECT_EQ(names[2].filename(), "prefs.json.unreadable-1766000000-3");
     std::ofstream(dir / "other.json.unreadable-1") << "not ours";
     EXPECT_EQ(engine::FilePrefsStore::AsideFiles(file), names);
-}
-
-TEST_F(FilePrefsStoreTest, ParsesTheStoreTextAndSaysWhatIsWrong) {
-    EXPECT_EQ(engine::FilePrefsStore::ParseStoreText(R"({"b":"2","a":"1"})"),
-              (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
-    const std::pair<std::string, std::string> bad[] = {
-        {"", "not JSON"},
-        {R"({"a":1})", "value of \"a\" is not a string"},
-        {"[]", "not a JSON object"},
-        {std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"},
-    };
-    for (const auto& [text, why] : bad) {
-        try {
-            engine::FilePrefsStore::ParseStoreText(text);
-            ADD_FAILURE() << "read " << text;
-        } catch (const std::runtime_error& e) {
-            EXPECT_TRUE(std::string(e.what()).starts_with(why)) << e.what();
-        }
-    }
 }
 
 TEST_F(FilePrefsStoreTest, MemoryStoreBehavesLikeTheFileStore) {

@@ -1,6 +1,7 @@
 // The real composed game drawn by the renderer: menu, a run in each world, the result, a
-// level won with the keyboard (Space pressed at the moments the bot would tap), and a run
-// paused by Escape, focus loss and an iconified window through the input bridge.
+// level won with the keyboard (Space pressed at the moments the bot would tap), a run
+// paused by Escape, focus loss and an iconified window through the input bridge, and the
+// switches of the settings and pause windows in both states.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/Modes.h"
 #include "app/bot/JumpBot.h"
 #include "app/bot/RunDriver.h"
+#include "app/ui/UiBuilder.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
@@ -241,6 +243,13 @@ TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
     frames(60);
     escape();
     EXPECT_TRUE(pause.IsPaused());
+    // MENU asks first; Escape on the question goes back to the pause window.
+    ctx->input.TapElement(*app::ui::RectOf(app::ui::FindChild(ctx->scene.Find("PausePanel"), "LeaveRunButton")));
+    frames(1);
+    EXPECT_TRUE(pause.IsAskingToLeave());
+    escape();
+    EXPECT_FALSE(pause.IsAskingToLeave());
+    EXPECT_TRUE(pause.IsPaused());
     escape();  // on the window Escape resumes
     EXPECT_TRUE(pause.IsCountingDown());
     frames(60 * 4);
@@ -258,6 +267,44 @@ TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
         EXPECT_FALSE(pause.IsPaused());
     }
     EXPECT_TRUE(driver.inRun());
+}
+
+// A switch reads as a switch in both states: off draws its track and knob as on does, in
+// another place and colour, and neither is the bare row with its label.
+TEST_F(GameRenderTest, SwitchesDrawATrackAndKnobOffAsWellAsOn) {
+    namespace ui = app::ui;
+    engine::Scene scene;
+    auto* canvas = ui::Canvas(scene, "Canvas");
+    auto* window = ui::Panel(canvas, "Window", ui::Layout::Fill(), ui::colors::Panel);
+    auto sw = ui::MakeToggle(window, "Switch", ui::Layout::Center({0, 0}, {700, 140}), "Reduce flashing", false);
+    scene.Step(kDt);
+    const auto off = Draw(scene);
+    sw.toggle->SetIsOn(true);
+    const auto on = Draw(scene);
+    // The row alone: everything of the switch but its background and label hidden.
+    for (engine::Transform* ch : sw.go->transform().children())
+        if (ch->gameObject() != sw.label->gameObject()) ch->gameObject()->SetActive(false);
+    const auto bare = Draw(scene);
+
+    // Pixels of the switch's row that differ clearly between two frames.
+    const engine::Rect r = sw.rect->worldRect();
+    const float k = canvas->GetComponent<engine::Canvas>()->scaleFactor();
+    auto differing = [&](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int n = 0;
+        for (int y = static_cast<int>(kH - r.max.y * k); y < static_cast<int>(kH - r.min.y * k); ++y)
+            for (int x = static_cast<int>(r.min.x * k); x < static_cast<int>(r.max.x * k); ++x) {
+                const std::size_t i = static_cast<std::size_t>((y * kW + x) * 4);
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d += std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
+                if (d > 60) ++n;
+            }
+        return n;
+    };
+    // The knob alone is 16 x 16 pixels at this size.
+    EXPECT_GT(differing(off, bare), 150) << "the switch draws nothing while off";
+    EXPECT_GT(differing(on, bare), 150) << "the switch draws nothing while on";
+    EXPECT_GT(differing(on, off), 150) << "on and off look alike";
+    scene.Shutdown();
 }
 
 }  // namespace

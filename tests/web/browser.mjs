@@ -80,11 +80,22 @@ export function freshProfileDir(tag) {
 }
 
 // Starts scripts/serve-web on a free port and resolves with its address once it prints it.
+// requests() gives what it answered so far, from its log: method, path, status and bytes.
 export function startServer(script, dir) {
   return new Promise((resolve, reject) => {
     const child = spawn('python3', [script, '0', '--dir', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     let err = '';
+    let partial = '';
+    const requests = [];
+    child.stderr.on('data', (d) => {
+      const lines = (partial + d).split('\n');
+      partial = lines.pop();
+      for (const line of lines) {
+        const m = line.match(/"(\w+) (\S+) HTTP\/[\d.]+" (\d{3}) (\d+|-)$/);
+        if (m) requests.push({ method: m[1], path: m[2], status: +m[3], bytes: m[4] === '-' ? 0 : +m[4] });
+      }
+    });
     const timer = setTimeout(() => {
       child.kill();
       reject(new Error(`serve-web printed no address within 10 s: ${out}${err}`));
@@ -94,7 +105,7 @@ export function startServer(script, dir) {
       const m = out.match(/at (http:\/\/127\.0\.0\.1:\d+\/)/);
       if (m) {
         clearTimeout(timer);
-        resolve({ url: m[1], stop: () => child.kill() });
+        resolve({ url: m[1], stop: () => child.kill(), requests: () => requests.slice() });
       }
     });
     child.stderr.on('data', (d) => { err += d; if (err.length > 20000) err = err.slice(-10000); });

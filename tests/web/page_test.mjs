@@ -17,6 +17,8 @@
 //             and the woken tab stops and never writes over the new tab's progress
 //   landscape: a phone held sideways is asked to turn it and a run waits meanwhile; a wide
 //             window with a mouse plays without the message
+//   crash:    the tab's renderer crashes 0 to 60 ms after a purchase or a level's result has
+//             shown; the reopened page holds what was shown, in every trial
 // SMASHWAY_WEB_PICTURES=1 also copies the shots to docs/pictures/ (for the README).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -28,7 +30,7 @@ import { checkShot, decodePng, shotFigures } from './png.mjs';
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const LEVELS = 3;
-const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, tabs: 100, frozen: 100, landscape: 90 };
+const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, crash: 240, tabs: 100, frozen: 100, landscape: 90 };
 
 function parseArgs(argv) {
   const [session, ...rest] = argv;
@@ -508,6 +510,7 @@ async function offlineSession(opts) {
       return until(page, `${what}: the save synced`, 10, (x) => !x.syncing && x.syncs > 0);
     };
     let level = 0;
+    let firstVisit = '';
 
     await step('installable, and the service worker keeps the build', async () => {
       await page.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
@@ -515,9 +518,15 @@ async function offlineSession(opts) {
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
       await page.evaluate(() => navigator.serviceWorker.ready);
+      // The worker's copy comes from what the page loaded: no file is sent whole twice.
+      const sent = server.requests().filter((r) => r.status === 200);
+      const twice = [...new Set(sent.map((r) => r.path))].filter((p) => sent.filter((r) => r.path === p).length > 1);
+      const bytes = server.requests().reduce((t, r) => t + r.bytes, 0);
+      if (twice.length) throw new Error(`the first visit sent ${twice.join(', ')} twice (${bytes} bytes in all)`);
+      firstVisit = `first visit ${server.requests().length} requests, ${bytes} bytes`;
       level = (await playOne('first visit')).profile.level;
       log.check();
-      return `no installability errors; profile at level ${level}`;
+      return `no installability errors; ${firstVisit}; profile at level ${level}`;
     });
 
     await step('with the network off a reload starts the game and plays a level', async () => {
@@ -929,6 +938,169 @@ async function landscapeSession(opts, server) {
   }
 }
 
+// Crash trials: what the player saw after a change, then the renderer crashed (as a phone's
+// tab does under memory pressure), then what the reopened page holds. Purchases are quick to
+// repeat; a result needs a level played, so there are fewer of those.
+const CRASH_TRIALS = { purchase: 90, result: 10 };
+// The menu and a level go by quickly; the bot's steps stay at most 1/30 s of game time.
+const CRASH_SPEED = 16;
+const UPGRADES = ['SpeedFuryElementButton', 'TimeFuryElementButton', 'OfflineMoneyElementButton'];
+const kept = (p) => ({ level: p.level, world: p.world, soft: p.soft, hard: p.hard, upgrades: p.upgrades });
+
+async function crashPage(page, cdp) {
+  const gone = new Promise((resolve) => page.once('error', resolve));
+  cdp.send('Page.crash').catch(() => {}); // no answer comes from a crashed page
+  await withTimeout(gone, 10, 'the crash');
+  await page.close();
+}
+
+async function crashSession(opts, server) {
+  const browser = await launchChromium(freshProfileDir('crash'));
+  let restores = 0;
+  const open = async (query = '') => {
+    const page = await browser.newPage();
+    await page.setViewport(LEVELS_PHONE);
+    const log = watchErrors(page);
+    const said = [];
+    page.on('console', (m) => {
+      said.push(m.text());
+      if (/taken from the save journal/.test(m.text())) restores++;
+    });
+    await page.goto(`${server.url}?speed=${CRASH_SPEED}${query}`, { waitUntil: 'load', timeout: 30000 });
+    // The bot leaves the menu at once; a player's page waits on it.
+    const bot = query.includes('autoplay');
+    const s = await until(page, 'the menu', 30, (x) => x.ready === true && (bot || x.screen === 'menu'));
+    log.check();
+    return { page, cdp: await page.createCDPSession(), s, said };
+  };
+  // Resolves with the state of the first frame that shows the change: the wallet differing
+  // from soft, or (soft null) the result screen.
+  const firstFrameOf = (page, soft) => page.evaluate((before) => new Promise((resolve) => {
+    (function frame() {
+      const s = window.smashway.state();
+      if (before === null ? s.screen === 'result' : s.profile && s.profile.soft !== before) resolve(s);
+      else requestAnimationFrame(frame);
+    })();
+  }), soft);
+  try {
+    await step('a profile with coins to spend, kept by the browser', async () => {
+      const { page, cdp } = await open();
+      await rectOf(page, 'TapToPlayButton', 10);
+      await sleep(500);
+      if (await rectNow(page, 'AcceptButton')) await tap(page, cdp, await rectOf(page, 'AcceptButton', 5));
+      await until(page, 'the terms saved', 10, (x) => !x.syncing && x.syncs > 0);
+      // The game's own store text with a rich wallet, mirrored, then the page crashes so the
+      // game never writes its held profile over it.
+      const soft = await page.evaluate(() => new Promise((resolve, reject) => {
+        const FS = window.Module.FS;
+        const store = JSON.parse(FS.readFile('/persistent/smashway/prefs.json', { encoding: 'utf8' }));
+        const save = JSON.parse(store._playerSave);
+        save.currency._soft = 1000000000;
+        store._playerSave = JSON.stringify(save);
+        FS.writeFile('/persistent/smashway/prefs.json', JSON.stringify(store));
+        localStorage.clear();
+        FS.syncfs(false, (err) => (err ? reject(err) : resolve(save.currency._soft)));
+      }));
+      await crashPage(page, cdp);
+      return `${soft} coins`;
+    });
+
+    const lost = [];
+    let expected = null;
+    let trial = 0;
+    const check = (s, what) => {
+      if (expected === null) return;
+      const got = kept(s.profile);
+      const bad = Object.keys(expected.values).filter((k) => JSON.stringify(got[k]) !== JSON.stringify(expected.values[k]));
+      if (bad.length) lost.push(`${expected.what}: ${bad.map((k) => `${k} ${JSON.stringify(expected.values[k])} shown, ${JSON.stringify(got[k])} after the crash`).join(', ')} (${what})`);
+    };
+    // Spread over 0 to 60 ms, closer together near 0, where the mirror is still being written.
+    const delayOf = (i) => Math.round(60 * ((i * 0.618034) % 1) ** 2);
+
+    await step(`${CRASH_TRIALS.purchase} crashes 0 to 60 ms after a purchase has shown`, async () => {
+      const settled = {};
+      for (let i = 0; i < CRASH_TRIALS.purchase; i++, trial++) {
+        const { page, cdp, s } = await open();
+        check(s, 'reopened');
+        const button = UPGRADES[i % UPGRADES.length];
+        const before = kept(s.profile);
+        // The menu's layout is the same on every start: once a button has settled, a later
+        // start only waits for it to be back in that place.
+        let rect = settled[button];
+        if (rect) {
+          const end = Date.now() + 10000;
+          while (JSON.stringify(await rectNow(page, button)) !== JSON.stringify(rect)) {
+            if (Date.now() > end) throw new Error(`${button} did not come back to ${JSON.stringify(rect)}`);
+            await sleep(20);
+          }
+        } else {
+          rect = settled[button] = await rectOf(page, button, 10);
+        }
+        const change = firstFrameOf(page, before.soft);
+        await tap(page, cdp, rect);
+        const seen = await withTimeout(change, 10, `the purchase of ${button}`);
+        const delay = delayOf(trial);
+        if (delay) await sleep(delay);
+        await crashPage(page, cdp);
+        expected = { what: `trial ${trial} (${button}, crash ${delay} ms after it showed)`, values: kept(seen.profile) };
+        if (JSON.stringify(expected.values.upgrades) === JSON.stringify(before.upgrades)) throw new Error(`${button} bought nothing: ${JSON.stringify(before)} -> ${JSON.stringify(expected.values)}`);
+      }
+      return `${lost.length} rolled back`;
+    });
+
+    await step(`${CRASH_TRIALS.result} crashes 0 to 60 ms after a level's result has shown`, async () => {
+      for (let i = 0; i < CRASH_TRIALS.result; i++, trial++) {
+        const { page, cdp, s } = await open(`&autoplay=1&seed=${i + 1}&levels=1`);
+        check(s, 'reopened');
+        const seen = await withTimeout(firstFrameOf(page, null), 90, 'the result');
+        const delay = delayOf(trial);
+        if (delay) await sleep(delay);
+        await crashPage(page, cdp);
+        expected = { what: `trial ${trial} (result of level ${s.profile.level}, crash ${delay} ms after it showed)`, values: kept(seen.profile) };
+      }
+      return `${lost.length} rolled back`;
+    });
+
+    await step('every change shown is there after its crash', async () => {
+      const { page, cdp, s } = await open();
+      check(s, 'reopened at the end');
+      if (lost.length) throw new Error(`${lost.length} of ${trial} trials lost what was shown:\n  ${lost.join('\n  ')}`);
+      expected = { what: 'the last trial', values: kept(s.profile) };
+      await crashPage(page, cdp);
+      return `${trial} trials, 0 lost; ${restores} starts took the journal's newer text`;
+    });
+
+    await step('a journal older than the browser\'s store, or unreadable, changes nothing', async () => {
+      const notes = [];
+      for (const [what, entry] of [
+        ['older', JSON.stringify({ stamp: 1, text: '{"_playerSave":"{}"}' })],
+        ['unreadable', '{"stamp": 1e400, "text'],
+      ]) {
+        const { page, cdp } = await open();
+        const keys = await page.evaluate((e) => {
+          const found = Object.keys(localStorage).filter((k) => k.startsWith('smashway-journal:'));
+          for (const key of found) localStorage.setItem(key, e);
+          return found;
+        }, entry);
+        if (keys.length !== 1) throw new Error(`the page keeps ${keys.length} journals, not the store's one: ${JSON.stringify(keys)}`);
+        await crashPage(page, cdp);
+        const before = restores;
+        const { page: again, s, said } = await open();
+        const warned = said.filter((t) => /save journal/.test(t));
+        check(s, `a journal ${what}`);
+        if (restores !== before) throw new Error(`an ${what} journal was taken`);
+        if (what === 'unreadable' && !warned.some((t) => /unreadable/.test(t))) throw new Error(`no message named the unreadable journal (${JSON.stringify(warned)})`);
+        await again.close();
+        notes.push(`${what}: ${warned.length ? warned[0] : 'ignored'}`);
+      }
+      if (lost.length) throw new Error(lost.join('; '));
+      return notes.join('; ');
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   const watchdog = setTimeout(() => {
@@ -939,8 +1111,8 @@ async function main() {
   process.on('exit', () => server.stop());
   try {
     const sessions = {
-      touch: touchSession, autoplay: autoplaySession, offline: offlineSession, tabs: tabsSession, frozen: frozenSession,
-      landscape: landscapeSession,
+      touch: touchSession, autoplay: autoplaySession, offline: offlineSession, crash: crashSession, tabs: tabsSession,
+      frozen: frozenSession, landscape: landscapeSession,
     };
     await sessions[opts.session](opts, server);
   } finally {

@@ -1,5 +1,7 @@
 #include "app/ui/UiBuilder.h"
 
+#include "game/ui/framework/ButtonStateLook.h"
+
 namespace app::ui {
 
 Layout Layout::At(glm::vec2 a, glm::vec2 position, glm::vec2 size) {
@@ -124,7 +126,19 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
     const float height = layout.size.y;
     const float pad = height * 0.18f;
     const float icon = height * 0.6f;
-    Image(p.go, "VideoIcon", Layout::At({0.f, 0.5f}, {pad, 0.f}, {icon, icon}), "video");
+    engine::Image* play = Image(p.go, "VideoIcon", Layout::At({0.f, 0.5f}, {pad, 0.f}, {icon, icon}), "video");
+    engine::Image* wait =
+        Image(p.go, "VideoWait", Layout::At({0.f, 0.5f}, {pad + icon * 0.5f, 0.f}, {icon, icon}), "wait");
+    RectOf(wait->gameObject())->pivot = {0.5f, 0.5f};  // turns about its centre
+    // Its references are set before it wakes.
+    const bool active = p.go->activeSelf();
+    p.go->SetActive(false);
+    p.look = p.go->AddComponent<game::ButtonStateLook>();
+    p.look->kind = game::ButtonStateLook::Kind::Video;
+    p.look->button = engine::Ref<engine::Button>(p.button);
+    p.look->readyIcon = engine::Ref<engine::GameObject>(play->gameObject());
+    p.look->waitIcon = engine::Ref<engine::RectTransform>(RectOf(wait->gameObject()));
+    p.go->SetActive(active);
     p.content = Group(p.go, "Content", Layout::Fill(pad + icon + pad * 0.6f, 8.f, pad, 8.f));
     if (!style.text.empty())
         p.label = Label(p.content, "Text", Layout::Fill(), style.text,
@@ -135,7 +149,7 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& title, float titleSize, const std::string& closeName,
                        const std::string& titleName) {
-    constexpr float kClose = 120.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
+    constexpr float kClose = 140.f, kCloseInset = 20.f, kTitleTop = 40.f, kTitleHeight = 120.f;
     WindowParts w;
     w.go = Panel(parent, name, layout, colors::Panel);
     const float side = closeName.empty() ? 30.f : kClose + kCloseInset + 10.f;
@@ -158,11 +172,23 @@ ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, cons
     p.background->color = colors::PanelLight;
     p.background->raycastTarget = true;
     p.background->cornerRadius = 24.f;
-    p.check = Image(p.go, "Check", Layout::At({1.f, 0.5f}, {-20.f, 0.f}, {90.f, 90.f}), "check", colors::Green);
-    p.label = Label(p.go, "Label", Layout::Fill(24, 0, 130, 0), text,
+    // The track at the right: green with the knob at its right end while on, dark with a
+    // grey knob at its left end while off.
+    constexpr float kTrackW = 150.f, kTrackH = 80.f, kKnob = 64.f, kKnobInset = 8.f;
+    engine::Image* track = Image(p.go, "Track", Layout::At({1.f, 0.5f}, {-24.f, 0.f}, {kTrackW, kTrackH}), "",
+                                 glm::vec4(0.09f, 0.11f, 0.19f, 1.f));
+    track->cornerRadius = kTrackH * 0.5f;
+    p.check = Image(track->gameObject(), "Check", Layout::Fill(), "", colors::Green);
+    p.check->cornerRadius = kTrackH * 0.5f;
+    Image(p.check->gameObject(), "Knob", Layout::At({1.f, 0.5f}, {-kKnobInset, 0.f}, {kKnob, kKnob}), "circle");
+    p.off = Group(track->gameObject(), "Off", Layout::Fill());
+    Image(p.off, "Knob", Layout::At({0.f, 0.5f}, {kKnobInset, 0.f}, {kKnob, kKnob}), "circle",
+          glm::vec4(0.72f, 0.75f, 0.82f, 1.f));
+    p.label = Label(p.go, "Label", Layout::Fill(24, 0, 24 + kTrackW + 20, 0), text,
                     TextStyle{.fontSize = 52.f, .alignment = engine::Text::Align::Left});
     p.toggle = p.go->AddComponent<engine::Toggle>();
     p.toggle->graphic = p.check->gameObject();
+    p.toggle->offGraphic = p.off;
     p.toggle->SetIsOnWithoutNotify(isOn);
     return p;
 }

@@ -23,6 +23,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+namespace game {
+class ButtonStateLook;
+}
+
 namespace app::ui {
 
 /// Where an element sits in its parent: anchors (fractions of the parent), pivot, anchored
@@ -88,6 +92,7 @@ struct ButtonParts {
     engine::Image* image = nullptr;
     engine::Text* label = nullptr;          // null when the style has no text
     engine::GameObject* content = nullptr;  // video buttons: the area beside the play icon
+    game::ButtonStateLook* look = nullptr;  // video buttons: play icon or wait sign
 };
 
 struct WindowParts {
@@ -101,7 +106,8 @@ struct ToggleParts {
     engine::RectTransform* rect = nullptr;
     engine::Toggle* toggle = nullptr;
     engine::Image* background = nullptr;
-    engine::Image* check = nullptr;  // shown while on
+    engine::Image* check = nullptr;     // the track's look while on
+    engine::GameObject* off = nullptr;  // the track's look while off
     engine::Text* label = nullptr;
 };
 
@@ -134,7 +140,9 @@ ButtonParts MakeButton(engine::GameObject* parent, const std::string& name, cons
                        const ButtonStyle& style = {});
 /// A watch-a-video button: the play icon at the left and, beside it, a "Content" group
 /// holding the offer (the style's text as its label, or what the caller puts there), so the
-/// two never cover each other.
+/// two never cover each other. While no video is loaded a turning wait sign ("VideoWait")
+/// stands in for the play icon, and a tap then pulses it (game::ButtonStateLook); the caller
+/// hands it the profile (reduce flashing).
 ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name, const Layout& layout,
                             const ButtonStyle& style = {});
 /// A dialog window: an opaque panel with its title in a band across the top and, when
@@ -144,7 +152,8 @@ ButtonParts MakeVideoButton(engine::GameObject* parent, const std::string& name,
 WindowParts MakeWindow(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& title, float titleSize, const std::string& closeName = "",
                        const std::string& titleName = "");
-/// A switch: background image, a "Check" child shown while on, a label to its left.
+/// A switch: background image, a label at the left and a "Track" at the right whose "Check"
+/// child (green, knob at the right) shows while on and "Off" child (knob at the left) while off.
 ToggleParts MakeToggle(engine::GameObject* parent, const std::string& name, const Layout& layout,
                        const std::string& text, bool isOn = true);
 /// A horizontal progress bar: "bar_bg" background with a Filled "bar_fill" child "Fill".

@@ -5,11 +5,13 @@
 
 namespace engine {
 
-/// On/off switch; the optional graphic object is shown while on.
+/// On/off switch; the optional graphic object is shown while on, the optional offGraphic
+/// while off, so a switch that is off still reads as a switch.
 class Toggle : public Selectable {
 public:
     UIEvent<bool> onValueChanged;
     GameObject* graphic = nullptr;
+    GameObject* offGraphic = nullptr;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool v) {
@@ -20,6 +22,7 @@ public:
     void SetIsOnWithoutNotify(bool v) {
         isOn_ = v;
         if (graphic) graphic->SetActive(v);
+        if (offGraphic) offGraphic->SetActive(!v);
     }
     void OnPointerClick(const PointerEventData&) override {
         if (IsInteractable()) SetIsOn(!isOn_);

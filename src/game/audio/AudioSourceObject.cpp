@@ -8,7 +8,7 @@ void AudioSourceObject::Awake() { audioSource = gameObject()->GetComponent<engin
 
 void AudioSourceObject::FixedUpdate() {
     engine::AudioSource* src = audioSource.Get();
-    if (!src || !src->isPlaying()) isBusy = false;
+    if (!src || !(src->isPlaying() || src->isPaused())) isBusy = false;
     // Free: nothing to watch until the next PlaySound.
     if (!isBusy) Sleep();
 }
@@ -30,6 +30,14 @@ void AudioSourceObject::PlaySound(const SomeSound* sound) {
 
 void AudioSourceObject::StopSound() {
     if (engine::AudioSource* src = audioSource.Get()) src->Stop();
+}
+
+void AudioSourceObject::PauseSound() {
+    if (engine::AudioSource* src = audioSource.Get(); src && src->isPlaying()) src->Pause();
+}
+
+void AudioSourceObject::UnPauseSound() {
+    if (engine::AudioSource* src = audioSource.Get(); src && src->isPaused()) src->UnPause();
 }
 
 }  // namespace game

@@ -23,6 +23,9 @@ public:
     void PlaySound(const SomeSound* sound);
     /// Stops at once; the source frees itself on its next physics step.
     void StopSound();
+    /// Holds a playing sound (it stays busy); UnPauseSound lets it go on where it stood.
+    void PauseSound();
+    void UnPauseSound();
     bool IsBusy() const { return isBusy; }
 };
 

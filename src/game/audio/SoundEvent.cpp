@@ -35,6 +35,14 @@ void SoundEvent::StopAllSounds() {
     if (SoundManager* manager = soundManager.Get()) manager->StopAllSound();
 }
 
+void SoundEvent::PauseAllSounds() {
+    if (SoundManager* manager = soundManager.Get()) manager->PauseAllSound();
+}
+
+void SoundEvent::UnPauseAllSounds() {
+    if (SoundManager* manager = soundManager.Get()) manager->UnPauseAllSound();
+}
+
 void SoundEvent::ButtonsClickSound() {
     PlaySound(SoundType::ButtonClick);
     if (playerStorageSO && playerStorageSO->ConcretePlayer().isVibrationcOn) VibrationController::Vibrate(30);

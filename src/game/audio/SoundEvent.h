@@ -27,6 +27,10 @@ public:
     void PlayMusic();
     /// Stops every pooled effect; music goes on.
     void StopAllSounds();
+    /// Holds the effects playing now (a paused run's); music and later effects play on.
+    void PauseAllSounds();
+    /// Lets the held effects go on where they stood.
+    void UnPauseAllSounds();
     /// The screens' button click, with a 30 ms vibration when vibration is on.
     void ButtonsClickSound();
     void ButtonClick();

@@ -45,4 +45,14 @@ void SoundManager::StopAllSound() {
         if (AudioSourceObject* s = ref.Get()) s->StopSound();
 }
 
+void SoundManager::PauseAllSound() {
+    for (const auto& ref : audioSourceObjects)
+        if (AudioSourceObject* s = ref.Get()) s->PauseSound();
+}
+
+void SoundManager::UnPauseAllSound() {
+    for (const auto& ref : audioSourceObjects)
+        if (AudioSourceObject* s = ref.Get()) s->UnPauseSound();
+}
+
 }  // namespace game

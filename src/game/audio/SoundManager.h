@@ -38,6 +38,10 @@ public:
     AudioSourceObject* GetFreeAudioSource();
     /// Stops every pooled source.
     void StopAllSound();
+    /// Holds every pooled source that plays now; sounds played later are not held.
+    void PauseAllSound();
+    /// Lets every held source go on where it stood.
+    void UnPauseAllSound();
 
 private:
     AudioSourceObject* AddSource();

@@ -117,7 +117,14 @@ void CameraGuide::SetMainMenuView() {
     lossTween_.Kill();
     InGame = false;
     menuView_ = true;
+    menuHeld_ = false;
     PlaceAtPreview();
+}
+
+void CameraGuide::HoldMenuView() {
+    if (!menuView_ || menuHeld_) return;
+    PlaceAtPreview();
+    menuHeld_ = true;
 }
 
 void CameraGuide::PlaceAtPreview() {
@@ -151,7 +158,7 @@ void CameraGuide::OnPrepareLvl() {
 void CameraGuide::LateUpdate() {
     if (InGame)
         Follow(time().deltaTime);
-    else if (menuView_)
+    else if (menuView_ && !menuHeld_)
         PlaceAtPreview();
 }
 

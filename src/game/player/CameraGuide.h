@@ -1,8 +1,9 @@
 #pragma once
 // Moves the game camera: at the hero's preview point in the menu (its world pose, kept every
-// frame, so it frames the hero however the hero was put back), following the hero's anchor
-// during a run (smoothed yaw, lagged position, faster in fury), backing away after a loss and
-// returning to the preview point after a win.
+// frame, so it frames the hero however the hero was put back, and held still once the player
+// turns the hero on the stage), following the hero's anchor during a run (smoothed yaw, lagged
+// position, faster in fury), backing away after a loss and returning to the preview point
+// after a win.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -66,6 +67,10 @@ public:
     bool IsBackingAway() const { return lossTween_.IsActive(); }
     /// True while the camera holds the menu's preview pose.
     bool InMenuView() const { return menuView_; }
+    /// In the menu view: stands still where the preview point is now, until the menu view is
+    /// taken again. The point rides on the hero, so a turn of the hero on the stage would
+    /// carry the camera round with it.
+    void HoldMenuView();
 
     /// Angle smoothing as a critically damped spring that turns the shorter way round.
     static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
@@ -91,6 +96,7 @@ private:
     // Backing away after a loss; a new level or pose ends it.
     tween::Tween lossTween_;
     bool menuView_ = false;
+    bool menuHeld_ = false;
     // The angles Follow turned the camera to (currentAngles) are kept with the rotation that
     // wrote them, so the next frame reads them back only when something else turned the
     // camera; followTilt_ is the fixed pitch and roll part of that rotation.

@@ -1,10 +1,12 @@
 #include "game/player/PlayerBehaviour.h"
 
+#include "engine/Math.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/core/Observer.h"
+#include "game/player/CameraGuide.h"
 #include "game/player/HeroPrefabData.h"
 #include "game/player/PathFollower.h"
 #include "game/player/PlayerAnimator.h"
@@ -195,6 +197,13 @@ void PlayerBehaviour::TurnOffFuryParticles() {
         if (!adMats.empty()) adMats.back().reset();
         extra->materials = adMats;
     }
+}
+
+void PlayerBehaviour::TurnOnStage(float degrees) {
+    if (dependencyContainer)
+        if (CameraGuide* camera = dependencyContainer->CameraGuide.Get()) camera->HoldMenuView();
+    engine::Transform& t = transform();
+    t.SetRotation(engine::math::AngleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * t.rotation());
 }
 
 }  // namespace game

@@ -69,6 +69,10 @@ public:
     engine::Routine ColdStartFury();
     /// Starts ColdStartFury on this component (what the play, next, retry and skip buttons call).
     void StartLevel();
+    /// Turns the hero on the menu's stage about the world vertical (the drags of the menu and
+    /// of the shop's preview). The camera's menu point rides on the hero, so the camera first
+    /// stands still where it frames the hero now, and the turn is seen.
+    void TurnOnStage(float degrees);
 
 private:
     void RemoveModel();

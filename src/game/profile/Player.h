@@ -4,6 +4,8 @@
 // first-run values, and constructing a Player makes a complete first-run profile.
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Event.h"
@@ -61,6 +63,11 @@ struct Player {
     bool isMusicOn = true;
     bool isSoundOn = true;
     bool isVibrationcOn = true;
+
+    /// Keys of the stored text that this version does not know (a newer version's), each with
+    /// its value as compact JSON, in key order: written back after the known keys, so a save
+    /// by this version loses none of them.
+    std::vector<std::pair<std::string, std::string>> unknownKeys;
 
     /// A first-run profile: Puppet with Alpha owned, chosen and on stage (raises GetNewHeroAction).
     Player();

@@ -42,22 +42,27 @@ void PlayerStorage::LoadPlayer(const std::string& json) {
 
 // The next save would replace the only copy of what was not read; keep the whole text.
 void PlayerStorage::KeepAside(const std::string& json, const PlayerSave::Reading& read) {
-    std::string key;
-    if (prefs) {
-        key = UnreadableKey();
-        if (prefs->HasKey(key) && prefs->GetString(key) != json)
-            key = prefs->FreeKey(UnreadableKey() + "." + std::to_string(Now()), json);
-        if (!prefs->HasKey(key)) prefs->SetString(key, json);
-    }
+    engine::PrefsStore::Kept copy;
+    if (prefs)
+        copy =
+            prefs->KeepCopy(saveKeyString + ".", UnreadableKey(), UnreadableKey() + "." + std::to_string(Now()), json);
+    const std::string& key = copy.key;
     if (!log) return;
+    for (const std::string& gone : copy.dropped)
+        *log << "smashway: let go of the oldest text kept aside, " << gone << " (the store keeps the newest "
+             << engine::PrefsStore::kKeptCopies << " within " << (engine::PrefsStore::kKeptBytes >> 20) << " MB)\n";
     const std::string kept = key.empty() ? std::string() : "; the stored text is kept under " + key;
     if (!read.player) {
         *log << "smashway: the stored profile is unreadable (" << read.problem << "); started a fresh profile" << kept
              << "\n";
         return;
     }
+    if (!read.damage.empty())
+        *log << "smashway: the stored profile is " << read.damage
+             << "; the fields after that keep their first-run values\n";
     for (const std::string& field : read.unread)
         *log << "smashway: the stored profile's " << field << " was not read; it keeps its first-run value\n";
+    for (const std::string& field : read.mended) *log << "smashway: the stored profile's " << field << "\n";
     *log << "smashway: read the rest of the stored profile" << kept << "\n";
 }
 

@@ -71,9 +71,10 @@ public:
     void LoadingPlayer();
     /// Replaces the held profile by what can be read of json (PlayerSave::Read; a first-run
     /// one when json is empty or no profile at all), credits the offline earnings, adds the
-    /// missing tasks and raises PlayerLoaded. A text not read whole is first copied under
-    /// UnreadableKey() (+ ".<now>" when that holds another text) and what was left out is
-    /// named on log. Writes nothing else.
+    /// missing tasks and raises PlayerLoaded. A text not read whole is first kept aside
+    /// (PrefsStore::KeepCopy: under UnreadableKey() when nothing is kept yet, else with
+    /// ".<now>"; the oldest copies beyond the bound go) and what was left out is named on log.
+    /// Writes nothing else.
     void LoadPlayer(const std::string& json);
     /// Stamps timeLastSession with now and writes the profile under saveKeyString.
     void SavePlayer();

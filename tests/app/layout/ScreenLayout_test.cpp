@@ -1,12 +1,15 @@
 // The composed game lays out on every supported screen shape: portrait phones and tablets
 // from 3:4 to 9:20 and desktop windows of any size. On each shape the test walks every panel
-// a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards,
-// settings, shop and its reveal, tasks, boxes and a skin won from one, the in-game display
-// and its pause window, the result with the rate-us over it, the new-hero offer, the loss
-// and its skip video) through the scene's pointer dispatch and checks that buttons overlap
-// neither each other nor a label, label boxes stay inside their parents and the canvas, the menu hero is in view and
-// uncovered, the top bar leaves the panel content below it alone and, with safe-area insets,
-// no button or label lies in the inset bands.
+// a player reaches (start-up promo, consent and offline reward, menu with the upgrade cards
+// and the locked key box's hint, settings, shop and its reveal of a hero for sale and of an
+// owned one, tasks, boxes and a skin won from one, the in-game display and its pause window
+// with the question before leaving the run, the result with the rate-us over it, the
+// new-hero offer, the loss and its skip video) through the scene's pointer dispatch and
+// checks that buttons overlap neither each other nor a label, label boxes stay inside their
+// parents and the canvas, the menu hero is in view and uncovered, the top bar leaves the
+// panel content below it alone and, with safe-area insets, no button or label lies in the
+// inset bands. On phone pages of 360 x 640 and 412 x 915 CSS pixels every button and switch
+// is at least 44 x 44 of them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,14 +187,15 @@ bool BehindModal(const std::vector<engine::GameObject*>& order, std::size_t i, e
     return false;
 }
 
-/// Buttons and toggles a player can press: active, interactable and not behind a modal layer.
-std::vector<Element> PressableButtons(engine::Scene& scene) {
+/// Buttons and toggles a player can press: active, interactable (unless withLocked) and not
+/// behind a modal layer.
+std::vector<Element> PressableButtons(engine::Scene& scene, bool withLocked = false) {
     const auto order = engine::UIInput::DrawOrder(scene);
     std::vector<Element> out;
     for (std::size_t i = 0; i < order.size(); ++i) {
         engine::GameObject* go = order[i];
         auto* sel = go->GetComponent<engine::Selectable>();
-        if (!sel || !sel->IsInteractable()) continue;
+        if (!sel || !sel->isActiveAndEnabled() || (!withLocked && !sel->IsInteractable())) continue;
         engine::Rect r;
         if (Visible(go, r) && !BehindModal(order, i, r)) out.push_back({go, r});
     }
@@ -330,6 +334,18 @@ void CheckHeroInView(app::GameContext& ctx) {
     }
 }
 
+/// Every button and switch on the screen, locked ones too (they open later), is at least a
+/// finger wide: minPixels on each side in screen pixels, the CSS pixels of the page, whether
+/// or not a scroll view clips it now.
+void CheckFingerSized(engine::Scene& scene, float minPixels) {
+    for (const Element& b : PressableButtons(scene, true)) {
+        const float scale = CanvasRoot(b.go)->GetComponent<engine::Canvas>()->scaleFactor();
+        const glm::vec2 px = b.go->GetComponent<engine::RectTransform>()->worldRect().size() * scale;
+        EXPECT_TRUE(px.x >= minPixels - 0.01f && px.y >= minPixels - 0.01f)
+            << PathOf(b.go) << " is " << px.x << " x " << px.y << " pixels, under " << minPixels << " x " << minPixels;
+    }
+}
+
 // ---- the walk through the screens ---------------------------------------------------------
 
 /// Walks the screens, calling check(name) on each once its motions have settled.
@@ -362,6 +378,11 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
         SCOPED_TRACE("menu");
         CheckHeroInView(*g.ctx);
     }
+    // The key box is locked without keys: a tap shows its hint.
+    ASSERT_TRUE(g.Tap("MainPanel", "KeyBoxButton"));
+    ASSERT_TRUE(g.Shown("MainPanel", "KeyBoxHint"));
+    check("menu, key box locked");
+    g.Seconds(2.5f);
 
     ASSERT_TRUE(g.Tap("TopBar", "SettingsButton"));
     g.Seconds(1.f);
@@ -381,6 +402,16 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     g.Seconds(1.f);
     ASSERT_TRUE(g.Shown("ShopPanel", "SkinPreview"));
     check("shop reveal");
+    ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
+    g.Seconds(1.f);
+    // An owned hero: its skins paged with left and right.
+    pressed = false;
+    for (auto& card : shop->avaiableItemDisplayers)
+        if (!pressed && card && g.Reachable(card->gameObject())) pressed = g.Tap(card->gameObject());
+    ASSERT_TRUE(pressed) << "no owned hero can be pressed";
+    g.Seconds(1.f);
+    ASSERT_TRUE(g.Shown("ShopPanel", "LeftButton"));
+    check("shop reveal, owned hero");
     ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
     g.Seconds(1.f);
     ASSERT_TRUE(g.Tap("ShopPanel", "CloseShopButton"));
@@ -436,6 +467,10 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
     ASSERT_TRUE(g.Tap("GamePanel", "PauseButton"));
     ASSERT_TRUE(g.Shown("PausePanel", "PauseWindow"));
     check("pause");
+    ASSERT_TRUE(g.Tap("PausePanel", "LeaveRunButton"));
+    ASSERT_TRUE(g.Shown("PausePanel", "LeaveRunWindow"));
+    check("leave the run?");
+    ASSERT_TRUE(g.Tap("PausePanel", "LeaveRunBackButton"));
     ASSERT_TRUE(g.Tap("PausePanel", "ResumeButton"));
     g.Seconds(3.5f);
     ASSERT_FALSE(g.Shown("PausePanel", "PauseContainer"));
@@ -485,9 +520,10 @@ void Tour(Game& g, const std::function<void(const std::string&)>& check) {
 
 class ScreenLayout : public ::testing::TestWithParam<Shape> {};
 
-// promo, consent, offline reward, menu, settings, shop, reveal, tasks, boxes three times, run,
-// pause, result with rate-us, new hero, result, loss twice, video twice
-constexpr int kScreens = 20;
+// promo, consent, offline reward, menu twice (the key box's hint), settings, shop, reveal twice,
+// tasks, boxes three times, run, pause, leave the run?, result with rate-us, new hero, result,
+// loss twice, video twice
+constexpr int kScreens = 23;
 
 TEST_P(ScreenLayout, EveryScreenLaysOutWithoutOverlaps) {
     Game g(GetParam().size, glm::vec4(0.f));
@@ -519,6 +555,26 @@ TEST_P(ScreenLayout, SafeAreaInsetsKeepButtonsAndLabelsClear) {
     });
     EXPECT_EQ(screens, kScreens);
 }
+
+// Phone pages in CSS pixels (at a device pixel ratio of 1 the screen's pixels): the smallest
+// common one and a tall one.
+const Shape kPhonePages[] = {{"page_360x640", {360, 640}}, {"page_412x915", {412, 915}}};
+
+class FingerSize : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(FingerSize, EveryButtonOnEveryScreenIsAtLeast44CssPixels) {
+    Game g(GetParam().size, glm::vec4(0.f));
+    int screens = 0;
+    Tour(g, [&](const std::string& screen) {
+        SCOPED_TRACE(screen);
+        ++screens;
+        CheckFingerSized(g.ctx->scene, 44.f);
+    });
+    EXPECT_EQ(screens, kScreens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FingerSize, ::testing::ValuesIn(kPhonePages),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });

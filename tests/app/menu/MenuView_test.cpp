@@ -76,6 +76,17 @@ protected:
         for (int i = 0; i < 60 * 5 && !Shown("MainPanel", "MainPanelContainer"); ++i) Frames(1);
         return Shown("MainPanel", "MainPanelContainer");
     }
+    /// A drag to the right on the element through the pointer dispatch: 30 drag events, one
+    /// turn each; returns the hero's turn about the vertical in degrees.
+    float DragRight(const char* root, const char* area) {
+        const engine::Transform& hero = ctx->dependencyContainer->PathFollower->transform();
+        const float yaw = engine::Transform::EulerYaw(hero.rotation());
+        const glm::vec2 at = Centre(root, area);
+        ctx->input.PointerDown(at);
+        for (int i = 1; i <= 30; ++i) ctx->input.PointerMove(at + glm::vec2(10.f * static_cast<float>(i), 0.f));
+        ctx->input.PointerUp(at + glm::vec2(300.f, 0.f));
+        return std::remainder(engine::Transform::EulerYaw(hero.rotation()) - yaw, 360.f);
+    }
     Seen HeroSeen() const {
         game::DependencyContainer& c = *ctx->dependencyContainer;
         const engine::Camera* cam = c.CameraGuide->MyCamera();
@@ -123,6 +134,7 @@ TEST_P(MenuView, TheHeroIsFramedBackOnTheMenu) {
     const Seen first = HeroSeen();
     ExpectInView(first.feet, "feet at the start");
     ExpectInView(first.body, "body at the start");
+    ASSERT_LT(DragRight("MainPanel", "HeroDragArea"), -20.f) << "the hero is turned before the run";
 
     ASSERT_TRUE(PlayToResult());
     if (c.after == After::Skip) {
@@ -146,6 +158,15 @@ TEST_P(MenuView, TheHeroIsFramedBackOnTheMenu) {
     EXPECT_NEAR(glm::distance(now.feet, first.feet), 0.f, 1e-3f);
     EXPECT_NEAR(glm::distance(now.body, first.body), 0.f, 1e-3f);
     EXPECT_TRUE(ctx->dependencyContainer->CameraGuide->InMenuView());
+}
+
+// The hero's heading as the game camera sees it: the turn about the vertical from the
+// camera's forward to the model's, in degrees.
+float HeadingSeen(const app::GameContext& ctx) {
+    const game::DependencyContainer& c = *ctx.dependencyContainer;
+    const glm::vec3 cam = c.CameraGuide->MyCamera()->transform().forward();
+    const glm::vec3 hero = c.PathFollower->SkinContainer()->forward();
+    return glm::degrees(std::atan2(hero.x, hero.z) - std::atan2(cam.x, cam.z));
 }
 
 // How far the hero's model turns from facing the camera, in degrees about the vertical.
@@ -203,6 +224,60 @@ TEST_F(MenuAfterShop, TheHeroFacesTheCameraAgainAfterTheRevealAndRunsAlongTheRoa
     const glm::vec3 facing = hero.SkinContainer()->rotation() * glm::vec3(0.f, 0.f, 1.f);
     EXPECT_GT(glm::dot(road, facing), 0.999f) << "the hero runs turned away from the road";
 }
+
+struct Stage {
+    const char* name;
+    bool shop;  // the shop's preview of a hero for sale, else the menu
+};
+
+void PrintTo(const Stage& s, std::ostream* os) { *os << s.name; }
+
+class StageDrag : public ComposedGame, public ::testing::WithParamInterface<Stage> {
+protected:
+    void SetUp() override { Compose(std::string("drag-") + GetParam().name); }
+};
+
+// A sideways drag turns the hero as the player sees it, and it stays turned while the frames
+// go on: the camera stands still and does not circle with the hero.
+TEST_P(StageDrag, ASidewaysDragTurnsTheHeroAsTheCameraSeesIt) {
+    bot = std::make_unique<app::bot::Autoplay>(*ctx, app::bot::Autoplay::Settings{5, 0.f, false});
+    bot->driver().onMenu = [] { return true; };  // the bot clears the overlays, never plays
+    ASSERT_TRUE(MenuUp());
+    Frames(30);
+    bot->Stop();
+    const char* root = "MainPanel";
+    const char* area = "HeroDragArea";
+    if (GetParam().shop) {
+        ASSERT_TRUE(TapWhenShown("MainPanel", "ShopButton"));
+        engine::GameObject* card = nullptr;
+        for (const auto& o : ctx->scene.objects())
+            if (o->name == "ShopItem" && o->activeInHierarchy()) card = o.get();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(Tap(card));
+        Frames(2);
+        ASSERT_TRUE(Shown("ShopPanel", "SkinPreview"));
+        root = "ShopPanel";
+        area = "DragArea";
+    }
+    const float seen = HeadingSeen(*ctx);
+    const Seen framed = HeroSeen();
+    const float turned = DragRight(root, area);
+    ASSERT_LT(turned, -20.f) << "a drag to the right turns the hero to its left";
+
+    int done = 0;
+    for (int frames : {1, 3, 60}) {
+        Frames(frames - done);
+        done = frames;
+        SCOPED_TRACE(testing::Message() << "after " << frames << " frames");
+        EXPECT_NEAR(std::remainder(HeadingSeen(*ctx) - seen, 360.f), turned, 0.1f)
+            << "the camera should see the hero turned as far as it turned";
+        const Seen now = HeroSeen();
+        EXPECT_NEAR(glm::distance(now.feet, framed.feet), 0.f, 1e-3f) << "the hero should stay where it stood";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, StageDrag, ::testing::Values(Stage{"Menu", false}, Stage{"Shop", true}),
+                         [](const ::testing::TestParamInfo<Stage>& i) { return std::string(i.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuView,

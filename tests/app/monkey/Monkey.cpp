@@ -5,6 +5,7 @@
 
 #include "engine/FilePrefsStore.h"
 #include "engine/Json.h"
+#include "engine/StoreText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -115,9 +116,10 @@ std::set<std::string> ShownScreens(engine::Scene& scene) {
 
 std::optional<std::string> SavedText(const fs::path& storeFile) {
     if (!fs::exists(storeFile)) return std::nullopt;
-    const auto values = engine::FilePrefsStore::ParseStoreText(composed::ReadFile(storeFile));
-    const auto it = values.find("_playerSave");
-    if (it == values.end()) return std::nullopt;
+    const engine::StoreReading reading = engine::ReadStoreText(composed::ReadFile(storeFile));
+    if (!reading.Whole()) throw std::runtime_error(reading.problem);
+    const auto it = reading.values.find("_playerSave");
+    if (it == reading.values.end()) return std::nullopt;
     return it->second;
 }
 
@@ -132,6 +134,9 @@ std::string SavedProblem(const fs::path& storeFile, const game::Player& held) {
     const game::PlayerSave::Reading read = game::PlayerSave::Read(*text);
     if (!read.player) return "the saved profile does not read: " + read.problem;
     if (!read.unread.empty()) return "the saved profile's " + read.unread.front() + " does not read";
+    // The game never saves a number it could not play with.
+    if (!read.mended.empty()) return "the saved profile's " + read.mended.front();
+    if (!read.damage.empty()) return "the saved profile is " + read.damage;
     const engine::json saved = game::PlayerSave::ToJson(*read.player), mine = game::PlayerSave::ToJson(held);
     if (saved == mine) return {};
     std::string differ;

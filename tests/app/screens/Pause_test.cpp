@@ -1,7 +1,7 @@
 // A run paused through the screens as a player would: the pause button (never a jump), the
 // still game while the window is up, the countdown before the run goes on, an application
 // pause (focus loss, an iconified window, a hidden page) and the way back to the menu that
-// keeps nothing of the run. The whole game is composed headless; the run driver gets it
+// asks first and then keeps nothing of the run. The whole game is composed headless; the run driver gets it
 // through the start-up screens and presses play, the test does the rest through the pointer
 // dispatch.
 #include <gtest/gtest.h>
@@ -14,10 +14,13 @@
 
 #include "app/bot/RunDriver.h"
 #include "engine/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIInput.h"
+#include "game/audio/AudioSourceObject.h"
+#include "game/audio/SoundEvent.h"
 #include "game/core/DependencyContainer.h"
 #include "game/core/GameManager.h"
 #include "game/player/PathFollower.h"
@@ -72,6 +75,29 @@ protected:
 
     game::PausePanelController& pause() const {
         return *ctx->scene.Find("PausePanel")->GetComponent<game::PausePanelController>();
+    }
+    /// Plays on until the next destroyable wall fills the meter and fury starts.
+    bool IntoFury() {
+        game::Player& p = player();
+        p.furyCurrentValue = p.furyTriggerValue - 1;
+        for (int i = 0; i < 60 * 20 && !p.isFury && driver->inRun(); ++i) Frames(1);
+        return p.isFury && Shown("GamePanel", "ActiveFury");
+    }
+    float FuryFill() const {
+        return app::ui::FindChild(Find("GamePanel", "FuryBar"), "Fill")->GetComponent<engine::Image>()->fillAmount;
+    }
+    /// The pooled effect sources playing a clip of that sound, paused ones included.
+    std::vector<engine::AudioSource*> Sounding(game::SoundType type) const {
+        const game::SomeSound* row = ctx->soundEvent->FindSound(type);
+        std::vector<engine::AudioSource*> found;
+        for (const auto& o : ctx->scene.objects()) {
+            auto* pooled = o->IsAlive() ? o->GetComponent<game::AudioSourceObject>() : nullptr;
+            engine::AudioSource* src = pooled ? pooled->audioSource.Get() : nullptr;
+            if (!src || !row || !(src->isPlaying() || src->isPaused())) continue;
+            for (const auto& clip : row->audioClip)
+                if (src->clip == clip) found.push_back(src);
+        }
+        return found;
     }
     float Distance() const { return ctx->dependencyContainer->PathFollower->DistanceTravelled(); }
     bool Jumping() const { return ctx->dependencyContainer->PlayerAnimator->IsJump(); }
@@ -195,6 +221,60 @@ TEST_F(PauseTest, TheSwitchesOnThePauseWindowAreTheProfileSettings) {
     EXPECT_FALSE(music->isPlaying());
 }
 
+TEST_F(PauseTest, MenuAsksBeforeItThrowsTheRunAwayAndStayKeepsTheRun) {
+    ASSERT_TRUE(MenuUp());
+    ASSERT_TRUE(IntoRun(4.f));
+    const game::Player& p = ctx->playerStorage->ConcretePlayer();
+    const int coins = p.currency.SoftTmp();
+    ASSERT_GT(coins, 0) << "the run collected no coins";
+    std::vector<int> tasks;
+    for (const auto& t : p.playerTasks) tasks.push_back(t.taskProgress);
+    auto tasksNow = [&] {
+        std::vector<int> v;
+        for (const auto& t : p.playerTasks) v.push_back(t.taskProgress);
+        return v;
+    };
+
+    Press("GamePanel", "PauseButton");
+    const float distance = Distance();
+    Press("PausePanel", "LeaveRunButton");
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    EXPECT_TRUE(Shown("PausePanel", "LeaveRunWindow"));
+    EXPECT_FALSE(Shown("PausePanel", "PauseWindow")) << "the question stands in place of the pause window";
+    EXPECT_EQ(TextOf("PausePanel", "LeaveRunTitle"), "Leave the run?");
+    // Asking keeps the run standing, through an application pause too.
+    EXPECT_EQ(game::GameManager::GameState, game::GameState::InGame);
+    EXPECT_TRUE(ClockStopped());
+    ctx->scene.ApplicationPause(true);
+    ctx->scene.ApplicationPause(false);
+    Frames(120);
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    EXPECT_EQ(Distance(), distance);
+    EXPECT_EQ(p.currency.SoftTmp(), coins);
+
+    // Stay: back on the pause window with the run as it was.
+    Press("PausePanel", "LeaveRunBackButton");
+    EXPECT_FALSE(pause().IsAskingToLeave());
+    EXPECT_FALSE(Shown("PausePanel", "LeaveRunWindow"));
+    EXPECT_TRUE(Shown("PausePanel", "PauseWindow"));
+    EXPECT_TRUE(pause().IsPaused());
+    EXPECT_EQ(game::GameManager::GameState, game::GameState::InGame);
+    EXPECT_EQ(p.currency.SoftTmp(), coins);
+    EXPECT_EQ(tasksNow(), tasks);
+    EXPECT_EQ(Distance(), distance);
+    EXPECT_TRUE(driver->records().empty());
+
+    // Asked again, the question comes back; resume from the pause window plays on.
+    Press("PausePanel", "LeaveRunButton");
+    EXPECT_TRUE(pause().IsAskingToLeave());
+    Press("PausePanel", "LeaveRunBackButton");
+    Press("PausePanel", "ResumeButton");
+    Frames(60 * 4);
+    EXPECT_FALSE(pause().IsPaused());
+    EXPECT_GT(Distance(), distance + 1.f);
+    EXPECT_GE(p.currency.SoftTmp(), coins);
+}
+
 TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
     ASSERT_TRUE(MenuUp());
     struct Kept {
@@ -217,6 +297,7 @@ TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
 
     Press("GamePanel", "PauseButton");
     Press("PausePanel", "LeaveRunButton");
+    Press("PausePanel", "LeaveRunConfirmButton");
     EXPECT_EQ(game::GameManager::GameState, game::GameState::InMenu);
     EXPECT_FALSE(ClockStopped());
     EXPECT_FALSE(Shown("PausePanel", "PauseContainer"));
@@ -239,6 +320,70 @@ TEST_F(PauseTest, MenuFromThePauseWindowKeepsNothingOfTheRun) {
     // And the next run plays as any other.
     ASSERT_TRUE(IntoRun(1.f));
     EXPECT_GT(Distance(), 1.f);
+}
+
+TEST_F(PauseTest, AFuryLeftForTheMenuShowsNothingOfItInTheNextRun) {
+    ASSERT_TRUE(MenuUp());
+    ASSERT_TRUE(IntoRun(0.5f));
+    ASSERT_TRUE(IntoFury());
+    Frames(30);
+    ASSERT_LT(FuryFill(), 0.99f) << "the bar drains in fury";
+    Press("GamePanel", "PauseButton");
+    // Where the MENU button ends, whatever stands between (a question, a confirmation).
+    pause().LeaveRun();
+    ASSERT_TRUE(MenuUp());
+    ASSERT_TRUE(IntoRun(0.f));
+    ASSERT_FALSE(player().isFury);
+    float last = FuryFill();
+    EXPECT_EQ(last, 0.f) << "the bar starts the run empty";
+    for (int i = 0; i < 60 * 3 && !player().isFury; ++i) {
+        Frames(1);
+        ASSERT_FALSE(Shown("GamePanel", "ActiveFury")) << "\"FURY!\" shown at frame " << i << " of the new run";
+        ASSERT_GE(FuryFill(), last) << "the bar drained at frame " << i << " of the new run";
+        last = FuryFill();
+    }
+}
+
+TEST_F(PauseTest, TheRunsSoundsHoldWhilePausedAndGoOnAfterTheCountdown) {
+    ASSERT_TRUE(MenuUp());
+    ASSERT_TRUE(IntoRun(0.5f));
+    ASSERT_TRUE(IntoFury());
+    const std::vector<engine::AudioSource*> loops = Sounding(game::SoundType::FuryActive);
+    ASSERT_EQ(loops.size(), 1u);
+    engine::AudioSource* fury = loops.front();
+    ASSERT_TRUE(fury->isPlaying());
+    ASSERT_TRUE(fury->loop);
+
+    Press("GamePanel", "PauseButton");
+    ASSERT_TRUE(pause().IsPaused());
+    const std::vector<engine::AudioSource*> clicks = Sounding(game::SoundType::ButtonClick);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_TRUE(clicks.front()->isPlaying()) << "the pause button's click was held too";
+    const float at = fury->time();
+    for (int i = 0; i < 600; ++i) {
+        Frames(1);
+        ASSERT_FALSE(fury->isPlaying()) << "the fury sound plays on at paused frame " << i;
+        ASSERT_TRUE(fury->isPaused()) << "the fury sound was dropped at paused frame " << i;
+    }
+    EXPECT_EQ(fury->time(), at);
+    // The window's own clicks sound while the run holds its sounds.
+    Frames(60);
+    ASSERT_TRUE(Sounding(game::SoundType::ButtonClick).empty());
+    Press("PausePanel", "VibrationToggle");
+    for (engine::AudioSource* click : Sounding(game::SoundType::ButtonClick)) EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(Sounding(game::SoundType::ButtonClick).size(), 1u);
+
+    Press("PausePanel", "ResumeButton");
+    int held = 0;
+    for (int i = 0; i < 60 * 5 && ClockStopped(); ++i) {
+        if (!fury->isPlaying()) ++held;
+        Frames(1);
+    }
+    EXPECT_FALSE(ClockStopped());
+    EXPECT_GE(held, 170) << "the fury sound came back before the countdown ended";
+    EXPECT_TRUE(fury->isPlaying()) << "the fury sound did not go on with the run";
+    EXPECT_NEAR(fury->time(), at, 0.1f) << "it goes on where it stood";
+    ASSERT_TRUE(player().isFury);
 }
 
 }  // namespace

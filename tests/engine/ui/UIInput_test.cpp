@@ -30,24 +30,31 @@ struct InputFixture : ::testing::Test {
     }
 };
 
+// A tap reaches onTap whether the button acts on it or not (a locked one shows why there);
+// a release outside or a hidden button is no tap.
 TEST_F(InputFixture, ButtonClicksOnReleaseInsideOnly) {
     auto* b = Widget<engine::Button>("b", {100, 100}, {200, 100});
-    int clicks = 0;
+    int clicks = 0, taps = 0;
     b->onClick.AddListener([&] { ++clicks; });
+    b->onTap.AddListener([&] { ++taps; });
     input.Tap({150, 150});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 1);
     input.PointerDown({150, 150});
     EXPECT_TRUE(b->pressed());
     input.PointerUp({900, 900});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 1);
     EXPECT_FALSE(b->pressed());
     b->interactable = false;
     input.Tap({150, 150});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 2);
     b->interactable = true;
     b->gameObject()->SetActive(false);
     input.Tap({150, 150});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(taps, 2);
 }
 
 // A second finger taps a button while the first holds and drags elsewhere: each finger's

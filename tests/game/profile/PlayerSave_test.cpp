@@ -178,15 +178,21 @@ TEST(PlayerSave, RoundTripsEveryStoredField) {
     EXPECT_EQ(PlayerSave::Write(*after), PlayerSave::Write(before));
 }
 
-TEST(PlayerSave, FloatsReadBackExactly) {
+TEST(PlayerSave, FloatsAreWrittenToReadBackExactly) {
     // 7.038531e-26 is the one float whose shortest text reads back to a neighbour through a double.
     for (float f : {0.8f, 5.16129f, 7.038531e-26f, 1e-45f, 3.4028235e38f, -0.f, 1.f / 3.f}) {
         Player p{Player::Blank{}};
         p.furySpeed = f;
-        const auto q = PlayerSave::Read(PlayerSave::Write(p)).player;
-        ASSERT_TRUE(q.has_value());
-        EXPECT_EQ(q->furySpeed, f) << f;
+        const json j = json::parse(PlayerSave::Write(p));
+        // The reader's own path: the number as a double, then single precision.
+        EXPECT_EQ(static_cast<float>(j["furySpeed"].get<double>()), f) << f;
     }
+    Player p{Player::Blank{}};
+    p.furySpeed = 7.038531e-26f;
+    EXPECT_NE(PlayerSave::Write(p).find(R"("furySpeed":7.038530691851209e-26,)"), std::string::npos)
+        << "its exact double, not its shortest text";
+    p.furySpeed = 5.16129f;
+    EXPECT_EQ(PlayerSave::Read(PlayerSave::Write(p)).player->furySpeed, 5.16129f);
 }
 
 TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
@@ -197,9 +203,8 @@ TEST(PlayerSave, ReadsNumbersInEitherFormAsSinglePrecision) {
     EXPECT_EQ(p->furyScale, 1.4f);
 }
 
-TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
-    const auto p =
-        PlayerSave::Read(R"({"playerCurrentLevel":9,"somethingNew":{"a":[1,2]},"currency":{"_soft":5}})").player;
+TEST(PlayerSave, MissingKeysKeepFirstRunValues) {
+    const auto p = PlayerSave::Read(R"({"playerCurrentLevel":9,"currency":{"_soft":5}})").player;
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->playerCurrentLevel, 9);
     EXPECT_EQ(p->currency._soft, 5);
@@ -210,16 +215,38 @@ TEST(PlayerSave, MissingKeysKeepFirstRunValuesAndUnknownKeysAreDropped) {
     EXPECT_EQ(p->playerAvailableHeroes[0].heroType, HeroType::Puppet);
     EXPECT_EQ(p->currentSkin, SkinType::Alpha);
     EXPECT_TRUE(p->isSoundOn);
-    const std::string again = PlayerSave::Write(*p);
-    EXPECT_EQ(again.find("somethingNew"), std::string::npos);
-    EXPECT_EQ(json::parse(again).size(), json::parse(PlayerSave::Write(Player())).size());
+}
+
+// A newer version's keys come back with the next save: the known keys in their order, then the
+// unknown ones as they were, in key order. isFury is never written, whoever stored it.
+TEST(PlayerSave, KeysOfANewerVersionAreWrittenBackAfterTheKnownOnes) {
+    const std::string text =
+        R"({"zeta":{"a":[1,2.5,"x"],"b":null},"playerCurrentLevel":9,"alpha":"\u00e9t\u00e9","isFury":true,)"
+        R"("currency":{"_soft":5},"mid":-1e300})";
+    const PlayerSave::Reading r = PlayerSave::Read(text);
+    ASSERT_TRUE(r.Complete()) << "nothing of it is lost";
+    const std::string saved = PlayerSave::Write(*r.player);
+    const json j = json::parse(saved);
+    std::vector<std::string> expected = Keys(json::parse(PlayerSave::Write(Player())));
+    expected.insert(expected.end(), {"alpha", "mid", "zeta"});
+    EXPECT_EQ(Keys(j), expected);
+    const json original = json::parse(text);
+    for (const char* key : {"alpha", "mid", "zeta"}) EXPECT_EQ(j[key], original[key]) << key;
+    EXPECT_EQ(j["playerCurrentLevel"], 9);
+    EXPECT_EQ(saved.find("isFury"), std::string::npos);
+    EXPECT_EQ(PlayerSave::Write(*PlayerSave::Read(saved).player), saved) << "and again, unchanged";
+    // The declared part is the text this version always wrote.
+    Player known = *r.player;
+    known.unknownKeys.clear();
+    const std::string declared = PlayerSave::Write(known);
+    EXPECT_EQ(saved.substr(0, declared.size() - 1), declared.substr(0, declared.size() - 1));
 }
 
 TEST(PlayerSave, TextsThatAreNoProfileGiveNothingAndSayWhy) {
     const std::pair<std::string, const char*> cases[] = {
         {"", "not JSON"},
         {"garbage", "not JSON"},
-        {"{\"playerCurrentLevel\":3", "not JSON"},  // truncated
+        {"  \"{\"", "not a JSON object but string"},
         {"[1,2,3]", "not a JSON object but array"},
         {"null", "not a JSON object but null"},
         {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"},
@@ -310,25 +337,163 @@ TEST(PlayerSave, ReadsWhatItCanAndNamesWhatItLeavesOut) {
 }
 
 TEST(PlayerSave, AcceptsTheLimitsOfEachRange) {
-    const auto p =
-        PlayerSave::Read(
-            R"({"playerCurrentLevel":2147483647,"numberOfAllAttempt":-2147483648,)"
-            R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
-            R"("currentHero":9,"currentSkin":10,"worldType":2})")
-            .player;
-    ASSERT_TRUE(p.has_value());
-    EXPECT_EQ(p->playerCurrentLevel, 2147483647);
-    EXPECT_EQ(p->numberOfAllAttempt, -2147483647 - 1);
-    EXPECT_EQ(p->timeLastSession.value, 9223372036854775807);
-    EXPECT_EQ(p->currentHero, HeroType::Jager);
-    EXPECT_EQ(p->currentSkin, SkinType::Kappa);
+    const PlayerSave::Reading r = PlayerSave::Read(
+        R"({"playerCurrentLevel":20,"numberOfAllAttempt":2147483647,"keyLevels":[0,19],"basicSpeed":10,)"
+        R"("furySpeed":1,"basicScale":{"x":0.1,"y":10,"z":0.1},"furycurrentTime":100,"furyTriggerValue":1,)"
+        R"("currency":{"collectedKey":3,"_soft":0},"playerTasks":[{"taskType":1,"taskLevel":2147483647}],)"
+        R"("timeLastSession":{"value":9223372036854775807},"dateLastRateTry":{"value":-9223372036854775808},)"
+        R"("currentHero":9,"currentSkin":10,"worldType":2})");
+    ASSERT_TRUE(r.Complete()) << (r.mended.empty() ? "" : r.mended.front());
+    const Player& p = *r.player;
+    EXPECT_EQ(p.playerCurrentLevel, 20);
+    EXPECT_EQ(p.numberOfAllAttempt, 2147483647);
+    EXPECT_EQ(p.keyLevels, (std::vector<std::int32_t>{0, 19}));
+    EXPECT_EQ(p.basicScale.x, 0.1f);
+    EXPECT_EQ(p.currency.collectedKey, 3);
+    EXPECT_EQ(p.playerTasks[0].taskLevel, 2147483647);
+    EXPECT_EQ(p.timeLastSession.value, 9223372036854775807);
+    EXPECT_EQ(p.currentHero, HeroType::Jager);
+    EXPECT_EQ(p.currentSkin, SkinType::Kappa);
+}
+
+// Numbers that fit their field but not the game: a speed of 0 never reaches the finish, 1e30
+// wins in 0 s, a level past the world plays no level, counts at the int32 limit overflow. Each
+// becomes the nearest number the game plays with (a list drops the element) and is named.
+TEST(PlayerSave, MendsNumbersTheGameCannotPlayWith) {
+    struct Case {
+        std::string text;
+        const char* pointer;  // the field in the save text
+        json mended;
+        std::string says;
+    };
+    const Case cases[] = {
+        {R"({"basicSpeed":0})", "/basicSpeed", 1.0, "basicSpeed: 0 is outside 1..10, mended to 1"},
+        {R"({"basicSpeed":-5})", "/basicSpeed", 1.0, "basicSpeed: -5 is outside 1..10, mended to 1"},
+        {R"({"basicSpeed":-0.0})", "/basicSpeed", 1.0, "basicSpeed: -0.0 is outside 1..10, mended to 1"},
+        {R"({"basicSpeed":1e-300})", "/basicSpeed", 1.0, "basicSpeed: 1e-300 is outside 1..10, mended to 1"},
+        {R"({"basicSpeed":1e30})", "/basicSpeed", 10.0, "basicSpeed: 1e+30 is outside 1..10, mended to 10"},
+        {R"({"furySpeed":0})", "/furySpeed", 1.0, "furySpeed: 0 is outside 1..100, mended to 1"},
+        {R"({"furySpeed":3e38})", "/furySpeed", 100.0, "furySpeed: 3e+38 is outside 1..100, mended to 100"},
+        {R"({"basicScale":{"x":0.8,"y":-1,"z":0.8}})", "/basicScale/y", 0.1,
+         "basicScale.y: -1 is outside 0.1..10, mended to 0.1"},
+        {R"({"furyScale":1e9})", "/furyScale", 10.0, "furyScale: 1000000000.0 is outside 0.1..10, mended to 10"},
+        {R"({"furyBasicTime":0})", "/furyBasicTime", 1.0, "furyBasicTime: 0 is outside 1..100, mended to 1"},
+        {R"({"furycurrentTime":-3})", "/furycurrentTime", 1.0, "furycurrentTime: -3 is outside 1..100, mended to 1"},
+        {R"({"playerCurrentLevel":0})", "/playerCurrentLevel", 1,
+         "playerCurrentLevel: 0 is outside 1..20, mended to 1"},
+        {R"({"playerCurrentLevel":21})", "/playerCurrentLevel", 20,
+         "playerCurrentLevel: 21 is outside 1..20, mended to 20"},
+        {R"({"playerCurrentLevel":2147483647})", "/playerCurrentLevel", 20,
+         "playerCurrentLevel: 2147483647 is outside 1..20, mended to 20"},
+        {R"({"playerCurrentLevel":-2147483648})", "/playerCurrentLevel", 1,
+         "playerCurrentLevel: -2147483648 is outside 1..20, mended to 1"},
+        {R"({"keyLevels":[3,20,7]})", "/keyLevels", {3, 7}, "keyLevels[1]: 20 is outside 0..19, left out"},
+        {R"({"keyLevels":[-1]})", "/keyLevels", json::array(), "keyLevels[0]: -1 is outside 0..19, left out"},
+        {R"({"bonusLVLFrequency":-6})", "/bonusLVLFrequency", 0,
+         "bonusLVLFrequency: -6 is outside 0..2147483647, mended to 0"},
+        {R"({"numberOfCompletePasses":-1})", "/numberOfCompletePasses", 0,
+         "numberOfCompletePasses: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"numberOfAllAttempt":-2147483648})", "/numberOfAllAttempt", 0,
+         "numberOfAllAttempt: -2147483648 is outside 0..2147483647, mended to 0"},
+        {R"({"furyTriggerValue":0})", "/furyTriggerValue", 1,
+         "furyTriggerValue: 0 is outside 1..2147483647, mended to 1"},
+        {R"({"furyCurrentValue":-3})", "/furyCurrentValue", 0,
+         "furyCurrentValue: -3 is outside 0..2147483647, mended to 0"},
+        {R"({"playerLevel":-1})", "/playerLevel", 0, "playerLevel: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"playerExp":-100})", "/playerExp", 0, "playerExp: -100 is outside 0..2147483647, mended to 0"},
+        {R"({"playerWinsAmount":-1})", "/playerWinsAmount", 0,
+         "playerWinsAmount: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"currency":{"_hard":-5}})", "/currency/_hard", 0,
+         "currency._hard: -5 is outside 0..2147483647, mended to 0"},
+        {R"({"currency":{"_soft":-2147483648}})", "/currency/_soft", 0,
+         "currency._soft: -2147483648 is outside 0..2147483647, mended to 0"},
+        {R"({"currency":{"_softTmp":-1}})", "/currency/_softTmp", 0,
+         "currency._softTmp: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"currency":{"_hardTmp":-1}})", "/currency/_hardTmp", 0,
+         "currency._hardTmp: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"currency":{"collectedKey":2147483647}})", "/currency/collectedKey", 3,
+         "currency.collectedKey: 2147483647 is outside 0..3, mended to 3"},
+        {R"({"currency":{"collectedKey":-1}})", "/currency/collectedKey", 0,
+         "currency.collectedKey: -1 is outside 0..3, mended to 0"},
+        {R"({"currency":{"moneyForAllTime":-60}})", "/currency/moneyForAllTime", 0,
+         "currency.moneyForAllTime: -60 is outside 0..2147483647, mended to 0"},
+        {R"({"playerTasks":[{"taskType":1,"taskLevel":-1}]})", "/playerTasks/0/taskLevel", 0,
+         "playerTasks[0].taskLevel: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"playerTasks":[{"taskType":2,"taskProgress":-7}]})", "/playerTasks/0/taskProgress", 0,
+         "playerTasks[0].taskProgress: -7 is outside 0..2147483647, mended to 0"},
+        {R"({"speedFuryLv":-1})", "/speedFuryLv", 0, "speedFuryLv: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"timeFuryLv":-1})", "/timeFuryLv", 0, "timeFuryLv: -1 is outside 0..2147483647, mended to 0"},
+        {R"({"offlineMoneyLv":-1})", "/offlineMoneyLv", 0, "offlineMoneyLv: -1 is outside 0..2147483647, mended to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PlayerSave::Reading r = PlayerSave::Read(c.text);
+        ASSERT_TRUE(r.player.has_value());
+        EXPECT_TRUE(r.unread.empty());
+        EXPECT_EQ(r.mended, std::vector<std::string>{c.says});
+        EXPECT_FALSE(r.Complete()) << "the stored text is kept aside";
+        EXPECT_EQ(PlayerSave::ToJson(*r.player).at(json::json_pointer(c.pointer)), c.mended);
+    }
+    // Beside a mended value the rest stands.
+    const auto p = PlayerSave::Read(R"({"basicSpeed":0,"playerCurrentLevel":7,"currency":{"_soft":-1,"_hard":9}})");
+    EXPECT_EQ(p.player->playerCurrentLevel, 7);
+    EXPECT_EQ(p.player->currency._hard, 9);
+    EXPECT_EQ(p.mended.size(), 2u);
+}
+
+// A save cut at any length, or damaged at any place, keeps every field that stands whole
+// before the damage; the fields after it keep their first-run values. A list is cut between
+// its elements, never inside a record of it.
+TEST(PlayerSave, ReadsACutSaveUpToTheCut) {
+    const std::string text = PlayerSave::Write(Busy());
+    const json whole = json::parse(text);
+    const json fresh = PlayerSave::ToJson(Player::FirstRunValues());
+    // Where each top-level value ends in the text: just before the next key, or the last brace.
+    std::vector<std::pair<std::string, std::size_t>> ends;
+    const std::vector<std::string> keys = Keys(whole);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::size_t end = k + 1 < keys.size() ? text.find(",\"" + keys[k + 1] + "\":") : text.size() - 1;
+        ASSERT_NE(end, std::string::npos);
+        ends.emplace_back(keys[k], end);
+    }
+    for (std::size_t cut = 1; cut < text.size(); ++cut) {
+        // A cut, and the same place overwritten with a byte that JSON has nowhere, not even in a string.
+        for (const std::string& damaged : {text.substr(0, cut), text.substr(0, cut) + "\x01" + text.substr(cut + 1)}) {
+            SCOPED_TRACE(damaged);
+            const PlayerSave::Reading r = PlayerSave::Read(damaged);
+            ASSERT_TRUE(r.player.has_value()) << r.problem;
+            EXPECT_TRUE(r.damage.starts_with("cut off or damaged from character " + std::to_string(cut) + " on ("))
+                << r.damage;
+            EXPECT_FALSE(r.Complete());
+            EXPECT_TRUE(r.unread.empty());
+            EXPECT_TRUE(r.mended.empty());
+            const json read = PlayerSave::ToJson(*r.player);
+            std::size_t begin = 1;
+            for (const auto& [key, end] : ends) {
+                // A number is whole only once what follows it is there.
+                if (end < cut || (end == cut && !whole[key].is_number())) {
+                    EXPECT_EQ(read[key], whole[key]) << key << " stands before the cut";
+                } else if (cut <= begin + key.size() + 3) {
+                    EXPECT_EQ(read[key], fresh[key]) << key << " is cut before its value";
+                } else if (whole[key].is_array()) {
+                    // Cut inside: the whole elements before the cut.
+                    ASSERT_LE(read[key].size(), whole[key].size()) << key;
+                    for (std::size_t i = 0; i < read[key].size(); ++i) EXPECT_EQ(read[key][i], whole[key][i]) << key;
+                } else if (whole[key].is_object()) {
+                    for (const auto& [inner, value] : read[key].items())
+                        EXPECT_TRUE(value == whole[key][inner] || value == fresh[key][inner]) << key << "." << inner;
+                } else {
+                    EXPECT_EQ(read[key], fresh[key]) << key << " is cut in its value";
+                }
+                begin = end + 1;
+            }
+        }
+    }
 }
 
 // The exact text the game has always written, so a save made by this version reads the same
 // in an older one and nothing moves in a player's file.
 TEST(PlayerSave, WritesTheTextEarlierVersionsWrote) {
-    Player rare = Busy();
-    rare.furyBasicTime = 7.038531e-26f;  // written as its exact double, not its shortest text
     const std::pair<Player, std::string> cases[] = {
         {Player(), R"({"worldType":0,"keyLevels":[],"playerCurrentLevel":1,"bonusLVLFrequency":6,)"
                    R"("numberOfCompletePasses":0,"numberOfAllAttempt":0,"basicSpeed":5.0,"furySpeed":5.0,)"
@@ -341,19 +506,19 @@ TEST(PlayerSave, WritesTheTextEarlierVersionsWrote) {
                    R"("timeFuryLv":0,"offlineMoneyLv":0,"timeLastSession":{"value":0},"isRateUs":false,)"
                    R"("dateLastRateTry":{"value":0},"isGDRPUsed":false,"isMusicOn":true,"isSoundOn":true,)"
                    R"("isVibrationcOn":true})"},
-        {rare, R"({"worldType":2,"keyLevels":[0,7,19],"playerCurrentLevel":14,"bonusLVLFrequency":4,)"
-               R"("numberOfCompletePasses":2,"numberOfAllAttempt":321,"basicSpeed":5.5,"furySpeed":5.16129,)"
-               R"("basicScale":{"x":0.7,"y":0.9,"z":1.1},"furyScale":1.45,"furyTriggerValue":30,)"
-               R"("furyCurrentValue":12,"furyBasicTime":7.038530691851209e-26,"furycurrentTime":5.19804,)"
-               R"("playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":1},{"skinType":3}]},)"
-               R"({"heroType":8,"heroSkins":[{"skinType":1}]}],"playerRefusedHeroes":[3,9],"currentHero":8,)"
-               R"("currentSkin":1,"fittedHero":1,"fittedSkin":3,"currentHeroInProgress":5,"playerLevel":9,)"
-               R"("playerExp":700,"playerWinsAmount":55,"currency":{"_hard":11,"_soft":22,"_softTmp":33,)"
-               R"("_hardTmp":44,"collectedKey":2,"moneyForAllTime":66},"playerTasks":[{"taskType":1,"taskLevel":3,)"
-               R"("taskProgress":9,"heroType":0},{"taskType":3,"taskLevel":0,"taskProgress":0,"heroType":2}],)"
-               R"("speedFuryLv":1,"timeFuryLv":2,"offlineMoneyLv":3,"timeLastSession":{"value":134116992000000000},)"
-               R"("isRateUs":true,"dateLastRateTry":{"value":134116000000000000},"isGDRPUsed":true,)"
-               R"("isMusicOn":false,"isSoundOn":false,"isVibrationcOn":false})"},
+        {Busy(), R"({"worldType":2,"keyLevels":[0,7,19],"playerCurrentLevel":14,"bonusLVLFrequency":4,)"
+                 R"("numberOfCompletePasses":2,"numberOfAllAttempt":321,"basicSpeed":5.5,"furySpeed":5.16129,)"
+                 R"("basicScale":{"x":0.7,"y":0.9,"z":1.1},"furyScale":1.45,"furyTriggerValue":30,)"
+                 R"("furyCurrentValue":12,"furyBasicTime":6.0,"furycurrentTime":5.19804,)"
+                 R"("playerAvailableHeroes":[{"heroType":1,"heroSkins":[{"skinType":1},{"skinType":3}]},)"
+                 R"({"heroType":8,"heroSkins":[{"skinType":1}]}],"playerRefusedHeroes":[3,9],"currentHero":8,)"
+                 R"("currentSkin":1,"fittedHero":1,"fittedSkin":3,"currentHeroInProgress":5,"playerLevel":9,)"
+                 R"("playerExp":700,"playerWinsAmount":55,"currency":{"_hard":11,"_soft":22,"_softTmp":33,)"
+                 R"("_hardTmp":44,"collectedKey":2,"moneyForAllTime":66},"playerTasks":[{"taskType":1,"taskLevel":3,)"
+                 R"("taskProgress":9,"heroType":0},{"taskType":3,"taskLevel":0,"taskProgress":0,"heroType":2}],)"
+                 R"("speedFuryLv":1,"timeFuryLv":2,"offlineMoneyLv":3,"timeLastSession":{"value":134116992000000000},)"
+                 R"("isRateUs":true,"dateLastRateTry":{"value":134116000000000000},"isGDRPUsed":true,)"
+                 R"("isMusicOn":false,"isSoundOn":false,"isVibrationcOn":false})"},
     };
     for (const auto& [player, text] : cases) {
         EXPECT_EQ(PlayerSave::Write(player), text);

@@ -67,20 +67,56 @@ TEST(PlayerStorage, SaveThenLoadKeepsTheProfile) {
     EXPECT_EQ(PlayerSave::Write(q), saved);
 }
 
-TEST(PlayerStorage, ExtraStoredKeyIsDroppedAtTheNextSave) {
+TEST(PlayerStorage, KeysOfANewerVersionAreWrittenBackByTheNextSave) {
     Rig rig;
-    rig.prefs.SetString("_playerSave", R"({"playerCurrentLevel":4,"legacyField":true})");
+    rig.prefs.SetString("_playerSave", R"({"playerCurrentLevel":4,"legacyField":true,"pets":[{"name":"Rex"}]})");
     rig.storage.LoadingPlayer();
     EXPECT_EQ(rig.player().playerCurrentLevel, 4);
     rig.storage.SavePlayer();
     const std::string saved = rig.prefs.GetString("_playerSave");
-    EXPECT_EQ(saved.find("legacyField"), std::string::npos);
+    EXPECT_TRUE(saved.ends_with(R"("isVibrationcOn":true,"legacyField":true,"pets":[{"name":"Rex"}]})")) << saved;
     EXPECT_NE(saved.find(R"("playerCurrentLevel":4)"), std::string::npos);
-    EXPECT_FALSE(rig.prefs.HasKey(rig.storage.UnreadableKey()));
+    EXPECT_FALSE(rig.prefs.HasKey(rig.storage.UnreadableKey())) << "nothing is lost, so nothing is kept aside";
+}
+
+// A mended value's stored text is kept aside whole, and the load says what it mended.
+TEST(PlayerStorage, AMendedSaveIsKeptWholeAndSaysWhatWasMended) {
+    Rig rig;
+    const std::string text = R"({"basicSpeed":0,"playerCurrentLevel":2147483647,"currency":{"_soft":70}})";
+    rig.prefs.SetString("_playerSave", text);
+    rig.storage.LoadingPlayer();
+    EXPECT_EQ(rig.player().basicSpeed, 1.f);
+    EXPECT_EQ(rig.player().playerCurrentLevel, 20);
+    EXPECT_EQ(rig.player().currency._soft, 70);
+    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
+    const std::string log = rig.log.str();
+    EXPECT_NE(log.find("the stored profile's basicSpeed: 0 is outside 1..10, mended to 1\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("playerCurrentLevel: 2147483647 is outside 1..20, mended to 20"), std::string::npos) << log;
+    rig.storage.SavePlayer();
+    EXPECT_TRUE(PlayerSave::Read(rig.prefs.GetString("_playerSave")).Complete());
+    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
+}
+
+// A cut save keeps what stands before the cut and the whole text aside.
+TEST(PlayerStorage, ACutSaveKeepsWhatStandsBeforeTheCut) {
+    Rig rig;
+    const std::string text = R"({"worldType":1,"keyLevels":[1,4],"playerCurrentLevel":9,"currency":{"_soft":70,"_ha)";
+    rig.prefs.SetString("_playerSave", text);
+    rig.storage.LoadingPlayer();
+    EXPECT_EQ(rig.player().worldType, game::WorldType::Mining);
+    EXPECT_EQ(rig.player().keyLevels, (std::vector<std::int32_t>{1, 4}));
+    EXPECT_EQ(rig.player().playerCurrentLevel, 9);
+    EXPECT_EQ(rig.player().currency._soft, 70);
+    EXPECT_EQ(rig.player().playerTasks.size(), 4u);
+    EXPECT_EQ(rig.prefs.GetString("_playerSave.unreadable"), text);
+    const std::string log = rig.log.str();
+    EXPECT_NE(log.find("the stored profile is cut off or damaged from character " + std::to_string(text.size())),
+              std::string::npos)
+        << log;
 }
 
 TEST(PlayerStorage, UnreadableTextGivesFirstRunAndIsKeptUnderASecondKey) {
-    const char* texts[] = {"not json", "[1]", "{\"worldType\":1,\"keyLevels\":[1,"};
+    const char* texts[] = {"not json", "[1]", "\"{\\\"worldType\\\":1}\""};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Rig rig;

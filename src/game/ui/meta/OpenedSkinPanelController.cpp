@@ -1,9 +1,7 @@
 #include "game/ui/meta/OpenedSkinPanelController.h"
 
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
 
-#include "engine/Math.h"
 #include "engine/PrefabRegistry.h"
 #include "engine/Scene.h"
 #include "game/audio/SoundEvent.h"
@@ -258,10 +256,8 @@ void OpenedSkinPanelController::BuyButtonClick() {
 void OpenedSkinPanelController::OnDrag(float dx, float dy) {
     if (std::fabs(dx) <= std::fabs(dy)) return;
     engine::GameObject* hero = heroTransform ? heroTransform.Get() : StageHero();
-    if (!hero) return;
-    const float degrees = dx > 0 ? -touchSensitivity : touchSensitivity;
-    engine::Transform& t = hero->transform();
-    t.SetRotation(engine::math::AngleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)) * t.rotation());
+    if (auto* stage = hero ? hero->GetComponent<PlayerBehaviour>() : nullptr)
+        stage->TurnOnStage(dx > 0 ? -touchSensitivity : touchSensitivity);
 }
 
 }  // namespace game

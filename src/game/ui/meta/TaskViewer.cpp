@@ -42,7 +42,7 @@ void TaskViewer::Show() {
     const GameBaseParameters& params = gameStorageSO->GameBaseParameters();
     const int target = concreteTask->CountToComplete(params);
     const int reward = concreteTask->CalculateReward(params);
-    const std::string n = std::to_string(concreteTask->taskLevel + 1);
+    const std::string n = std::to_string(static_cast<std::int64_t>(concreteTask->taskLevel) + 1);
     const std::string t = std::to_string(target);
     switch (viewerTaskType) {
         case TaskType::Collect:

@@ -81,8 +81,9 @@ void GamePanelController::Show() {
 
 void GamePanelController::Hide() {
     // The hint lives on its own canvas: it must not outlast the display under the panel
-    // that replaces it.
+    // that replaces it. Nor may a fury's drain, which would go on into the next run.
     EndTutorial();
+    EndFuryDisplay();
     HideStatsPanel();
     if (panelContainer) panelContainer->SetActive(false);
 }
@@ -125,10 +126,20 @@ void GamePanelController::FillTo(float value) {
 
 void GamePanelController::SetDefaultFurySlider() { FillTo(0.f); }
 
+void GamePanelController::EndFuryDisplay() {
+    if (discharge_ == 0) return;
+    StopCoroutine(discharge_);
+    discharge_ = 0;
+    if (ActiveFury) ActiveFury->SetActive(false);
+    motion::Kill(*this, furyTween_);
+    if (furySlider) furySlider->fillAmount = 0.f;
+}
+
 void GamePanelController::OnGameStarted() {
     UIController::ShowUIPanelAloneAction.Raise(UIPanelType::Game);
     if (jumpPanel) jumpPanel->SetActive(true);
     UpdateMoneyFoThisLevel();
+    EndFuryDisplay();
     SetDefaultFurySlider();
     const bool hasKey = currentLevel && static_cast<bool>(currentLevel->key);
     if (keyUIPanel) keyUIPanel->gameObject()->SetActive(hasKey);
@@ -137,7 +148,8 @@ void GamePanelController::OnGameStarted() {
 
 void GamePanelController::OnFuryStarted() {
     if (ActiveFury) ActiveFury->SetActive(true);
-    StartCoroutine(DischargeFury());
+    if (discharge_ != 0) StopCoroutine(discharge_);
+    discharge_ = StartCoroutine(DischargeFury());
     Vibrate();
 }
 
@@ -191,6 +203,7 @@ engine::Routine GamePanelController::DischargeFury() {
     if (ActiveFury) ActiveFury->SetActive(false);
     // The last fill runs out.
     for (step(last); last.running; step(last)) co_await engine::NextFrame{};
+    discharge_ = 0;
 }
 
 void GamePanelController::OnFinishBonusLevel() {

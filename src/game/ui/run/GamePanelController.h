@@ -106,6 +106,9 @@ private:
     float TimeToInteractUI() const;
     engine::RectTransform* MakeIcon();
     void SetDefaultFurySlider();
+    /// Ends the fury's drain and its label with the bar empty: nothing of a fury outlasts
+    /// its run.
+    void EndFuryDisplay();
     void EndTutorial();
     bool Calm() const;
     // A counter pulses only from rest (scale exactly 1).
@@ -115,6 +118,7 @@ private:
     engine::RoutineId furyTween_ = 0;
     engine::RoutineId statsTween_ = 0;
     engine::RoutineId hintRoutine_ = 0;
+    engine::RoutineId discharge_ = 0;
 
     // The angles a shake last set on a counter's icon (coin, key) and the rotation they gave:
     // shakes of one icon overlap, and each goes on from the other's angles without reading

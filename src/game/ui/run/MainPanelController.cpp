@@ -188,9 +188,8 @@ void MainPanelController::ShowMotion() {
 void MainPanelController::OnDrag(const engine::PointerEventData& e) {
     if (!heroTransform) return;
     if (std::abs(e.delta.x) <= std::abs(e.delta.y)) return;
-    const float degrees = e.delta.x > 0 ? -touchSensitivity : touchSensitivity;
-    const glm::quat turn = engine::math::AngleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
-    heroTransform->SetRotation(turn * heroTransform->rotation());
+    if (auto* hero = heroTransform->gameObject()->GetComponent<PlayerBehaviour>())
+        hero->TurnOnStage(e.delta.x > 0 ? -touchSensitivity : touchSensitivity);
 }
 
 engine::Routine MainPanelController::IconAnimation(engine::CancellationToken token) {

@@ -19,14 +19,18 @@ void PausePanelController::Awake() {
     auto wire = [this](const engine::Ref<engine::Button>& b, void (PausePanelController::*action)()) {
         if (!b) return;
         b->onClick.RemoveAllListeners();
+        // The click after the action: a pause holds the run's sounds, not the click that
+        // asked for it.
         b->onClick.AddListener([this, action] {
-            Click();
             (this->*action)();
+            Click();
         });
     };
     wire(pauseButton, &PausePanelController::Pause);
     wire(resumeButton, &PausePanelController::Resume);
-    wire(menuButton, &PausePanelController::LeaveRun);
+    wire(menuButton, &PausePanelController::AskLeave);
+    wire(leaveConfirmButton, &PausePanelController::LeaveRun);
+    wire(leaveBackButton, &PausePanelController::CancelLeave);
     // The same switches as the settings window, applied at once: there is no save here.
     auto wireToggle = [this](const engine::Ref<engine::Toggle>& t, void (Player::*set)(bool)) {
         if (!t) return;
@@ -39,6 +43,7 @@ void PausePanelController::Awake() {
     wireToggle(musicButton, &Player::SetMusicStatus);
     wireToggle(soundButton, &Player::SetSoundStatus);
     wireToggle(vibrationButton, &Player::SetVibrationtatus);
+    if (leaveWindow) leaveWindow->SetActive(false);
     if (panelContainer) panelContainer->SetActive(false);
 }
 
@@ -69,22 +74,31 @@ void PausePanelController::ShowSwitches() {
     if (vibrationButton) vibrationButton->SetIsOnWithoutNotify(p.isVibrationcOn);
 }
 
+void PausePanelController::ShowWindow(bool pauseWindowShown, bool leaveWindowShown) {
+    if (pauseWindow) pauseWindow->SetActive(pauseWindowShown);
+    if (leaveWindow) leaveWindow->SetActive(leaveWindowShown);
+}
+
 void PausePanelController::Pause() {
     if (GameManager::GameState != GameState::InGame) return;
+    // Paused already (the question up, too): an application pause changes nothing.
     if (paused_ && !IsCountingDown()) return;
     if (countdown_ != 0) StopCoroutine(countdown_);
     countdown_ = 0;
+    // Paused again during the countdown, the run's sounds are held already; what plays now
+    // is the window's.
+    if (!paused_ && soundEventSO) soundEventSO->PauseAllSounds();
     paused_ = true;
     SetClock(true);
     ShowSwitches();
     if (countdownText) countdownText->gameObject()->SetActive(false);
-    if (pauseWindow) pauseWindow->SetActive(true);
+    ShowWindow(true, false);
     if (panelContainer) panelContainer->SetActive(true);
 }
 
 void PausePanelController::Resume() {
     if (!paused_ || IsCountingDown()) return;
-    if (pauseWindow) pauseWindow->SetActive(false);
+    ShowWindow(false, false);
     if (countdownText) countdownText->gameObject()->SetActive(true);
     if (countdownFrom <= 0) {
         Close();
@@ -105,9 +119,26 @@ engine::Routine PausePanelController::Countdown() {
 void PausePanelController::Close() {
     if (countdown_ != 0) StopCoroutine(countdown_);
     countdown_ = 0;
+    if (paused_ && soundEventSO) soundEventSO->UnPauseAllSounds();
     paused_ = false;
     SetClock(false);
+    if (leaveWindow) leaveWindow->SetActive(false);
     if (panelContainer) panelContainer->SetActive(false);
+}
+
+void PausePanelController::AskLeave() {
+    if (!paused_ || IsCountingDown()) return;
+    // Without the question built, the menu leaves at once.
+    if (!leaveWindow) {
+        LeaveRun();
+        return;
+    }
+    ShowWindow(false, true);
+}
+
+void PausePanelController::CancelLeave() {
+    if (!IsAskingToLeave()) return;
+    ShowWindow(true, false);
 }
 
 void PausePanelController::LeaveRun() {

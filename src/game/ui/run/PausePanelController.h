@@ -1,8 +1,10 @@
 #pragma once
 // The pause of a run: the pause button of the in-game display, the pause window over the
-// game (resume, the three switches, back to the menu) and the countdown before the run goes
-// on. While paused the game clock stands still; the countdown runs on real time. Losing the
-// window or the page (an application pause) pauses a run too; menus are never paused.
+// game (resume, the three switches, back to the menu), the question before the menu throws
+// the run away, and the countdown before the run goes on. While paused the game clock stands
+// still and the run's sounds are held (the window's clicks still sound); the countdown runs
+// on real time. Losing the window or the page (an application pause) pauses a run too; menus
+// are never paused.
 #include <vector>
 
 #include "engine/Component.h"
@@ -27,6 +29,9 @@ public:
     engine::Ref<engine::GameObject> pauseWindow;     // the choices, hidden during the countdown
     engine::Ref<engine::Button> resumeButton;
     engine::Ref<engine::Button> menuButton;
+    engine::Ref<engine::GameObject> leaveWindow;  // asks before the run is thrown away
+    engine::Ref<engine::Button> leaveConfirmButton;
+    engine::Ref<engine::Button> leaveBackButton;
     engine::Ref<engine::Toggle> musicButton;
     engine::Ref<engine::Toggle> soundButton;
     engine::Ref<engine::Toggle> vibrationButton;
@@ -45,10 +50,15 @@ public:
     void Pause();
     /// Counts down on real time, then lets the run go on.
     void Resume();
+    /// Asks whether to leave the run, in place of the pause window.
+    void AskLeave();
+    /// Back from the question to the pause window, the run as it was.
+    void CancelLeave();
     /// Ends the run with nothing of it kept and brings the menu back.
     void LeaveRun();
 
     bool IsPaused() const { return paused_; }
+    bool IsAskingToLeave() const { return leaveWindow && leaveWindow->activeSelf(); }
     bool IsCountingDown() const { return countdown_ != 0; }
 
 private:
@@ -57,6 +67,7 @@ private:
     void Close();
     void SetClock(bool paused);
     void ShowSwitches();
+    void ShowWindow(bool pauseWindowShown, bool leaveWindowShown);
     void Click();
     void OnStartLvl();
 

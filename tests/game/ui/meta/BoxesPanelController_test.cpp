@@ -66,6 +66,16 @@ TEST_F(Boxes, ThreeKeysOpenThreeBoxesThenOnlyCloseAndMoreKeysRemain) {
     EXPECT_EQ(engine::json::parse(Stored())["currency"]["collectedKey"], 0);
     EXPECT_EQ(engine::json::parse(Stored())["currency"]["_soft"], expected);
 
+    // A closed box without a key pays nothing and says so: it and the spent key slots pulse.
+    Tap(normal[3]->gameObject());
+    EXPECT_EQ(player().currency._soft, expected);
+    EXPECT_TRUE(normal[3]->boxIcon->gameObject()->activeSelf());
+    EXPECT_GT(normal[3]->boxIcon->transform().localScale.x, 1.2f);
+    EXPECT_GT(Find("Key0")->transform().localScale.x, 1.2f);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(normal[3]->boxIcon->transform().localScale.x, 1.f);
+    EXPECT_FLOAT_EQ(Find("Key0")->transform().localScale.x, 1.f);
+
     // Once the spin is over the box shows what it paid.
     Frames(10);
     EXPECT_FALSE(normal[0]->boxIcon->gameObject()->activeSelf());
