@@ -356,8 +356,10 @@
       }
     });
   };
-  // Only the lease's holder writes the store, whoever asks for the copy.
+  // Only the lease's holder writes the store, whoever asks for the copy; the save journal
+  // asks too (it takes no wait: a holder that is rechecking skips it, its copy follows).
   const guardWrites = (FS) => {
+    Module.smashwayMayWrite = () => guard.writable();
     const sync = FS.syncfs;
     const refused = () => new Error('this tab no longer holds the game (it is open in another tab)');
     FS.syncfs = (populate, callback) => {

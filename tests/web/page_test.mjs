@@ -808,6 +808,7 @@ async function frozenSession(opts, server) {
     });
 
     let progress;
+    let taker;
     await step('a new tab waits for a frozen tab that does not answer, then takes over and plays', async () => {
       // Browsers that hold a frozen tab's messages too: its answers never arrive.
       await first.evaluate(() => { BroadcastChannel.prototype.postMessage = function () {}; });
@@ -825,12 +826,15 @@ async function frozenSession(opts, server) {
       progress = await playOneLevel(second, 'the new tab');
       if (progress.level !== before.profile.level + 1) throw new Error(`the new tab played from ${JSON.stringify(before.profile)} to ${JSON.stringify(progress)}`);
       log.check();
+      taker = second;
       return `waiting line after ${waited.toFixed(1)} s, started after ${started.toFixed(1)} s; profile ${JSON.stringify(before.profile)} -> ${JSON.stringify(progress)}`;
     });
 
     await step('the frozen tab stops when it wakes and never writes over the new tab', async () => {
       const errors = [];
       first.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      // The new tab's last save comes first, so anything the woken one wrote would be newer.
+      await taker.close();
       await freeze(firstCdp, 'active');
       const lost = await until(first, 'the woken tab to stop', 5, (x) => x.tab === 'lost');
       const text = await noteOf(first);
