@@ -199,13 +199,25 @@
       phase = 'closed';
     });
 
+    // Where Web Locks exist (secure pages) the holder also holds a lock of its own name, which
+    // the browser lets go when its tab crashes: a lease that names a holder without its lock
+    // is free at once instead of after STALE_MS.
+    const lockName = (owner) => `${KEY}:${owner}`;
+    const holderGone = async (owner) => {
+      if (!navigator.locks || !navigator.locks.query) return false;
+      const { held } = await navigator.locks.query();
+      return !held.some((l) => l.name === lockName(owner));
+    };
+
     // Asks, waits while a silent holder's lease is fresh, and takes the lease when it is free.
     const claimOrThrow = async () => {
       const t0 = Date.now();
       for (;;) {
-        const named = read()?.owner;
+        const before = read()?.owner;
+        const named = before && before !== id;
+        const gone = named && (await holderGone(before));
         ask();
-        await sleep(named && named !== id ? ANSWER_MS : TIE_MS);
+        await sleep(named && !gone ? ANSWER_MS : TIE_MS);
         if (answered || outranked) {
           phase = 'refused';
           return answered && asleep ? 'asleep elsewhere' : 'open elsewhere';
@@ -213,7 +225,7 @@
         const lease = read();
         const other = lease && lease.owner && lease.owner !== id;
         if (!other) break;
-        if (Date.now() - lease.at > STALE_MS) {
+        if ((gone && lease.owner === before) || Date.now() - lease.at > STALE_MS) {
           tookFrom = JSON.stringify(lease);
           break;
         }
@@ -229,6 +241,7 @@
       renew();
       phase = 'held';
       setInterval(tick, RENEW_MS);
+      if (navigator.locks) navigator.locks.request(lockName(id), () => new Promise(() => {})).catch(() => {});
       return tookFrom ? 'took over' : 'held';
     };
 

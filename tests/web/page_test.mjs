@@ -1002,7 +1002,7 @@ async function crashSession(opts, server) {
         save.currency._soft = 1000000000;
         store._playerSave = JSON.stringify(save);
         FS.writeFile('/persistent/smashway/prefs.json', JSON.stringify(store));
-        localStorage.clear();
+        for (const k of Object.keys(localStorage)) if (k.startsWith('smashway-journal:')) localStorage.removeItem(k);
         FS.syncfs(false, (err) => (err ? reject(err) : resolve(save.currency._soft)));
       }));
       await crashPage(page, cdp);
