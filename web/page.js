@@ -118,12 +118,12 @@
       try {
         const r = JSON.parse(text);
         if (r && typeof r === 'object' && typeof r.at === 'number') return r;
-      } catch { /* reported below */ }
+      } catch (_) { /* reported below */ }
       console.warn(`smashway: the tab lease in this site's storage is unreadable (${text.slice(0, 60)}); it is taken as free`);
       return null;
     };
     const write = (owner) => localStorage.setItem(KEY, JSON.stringify({ owner, last: id, at: Date.now() }));
-    const mine = () => read()?.owner === id;
+    const mine = () => (read() || {}).owner === id;
     const ask = () => channel && channel.postMessage({ type: 'who', id, rank });
     const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     const lose = () => {
@@ -193,7 +193,7 @@
       if (e.persisted || phase !== 'held') return;
       try {
         if (mine()) write(null);
-      } catch {
+      } catch (_) {
         // Left as it is, the lease ages out.
       }
       phase = 'closed';
@@ -213,7 +213,7 @@
     const claimOrThrow = async () => {
       const t0 = Date.now();
       for (;;) {
-        const before = read()?.owner;
+        const before = (read() || {}).owner;
         const named = before && before !== id;
         const gone = named && (await holderGone(before));
         ask();
