@@ -29,8 +29,9 @@ find_program(SMASHWAY_NODE NAMES node nodejs REQUIRED)
 set(SMASHWAY_NODE_RUN "${SMASHWAY_NODE}" --no-experimental-fetch)
 
 # Code that never runs in a frame is built for size: reading and writing JSON and files, the
-# profile, services and analytics, the menu's panels, the scene's composition at start, the
-# level build, the command line and profile tools, screenshots, the page's test hooks. The
+# profile, services and analytics, the menu's panels and the panel framework, the scene's
+# composition at start, the level build, the art painted once at start, the key and gamepad
+# mapping, the command line and profile tools, screenshots, the page's test hooks. The
 # frame's code (engine, tweens, paths, the hero, the run's panels, the renderer, the bot)
 # and the content, whose heroes, meshes and sounds are made when first wanted, stay at the
 # preset's level: -Oz on the run's panels cost 10 % more instructions of play. The
@@ -44,6 +45,8 @@ set(SMASHWAY_WEB_SIZE_SOURCES
   src/engine/Json.cpp
   src/engine/PrefabRegistry.cpp
   src/engine/PrefsStore.cpp
+  src/engine/StoreText.cpp
+  src/engine/WebStorage.cpp
   src/game/core/GameBaseParameters.cpp
   src/game/levels/LevelGenerator.cpp
   src/game/levels/LevelsAsset.cpp
@@ -52,8 +55,13 @@ set(SMASHWAY_WEB_SIZE_SOURCES
   src/game/levels/ObstaclePrefabData.cpp
   src/game/profile/
   src/game/services/
+  src/game/ui/framework/
   src/game/ui/meta/
   src/path/RoadMeshCreator.cpp
+  src/render/Gamepads.cpp
+  src/render/InputBridge.cpp
+  src/render/ProceduralTextures.cpp
+  src/render/Sprites.cpp
   src/render/StbImageWrite.cpp
   src/sdk/
   src/app/

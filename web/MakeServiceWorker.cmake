@@ -2,7 +2,7 @@
 # so any change to the build makes a new worker.
 #   DIR  the page folder; IN  the worker's template; OUT  the worker to write
 file(GLOB names RELATIVE "${DIR}" "${DIR}/*")
-list(REMOVE_ITEM names sw.js)
+list(REMOVE_ITEM names sw.js sw.full.js)
 list(FILTER names EXCLUDE REGEX "\\.(br|gz)$")
 list(SORT names)
 set(digest "")

@@ -241,7 +241,9 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     }
     if (g_glfwUsers == 0 && !glfwInit()) {
         const char* why = nullptr;
+#if !defined(__EMSCRIPTEN__)  // the page's GLFW has no error query
         glfwGetError(&why);
+#endif
         error = std::string("the window system would not start") + (why ? std::string(" (") + why + ")" : "");
         return false;
     }
