@@ -9,21 +9,7 @@ set(dir "${WORK}/profile")
 file(MAKE_DIRECTORY "${dir}")
 
 set(run_timeout 100)
-function(run expect_rc)
-  execute_process(COMMAND "${EXE}" ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc
-                  TIMEOUT ${run_timeout})
-  if(NOT rc EQUAL expect_rc)
-    message(FATAL_ERROR "smashway ${ARGN}: exit ${rc}, expected ${expect_rc}\n${err}\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect text pattern what)
-  if(NOT text MATCHES "${pattern}")
-    message(FATAL_ERROR "${what}: no match for ${pattern} in\n${text}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RunSmashway.cmake)
 
 function(folder_is expected what)
   file(GLOB names RELATIVE "${dir}" "${dir}/*")
