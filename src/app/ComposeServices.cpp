@@ -14,9 +14,9 @@
 namespace app {
 
 namespace {
-// Nothing ever cleans the data folder, so the analytics file keeps only its newest lines: in
-// the browser, whose storage is small, 256 KB (about 300 levels); on the desktop 1 MB
-// (about 1,200 levels).
+// Nothing ever cleans the data folder, so the analytics files keep only their newest lines,
+// each file at most the cap and the two at least its worth: in the browser, whose storage is
+// small, 256 KB (about 300 levels); on the desktop 1 MB (about 1,200 levels).
 #if defined(__EMSCRIPTEN__)
 constexpr std::size_t kAnalyticsFileCap = 256 * 1024;
 #else

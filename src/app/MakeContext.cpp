@@ -1,12 +1,10 @@
-#include "engine/FilePrefsStore.h"
-#if !defined(__EMSCRIPTEN__)
-#include "engine/FolderLock.h"
-#endif
 #include "app/Modes.h"
+#include "engine/FilePrefsStore.h"
+#include "engine/FolderLock.h"
 
 namespace app {
 
-std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dataDir) {
+std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& dataDir) {
 #if defined(__EMSCRIPTEN__)
     // The page refuses a second tab itself, and the store under node is a test's own.
     (void)dataDir;
@@ -23,8 +21,15 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     ctx->assetsDir =
         opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
     ctx->dataDir = opts.profileDir ? std::filesystem::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();
-    ctx->folderLock = LockDataFolder(ctx->dataDir);
-    ctx->prefs = std::make_unique<engine::FilePrefsStore>(ctx->dataDir / "prefs.json");
+    const auto lock = LockDataFolder(ctx->dataDir);
+    ctx->folderLock = lock;
+    auto prefs = std::make_unique<engine::FilePrefsStore>(ctx->dataDir / "prefs.json");
+#if !defined(__EMSCRIPTEN__)
+    // The lock file can be deleted under a running game; each save first makes sure that the
+    // folder is still this game's. The lock outlives the store (declared before it).
+    prefs->SetWriteGuard([held = lock.get()] { return held->Check(); });
+#endif
+    ctx->prefs = std::move(prefs);
     ctx->scene.random().Seed(opts.seed);
     ctx->application.version = SMASHWAY_VERSION;
 #if defined(__EMSCRIPTEN__)

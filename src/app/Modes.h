@@ -5,11 +5,15 @@
 #include "app/GameContext.h"
 #include "app/Options.h"
 
+namespace engine {
+class FolderLock;
+}
+
 namespace app {
 
 /// Holds the data folder for this process until the result goes (engine::FolderLock; nothing
 /// in the browser form). Throws engine::StoreError when another game holds it.
-std::shared_ptr<void> LockDataFolder(const std::filesystem::path& dataDir);
+std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& dataDir);
 
 /// A context with the settings of opts: data folder (locked for this process), file
 /// preference store, seed, assets. Throws engine::StoreError when the folder is another

@@ -68,11 +68,17 @@ bool WriteFileAtomically(const fs::path& path, const std::string& text, std::str
         errno = saved;
         return false;
     }
+    // Until the folder is flushed the rename may not survive a power cut: a failure here is a
+    // failed save (the new file is in place, but the next save must flush it again). A file
+    // system that cannot flush folders at all (EINVAL) gives no more than the rename.
+    // In the page the copy to IndexedDB is what lasts, not the in-memory folder.
+#if !defined(__EMSCRIPTEN__)
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (dfd < 0) return Fail(error, "open the folder of", path);
+    ok = ::fsync(dfd) == 0 || errno == EINVAL || Fail(error, "flush the folder of", path);
+    ::close(dfd);
+    if (!ok) return false;
+#endif
     web::NoteSaved(path.string());
     return true;
 }

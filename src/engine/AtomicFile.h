@@ -12,6 +12,8 @@ namespace engine {
 /// Replaces path with text (making its folder). False when it could not: the old file is
 /// kept, no temp file is left behind, and error (when given) says which step failed, where
 /// and why, e.g. "cannot write the temp copy of /x/prefs.json: No space left on device".
+/// Also false when only the flush of the folder after the rename failed: the new file is
+/// then in place, but a power cut may still bring the old one back.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
 
 /// The temp files of writes to path that never reached their rename (a kill, a crash).

@@ -128,6 +128,7 @@ FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(p
         // A save the page crashed before mirroring is in the browser's journal.
         web::RestoreJournal(path_.string());
     }
+    known_ = StampOf(path_);
     const std::optional<std::string> text = ReadStoreFile(path_);
     if (!text) return;
     StoreReading reading = ReadStoreText(*text);
@@ -149,6 +150,7 @@ FilePrefsStore::FilePrefsStore(fs::path path, Access access) : path_(std::move(p
         throw StoreError("cannot keep the damaged preference store " + path_.string() + " aside as " + aside.string() +
                          ": " + ec.message());
     setAside_ = aside;
+    known_ = StampOf(path_);
     std::cerr << "smashway: the preference store " << path_ << " is damaged (" << reading.problem
               << "); kept the whole file as " << setAside_ << " and read " << read << " of it\n";
     DropOldAsideFiles();
@@ -178,6 +180,13 @@ void FilePrefsStore::DropOldAsideFiles() {
         --count;
         bytes -= size;
     }
+}
+
+FilePrefsStore::Stamp FilePrefsStore::StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
 }
 
 fs::path FilePrefsStore::FreeAsidePath(const fs::path& path, std::int64_t stamp) {
@@ -247,10 +256,19 @@ void FilePrefsStore::Write() {
         lastWriteError_ = "the preference store " + path_.string() + " is open only for reading";
         return;
     }
-    const sorted_json j(values_);
-    std::string error;
-    const std::string text = j.dump();
-    if (WriteFileAtomically(path_, text, &error)) {
+    std::string error = writeGuard_ ? writeGuard_() : std::string();
+    // A file this store did not write is another game's save (its lock file was deleted under
+    // this one, or locks do not work on that disk): writing would overwrite its progress.
+    if (error.empty() && !(StampOf(path_) == known_))
+        error = "the preference store " + path_.string() + " was replaced by another program since this game last " +
+                "saved; this game's progress is not written over it";
+    const bool refused = !error.empty();
+    const std::string text = refused ? std::string() : sorted_json(values_).dump();
+    const bool written = !refused && WriteFileAtomically(path_, text, &error);
+    // Whatever path names after an attempt is this store's (the rename may have happened even
+    // when the flush after it failed).
+    if (!refused) known_ = StampOf(path_);
+    if (written) {
         web::Journal(path_.string(), text);
         if (!lastWriteError_.empty())
             std::cerr << "smashway: the preference store " << path_.string() << " is saved again\n";

@@ -1,10 +1,13 @@
 #pragma once
 // The preference store of the desktop and browser forms: one JSON object of strings in one
 // file, replaced atomically on every write (temp file, fsync, rename, fsync of the folder), so
-// a kill at any moment leaves the old or the new file, never a torn one. In the browser each
-// write also asks for a copy to IndexedDB (engine/WebStorage.h).
+// a kill at any moment leaves the old or the new file, never a torn one. A file that this
+// store did not read or write (another game saved there) is never written over: that write
+// fails instead. In the browser each write also asks for a copy to IndexedDB
+// (engine/WebStorage.h).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +41,9 @@ public:
     std::vector<std::string> KeysStartingWith(const std::string& prefix) const override;
 
     std::string lastWriteError() const override { return lastWriteError_; }
+    /// Asked before every write: a reason not to write (the folder is another game's now)
+    /// fails that write with the reason, as a failed save.
+    void SetWriteGuard(std::function<std::string()> guard) { writeGuard_ = std::move(guard); }
 
     const std::filesystem::path& path() const { return path_; }
     const std::map<std::string, std::string>& values() const { return values_; }
@@ -66,12 +72,23 @@ public:
 private:
     void Write();
     void DropOldAsideFiles();
+    // Which file path names (none, or its inode, size and time), to tell a file that another
+    // program put there from the one this store last read or wrote.
+    struct Stamp {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::filesystem::path& path);
 
     std::filesystem::path path_;
     Access access_;
     std::filesystem::path setAside_;
     std::map<std::string, std::string> values_;
     std::string lastWriteError_;
+    std::function<std::string()> writeGuard_;
+    Stamp known_;  // the file as this store last read or wrote it
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ bool IsHeroPart(const std::string& n) {
     return n == "ArmL" || n == "ArmR" || n == "LegL" || n == "LegR" || n == "Body" || n == "Head";
 }
 
-PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float takeOff) {
+PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float from) {
     PartPose p;
     const bool left = part == "ArmL" || part == "LegL";
     const float side = left ? 1.f : -1.f;
@@ -60,7 +60,10 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
             if (part == "LegL" || part == "LegR") p.rotation = AboutX(side * ph * 42.f);
             if (part == "ArmL" || part == "ArmR") p.rotation = AboutX(-side * ph * 38.f) * AboutZ(side * 8.f);
             if (part == "Body") p.rotation = AboutX(10.f);
-            if (part.empty()) p.offset.y = std::fabs(std::cos(t * kTau)) * 0.08f;
+            // The bounce starts at its top; from where the body was (on the road after a
+            // landing or a punch) it is blended in over the quarter cycle it takes to come
+            // down from there, so it never steps up in one frame.
+            if (part.empty()) p.offset.y = glm::mix(from, std::fabs(std::cos(t * kTau)) * 0.08f, Smooth(t * 4.f));
             break;
         }
         case Motion::Jump: {
@@ -68,7 +71,7 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
             if (part == "LegL" || part == "LegR") p.rotation = AboutX(-70.f * tuck + side * 10.f);
             if (part == "ArmL" || part == "ArmR") p.rotation = AboutX(-150.f * tuck) * AboutZ(side * 15.f * tuck);
             if (part == "Body") p.rotation = AboutX(-12.f * tuck);
-            if (part.empty()) p.offset.y = takeOff * (1.f - EaseInSine(t));
+            if (part.empty()) p.offset.y = from * (1.f - EaseInSine(t));
             break;
         }
         case Motion::Punch: {
@@ -82,6 +85,8 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
             if (part == "Body") p.rotation = glm::angleAxis(glm::radians(-20.f * strike), glm::vec3(0, 1, 0));
             if (part == "LegL") p.rotation = AboutX(-20.f * strike);
             if (part == "LegR") p.rotation = AboutX(15.f * strike);
+            // Feet planted for the blow: the run's lift is let go of over the punch.
+            if (part.empty()) p.offset.y = from * (1.f - Smooth(t));
             break;
         }
         case Motion::Win: {
@@ -117,10 +122,10 @@ PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds
 }
 
 PartPose HeroPose(const std::string& part, const engine::Animator& an, Motion motion, Motion previous) {
-    float takeOff = 0.f;
-    if (part.empty() && motion == Motion::Jump)
-        takeOff = HeroPose(part, previous, an.previousNormalizedTime(), an.previousStateTime()).offset.y;
-    return HeroPose(part, motion, an.normalizedTime(), an.stateTime(), takeOff);
+    float from = 0.f;
+    if (part.empty() && (motion == Motion::Jump || motion == Motion::Run || motion == Motion::Punch))
+        from = HeroPose(part, previous, an.previousNormalizedTime(), an.previousStateTime()).offset.y;
+    return HeroPose(part, motion, an.normalizedTime(), an.stateTime(), from);
 }
 
 PartPose WallPose(Motion motion, int index, int count, glm::vec3 pieceOffset, float seconds) {

@@ -27,9 +27,10 @@ bool IsHeroPart(const std::string& name);
 
 /// Pose of one hero part (or of the model root, part "") for a motion at a time.
 /// t is the normalised time of the state (loops count up past 1), seconds the state's time.
-/// takeOff is how high the motion before had lifted the root when it ended: a jump starts
-/// from there (the run's bounce) and lets go of it as it rises.
-PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float takeOff = 0.f);
+/// from is how high the motion before had lifted the root when it ended: a jump starts from
+/// there (the run's bounce) and lets go of it as it rises, a punch lets go of it over its
+/// blow, and the run's bounce is blended in from it.
+PartPose HeroPose(const std::string& part, Motion motion, float t, float seconds, float from = 0.f);
 
 /// Pose of one hero part for an animator as it stands, given the motions of its state and of
 /// the state it left last.

@@ -1,6 +1,7 @@
 #include "sdk/FileAnalyticsSink.h"
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -24,6 +25,12 @@ FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path path, std::size_t buf
     : path_(std::move(path)), bufferLines_(bufferLines == 0 ? 1 : bufferLines), maxFileBytes_(maxFileBytes) {
     // A rewrite cut short leaves its temp file; it is never read.
     engine::RemoveAtomicLeftovers(path_);
+    engine::RemoveAtomicLeftovers(olderPath());
+    std::ifstream in(path_, std::ios::binary | std::ios::ate);
+    if (in && in.tellg() > 0) {
+        in.seekg(-1, std::ios::end);
+        startNewLine_ = in.get() != '\n';
+    }
 }
 
 FileAnalyticsSink::~FileAnalyticsSink() { Flush(); }
@@ -66,26 +73,44 @@ void FileAnalyticsSink::SendEventsBuffer() { Flush(); }
 bool FileAnalyticsSink::Flush() noexcept {
     if (lines_.empty()) return true;
     try {
-        std::string text;
-        for (const auto& l : lines_) {
-            if (l.size() + 1 > maxFileBytes_) {
-                ++dropped_;  // could never be kept
-                continue;
-            }
-            text += l;
-            text += '\n';
-        }
+        std::size_t bytes = 0;
+        for (const auto& l : lines_) bytes += l.size() + 1;
         std::error_code ec;
         if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-        const auto size = std::filesystem::file_size(path_, ec);
-        const std::size_t held = ec ? 0 : static_cast<std::size_t>(size);
-        if (!LeavesRoom(text.size())) {
+        if (!LeavesRoom(bytes)) {
             dropped_ += lines_.size();
             lines_.clear();
             return false;
         }
-        const bool fits = maxFileBytes_ == kNoCap || (held <= maxFileBytes_ && text.size() <= maxFileBytes_ - held);
-        if (!(fits ? Append(text) : RewriteWithin(text))) return false;
+        const auto size = std::filesystem::file_size(path_, ec);
+        std::size_t held = ec ? 0 : static_cast<std::size_t>(size);
+        // The lines go out in runs that fit the file; between two runs the file takes its turn.
+        std::string run = startNewLine_ ? "\n" : "";
+        std::size_t from = 0;  // lines_ from here on are not in the file yet
+        const auto keepUnwritten = [&] {
+            lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(from));
+            return false;
+        };
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const std::size_t line = lines_[i].size() + 1;
+            if (line > maxFileBytes_) {
+                ++dropped_;  // could never be kept
+                continue;
+            }
+            const std::size_t filled = held + run.size();
+            if (maxFileBytes_ != kNoCap && filled + line > maxFileBytes_ && filled > 0) {
+                if (!Append(run)) return keepUnwritten();
+                startNewLine_ = false;
+                from = i;
+                if (!TurnOver(filled)) return keepUnwritten();
+                held = 0;
+                run.clear();
+            }
+            run += lines_[i];
+            run += '\n';
+        }
+        if (!Append(run)) return keepUnwritten();
+        startNewLine_ = false;
         lines_.clear();
         return true;
     } catch (...) {
@@ -103,8 +128,8 @@ bool FileAnalyticsSink::LeavesRoom(std::size_t bytes) const {
     const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : std::filesystem::path(".");
     if (::statvfs(folder.c_str(), &fsInfo) != 0) return true;  // the write itself will tell
     const unsigned long long room = static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize;
-    // A rewrite within the cap needs a second copy while its temp file exists.
-    const unsigned long long need = (maxFileBytes_ == kNoCap ? bytes : 2ull * maxFileBytes_) + kRoomKeptFree;
+    // A turn renames, which takes no room: only the lines themselves need it.
+    const unsigned long long need = bytes + kRoomKeptFree;
     return room >= need;
 #endif
 }
@@ -120,26 +145,31 @@ bool FileAnalyticsSink::Append(const std::string& text) {
     return true;
 }
 
-bool FileAnalyticsSink::RewriteWithin(const std::string& text) {
-    std::string all;
-    {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        all = ss.str();
-    }
-    if (!all.empty() && all.back() != '\n') all += '\n';
-    all += text;
-    // Keep the newest whole lines that fit: cut at the first line start within the cap.
-    if (all.size() > maxFileBytes_) {
-        std::size_t cut = all.size() - maxFileBytes_;
+bool FileAnalyticsSink::TurnOver(std::size_t held) {
+    const std::filesystem::path older = olderPath();
+    if (held <= maxFileBytes_) {
+        if (std::rename(path_.c_str(), older.c_str()) != 0) return false;
+    } else {
+        // A file from before the cap (or a larger one) keeps only its newest whole lines that
+        // fit, once.
+        std::string all;
+        {
+            std::ifstream in(path_, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            all = ss.str();
+        }
+        std::size_t cut = all.size() > maxFileBytes_ ? all.size() - maxFileBytes_ : 0;
         if (cut > 0 && all[cut - 1] != '\n') {
             const std::size_t next = all.find('\n', cut);
             cut = next == std::string::npos ? all.size() : next + 1;
         }
-        all.erase(0, cut);
+        if (!engine::WriteFileAtomically(older, all.substr(cut))) return false;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
     }
-    return engine::WriteFileAtomically(path_, all);
+    engine::web::NoteSaved(older.string());
+    return true;
 }
 
 }  // namespace sdk

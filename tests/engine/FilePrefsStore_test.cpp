@@ -132,6 +132,59 @@ TEST_F(FilePrefsStoreTest, AFailedSaveIsReportedAndTheNextOneCarriesItsChanges) 
     EXPECT_EQ(again.GetString("keys"), "1");
 }
 
+// Another game on the folder (its lock file deleted under this one) saved in between: this
+// store's next save would throw its progress away, so it is refused and reported instead.
+TEST_F(FilePrefsStoreTest, AStoreThatAnotherProgramReplacedIsNotWrittenOver) {
+    engine::FilePrefsStore s(file);
+    s.SetString("level", "1");
+    {
+        engine::FilePrefsStore other(file);
+        other.SetString("level", "7");
+    }
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    s.SetString("level", "2");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_NE(s.lastWriteError().find("replaced by another program"), std::string::npos) << s.lastWriteError();
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "7");
+    // The same at the very first save, over a file that appeared after the open.
+    fs::remove(file);
+    engine::FilePrefsStore fresh(file);
+    engine::FilePrefsStore(file).SetString("level", "3");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    fresh.SetString("level", "1");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_FALSE(fresh.lastWriteError().empty());
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "3");
+}
+
+TEST_F(FilePrefsStoreTest, AWriteGuardsReasonFailsTheSaveUntilItClears) {
+    engine::FilePrefsStore s(file);
+    s.SetString("level", "1");
+    std::string reason = "the data folder is another game's now";
+    s.SetWriteGuard([&reason] { return reason; });
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::CaptureStderr();
+#endif
+    s.SetString("level", "2");
+    EXPECT_EQ(s.lastWriteError(), reason);
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "1");
+    reason.clear();
+    s.SetString("coins", "5");
+#if !defined(__EMSCRIPTEN__)
+    testing::internal::GetCapturedStderr();
+#endif
+    EXPECT_EQ(s.lastWriteError(), "");
+    EXPECT_EQ(engine::FilePrefsStore(file).GetString("level"), "2");
+}
+
 TEST_F(FilePrefsStoreTest, AReaderChangesNothingInTheFolder) {
     {
         engine::FilePrefsStore s(file);

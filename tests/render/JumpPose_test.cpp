@@ -1,7 +1,8 @@
 // The hero as the renderer poses him when a tap jumps: the model root's transform (the jump's
 // arc) plus the pose of his animator's state (the run's bounce), in the whole composed game,
-// headless. A jump taken at any point of the run's bounce goes up from the first frame. Each
-// tap is made on the open road at the start of a run, before the first wall.
+// headless. A jump taken at any point of the run's bounce goes up from the first frame, and
+// the body comes back into the bounce without a step after a landing or a punch. Each tap is
+// made on the open road at the start of a run, before the first wall.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,8 +79,9 @@ TEST_F(JumpPose, ATapAtAnyPointOfTheRunsBounceRisesFromTheFirstFrame) {
             Frames(1);
             const float t = animator().normalizedTime();
             const float step = frame / animator().CurrentClipLength();
-            ready = !hero().IsJump() && animator().currentState() == "Run" && t - std::floor(t) >= phase &&
-                    t - std::floor(t) < phase + step;
+            // Past the run's first quarter cycle, where its bounce is blended in.
+            ready = !hero().IsJump() && animator().currentState() == "Run" && t >= 0.25f &&
+                    t - std::floor(t) >= phase && t - std::floor(t) < phase + step;
         }
         ASSERT_TRUE(ready);
         ASSERT_LT(ctx->dependencyContainer->PathFollower->DistanceTravelled(), 5.f) << "the walls begin";
@@ -110,6 +112,46 @@ TEST_F(JumpPose, ATapAtAnyPointOfTheRunsBounceRisesFromTheFirstFrame) {
         Press("GamePanel", "PauseButton");
         ctx->scene.Find("PausePanel")->GetComponent<game::PausePanelController>()->LeaveRun();
     }
+}
+
+// Heights the body is shown at, frame by frame, from the frame the hero touches down after
+// a jump or the frame a punch starts, until half a second after it is running again.
+TEST_F(JumpPose, TheBodyComesDownFromAJumpAndOutOfAPunchWithoutAStep) {
+    // The run's bounce itself moves the body by up to 0.016 a frame (the quickest hero's).
+    constexpr float kStep = 0.025f;
+    ASSERT_TRUE(IntoRun());
+    ASSERT_TRUE(hero().animator);
+    auto follow = [&](const char* what, float from) {
+        float last = from;
+        int running = 0;
+        for (int k = 1; running < 30 && k < 120; ++k) {
+            Frames(1);
+            const float h = ShownHeight();
+            EXPECT_LE(std::fabs(h - last), kStep) << what << ": the body steps from " << last << " to " << h
+                                                  << " at frame " << k << " (" << animator().currentState() << ")";
+            last = h;
+            if (animator().currentState() == "Run") ++running;
+        }
+        EXPECT_EQ(running, 30) << what << ": not running again";
+    };
+    // Landing: from the frame the jump's arc is back on the road.
+    for (int i = 0; i < 30; ++i) Frames(1);
+    Press("GamePanel", "JumpArea");
+    ASSERT_TRUE(hero().IsJump());
+    for (int i = 0; i < 120 && hero().IsJumpMoving(); ++i) Frames(1);
+    ASSERT_FALSE(hero().IsJumpMoving());
+    EXPECT_EQ(hero().skinContainer->transform().localPosition.y, 0.f);
+    EXPECT_LE(ShownHeight(), kStep) << "the body stops short of the road";
+    follow("landing", ShownHeight());
+    // A punch: from the frame before it starts, at whatever point of the bounce the wall comes.
+    float before = ShownHeight();
+    for (int i = 0; i < 60 * 20 && !hero().IsPunching(); ++i) {
+        before = ShownHeight();
+        Frames(1);
+        ASSERT_EQ(game::GameManager::GameState, game::GameState::InGame) << "the run ended before a punch";
+    }
+    ASSERT_TRUE(hero().IsPunching());
+    follow("punch", before);
 }
 
 }  // namespace

@@ -105,11 +105,13 @@ TEST(FileAnalyticsSink, AnUnwritablePlaceNeverFailsTowardsTheGameAndKeepsABounde
     EXPECT_EQ(sink.buffered() + sink.dropped(), 3000u);
 }
 
-// The browser's sink: the file keeps the newest whole lines within the cap.
+// A capped sink: the file takes turns with an older one, each within the cap; the older then
+// the newer hold the newest lines in order, at least the newest that fit the cap.
 class CappedSink : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path file = dir.path / "analytics.jsonl";
+    fs::path older = file.string() + ".1";
     static constexpr std::size_t kCap = 600;
 
     static std::string Read(const fs::path& p) {
@@ -118,36 +120,45 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    // The "i" of every line, checking each is whole and the file within the cap.
+    // The "i" of every line, older file first, checking each file is within the cap and ends
+    // with a whole line.
     std::vector<int> Numbers() {
-        const std::string text = Read(file);
-        EXPECT_LE(text.size(), kCap);
-        EXPECT_TRUE(text.empty() || text.back() == '\n');
         std::vector<int> out;
-        for (const auto& line : ReadLines(file)) out.push_back(std::stoi(line["params"]["i"].get<std::string>()));
+        for (const fs::path& p : {older, file}) {
+            const std::string text = Read(p);
+            EXPECT_LE(text.size(), kCap) << p;
+            EXPECT_TRUE(text.empty() || text.back() == '\n') << p;
+            for (const auto& line : ReadLines(p)) out.push_back(std::stoi(line["params"]["i"].get<std::string>()));
+        }
         return out;
     }
     static std::size_t LineSize(int i) {
         return sdk::FileAnalyticsSink::FormatLine("level_start", {{"i", std::to_string(i)}}, 1700000000000).size() + 1;
     }
-    // The numbers the file must hold after first..last were written: the newest that fit.
-    static std::vector<int> NewestFitting(int first, int last) {
-        std::vector<int> out;
-        std::size_t used = 0;
-        for (int i = last; i >= first && used + LineSize(i) <= kCap; --i) {
-            used += LineSize(i);
-            out.insert(out.begin(), i);
-        }
-        return out;
+    // What the files must hold after first..last were written: a run that ends at last, in
+    // order, and holds at least the newest lines that fit the cap.
+    static void ExpectNewest(const std::vector<int>& kept, int first, int last) {
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back(), last);
+        for (std::size_t k = 1; k < kept.size(); ++k) ASSERT_EQ(kept[k], kept[k - 1] + 1) << "at " << k;
+        std::size_t fitting = 0;
+        int oldestFitting = last + 1;
+        while (oldestFitting > first && fitting + LineSize(oldestFitting - 1) <= kCap)
+            fitting += LineSize(--oldestFitting);
+        EXPECT_LE(kept.front(), oldestFitting);
+        EXPECT_GE(kept.front(), first);
     }
 };
 
-TEST_F(CappedSink, EventByEventTheOldestLinesGo) {
+TEST_F(CappedSink, EventByEventTheFilesTakeTurnsAndKeepTheNewest) {
     sdk::FileAnalyticsSink sink(file, 1, kCap);
+    EXPECT_EQ(sink.olderPath(), older);
     for (int i = 0; i < 40; ++i) {
         sink.ReportEvent("level_start", {{"i", std::to_string(i)}});
-        ASSERT_EQ(Numbers(), NewestFitting(0, i)) << "after event " << i;
+        ExpectNewest(Numbers(), 0, i);
+        if (HasFatalFailure()) FAIL() << "after event " << i;
     }
+    EXPECT_TRUE(fs::exists(older));
     EXPECT_EQ(sink.dropped(), 0u);
 }
 
@@ -160,8 +171,21 @@ TEST_F(CappedSink, ABatchLargerThanTheCapAndAnOldUncappedFileAreCutToTheNewest) 
     sdk::FileAnalyticsSink sink(file, 100, kCap);
     for (int i = 30; i < 60; ++i) sink.ReportEvent("level_start", {{"i", std::to_string(i)}});
     sink.SendEventsBuffer();
-    EXPECT_EQ(Numbers(), NewestFitting(0, 59));
-    EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
+    ExpectNewest(Numbers(), 0, 59);
+    EXPECT_TRUE(engine::AtomicLeftovers(older).empty());
+}
+
+TEST_F(CappedSink, ALineCutShortByAKillStaysApartFromTheNext) {
+    fs::create_directories(dir.path);
+    std::ofstream(file, std::ios::binary)
+        << sdk::FileAnalyticsSink::FormatLine("level_start", {{"i", "7"}}, 1) << "\n{\"event\":\"lev";
+    {
+        sdk::FileAnalyticsSink sink(file, 1, kCap);
+        sink.ReportEvent("level_start", {{"i", "8"}});
+    }
+    const std::string text = Read(file);
+    EXPECT_NE(text.find("{\"event\":\"lev\n{"), std::string::npos) << text;
+    EXPECT_EQ(text.back(), '\n');
 }
 
 TEST_F(CappedSink, ALineLongerThanTheCapIsCountedAsLostAndTheFileKept) {
@@ -181,6 +205,7 @@ TEST_F(CappedSink, ARewriteCutShortIsNeverRead) {
     EXPECT_TRUE(engine::AtomicLeftovers(file).empty());
     sink.ReportEvent("level_start", {{"i", "8"}});
     EXPECT_EQ(Numbers(), (std::vector<int>{7, 8}));
+    EXPECT_FALSE(fs::exists(older));
 }
 
 }  // namespace

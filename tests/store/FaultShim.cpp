@@ -1,14 +1,18 @@
 // LD_PRELOAD library for the store's fault harness (scripts/store-faults): counts the game's
-// calls on its preference store (files named prefs.json*, and the folder it fsyncs) and, on
-// the k-th call of one kind, kills the process or makes the call fail.
+// calls on its preference store (files named prefs.json*, and the folder it fsyncs) and on
+// the folder's lock, and, on the k-th call of one kind, kills the process or makes it fail.
 //
 //   SWF_CALL   open | read | write | fsync | close | rename | statvfs
+//              | fsync-dir (the fsyncs of a folder alone, also counted as fsync)
+//              | flock (any flock: a file system that does not lock fails them all)
+//              | lock-open (opens of an existing smashway.lock for writing: a read-only lock
+//                file, as a player who is not root finds it)
 //   SWF_AT     k, 1-based (default 1)
 //   SWF_DO     kill-before | kill-after | kill-mid (half of the write, then the kill)
 //              | fail-once | fail-always (this call and every later one of its kind)
 //              | short (every write from the k-th on takes at most half of what it is given)
 //              | room (statvfs reports SWF_ROOM bytes free)
-//   SWF_ERRNO  the errno of a failure: EIO, ENOSPC or EACCES (default EIO)
+//   SWF_ERRNO  the errno of a failure: EIO, ENOSPC, EACCES, ENOLCK or EOPNOTSUPP (default EIO)
 //   SWF_ROOM   free bytes statvfs reports with SWF_DO=room
 //   SWF_COUNTS a file that gets "kind count" lines at exit (open-write counts opens for writing)
 #include <dlfcn.h>
@@ -26,8 +30,9 @@
 
 namespace {
 
-enum Kind { kOpen, kRead, kWrite, kFsync, kClose, kRename, kStatvfs, kOpenWrite, kKinds };
-const char* const kNames[kKinds] = {"open", "read", "write", "fsync", "close", "rename", "statvfs", "open-write"};
+enum Kind { kOpen, kRead, kWrite, kFsync, kClose, kRename, kStatvfs, kOpenWrite, kFsyncDir, kFlock, kLockOpen, kKinds };
+const char* const kNames[kKinds] = {"open",    "read",       "write",     "fsync", "close",    "rename",
+                                    "statvfs", "open-write", "fsync-dir", "flock", "lock-open"};
 
 struct Plan {
     int kind = -1;
@@ -40,7 +45,8 @@ struct Plan {
 
 Plan g_plan;
 long g_count[kKinds] = {};
-bool g_tracked[4096] = {};  // descriptors of the store's files and folder
+enum Track : char { kNo, kFile, kFolder };
+Track g_tracked[4096] = {};  // descriptors of the store's files and folder
 bool g_ready = false;
 
 void Setup() {
@@ -54,6 +60,8 @@ void Setup() {
     if (const char* e = std::getenv("SWF_ERRNO")) {
         if (std::strcmp(e, "ENOSPC") == 0) g_plan.error = ENOSPC;
         if (std::strcmp(e, "EACCES") == 0) g_plan.error = EACCES;
+        if (std::strcmp(e, "ENOLCK") == 0) g_plan.error = ENOLCK;
+        if (std::strcmp(e, "EOPNOTSUPP") == 0) g_plan.error = EOPNOTSUPP;
     }
     if (const char* r = std::getenv("SWF_ROOM")) g_plan.room = std::strtoull(r, nullptr, 10);
     g_plan.countsFile = std::getenv("SWF_COUNTS");
@@ -64,6 +72,12 @@ bool IsStoreFile(const char* path) {
     const char* base = std::strrchr(path, '/');
     base = base ? base + 1 : path;
     return std::strncmp(base, "prefs.json", 10) == 0;
+}
+
+bool IsLockFile(const char* path) {
+    if (!path) return false;
+    const char* base = std::strrchr(path, '/');
+    return std::strcmp(base ? base + 1 : path, "smashway.lock") == 0;
 }
 
 bool Is(const char* action) { return std::strcmp(g_plan.action, action) == 0; }
@@ -86,7 +100,7 @@ F Real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-bool Tracked(int fd) { return fd >= 0 && fd < 4096 && g_tracked[fd]; }
+bool Tracked(int fd) { return fd >= 0 && fd < 4096 && g_tracked[fd] != kNo; }
 
 struct CountsAtExit {
     ~CountsAtExit() {
@@ -101,6 +115,13 @@ struct CountsAtExit {
 int OpenImpl(const char* path, int flags, mode_t mode) {
     static auto real = Real<int (*)(const char*, int, ...)>("open");
     Setup();
+    if (IsLockFile(path) && (flags & (O_WRONLY | O_RDWR)) && !(flags & O_EXCL) && ::access(path, F_OK) == 0) {
+        const long n = ++g_count[kLockOpen];
+        if (Before(kLockOpen, n)) {
+            errno = g_plan.error;
+            return -1;
+        }
+    }
     const bool track = IsStoreFile(path) || (flags & O_DIRECTORY);
     if (!track) return real(path, flags, mode);
     const long n = ++g_count[kOpen];
@@ -110,7 +131,7 @@ int OpenImpl(const char* path, int flags, mode_t mode) {
         return -1;
     }
     const int fd = real(path, flags, mode);
-    if (fd >= 0 && fd < 4096) g_tracked[fd] = true;
+    if (fd >= 0 && fd < 4096) g_tracked[fd] = (flags & O_DIRECTORY) ? kFolder : kFile;
     After(kOpen, n);
     return fd;
 }
@@ -176,19 +197,32 @@ int fsync(int fd) {
     static auto real = Real<int (*)(int)>("fsync");
     if (!Tracked(fd)) return real(fd);
     const long n = ++g_count[kFsync];
-    if (Before(kFsync, n)) {
+    const long nDir = g_tracked[fd] == kFolder ? ++g_count[kFsyncDir] : 0;
+    if (Before(kFsync, n) || (nDir && Before(kFsyncDir, nDir))) {
         errno = g_plan.error;
         return -1;
     }
     const int r = real(fd);
     After(kFsync, n);
+    if (nDir) After(kFsyncDir, nDir);
     return r;
+}
+
+int flock(int fd, int op) {
+    static auto real = Real<int (*)(int, int)>("flock");
+    Setup();
+    const long n = ++g_count[kFlock];
+    if (Before(kFlock, n)) {
+        errno = g_plan.error;
+        return -1;
+    }
+    return real(fd, op);
 }
 
 int close(int fd) {
     static auto real = Real<int (*)(int)>("close");
     if (!Tracked(fd)) return real(fd);
-    g_tracked[fd] = false;
+    g_tracked[fd] = kNo;
     const long n = ++g_count[kClose];
     // A failed close still releases the descriptor, as the kernel's does.
     const int r = real(fd);

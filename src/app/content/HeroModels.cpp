@@ -611,14 +611,15 @@ std::shared_ptr<const engine::AnimatorController> HeroAnimatorController(game::H
     const C running{C::Kind::BoolTrue, "IsRun"};
     const C stopped{C::Kind::BoolFalse, "IsRun"};
     // Triggers first, so a pose set together with "IsRun" false is not lost to the run/idle
-    // switch.
+    // switch. A run starts from whatever the last one ended in: idle, victory or death.
     c->transitions = {
         {"Any", "Die", {trig("Die")}, false},   {"Any", "Win", {trig("Win")}, false},
         {"Any", "Jump", {trig("Jump")}, false}, {"Any", "Punch", {trig("Punch")}, false},
         {"Any", "Idle", {trig("Idle")}, false}, {"Jump", "Run", {running}, true},
         {"Jump", "Idle", {stopped}, true},      {"Punch", "Run", {running}, true},
         {"Punch", "Idle", {stopped}, true},     {"Idle", "Run", {running}, false},
-        {"Win", "Run", {running}, false},       {"Run", "Idle", {stopped}, false},
+        {"Win", "Run", {running}, false},       {"Die", "Run", {running}, false},
+        {"Run", "Idle", {stopped}, false},
     };
     c->defaultState = "Idle";
     c->defaultFloats = {{"JumpMultiplier", jump / kJumpSeconds},

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/DependencyContainer.h"
+#include "game/core/GameManager.h"
 #include "game/levels/ParticleController.h"
 #include "game/player/CameraGuide.h"
 #include "game/player/PlayerAnimator.h"
@@ -88,6 +89,50 @@ TEST_F(RunLook, TheHintGivesWayToTheLossAndTheHeroShowsTheHit) {
     game::PlayerAnimator* hero = g.ctx->dependencyContainer->PlayerAnimator.Get();
     ASSERT_TRUE(hero && hero->animator);
     EXPECT_EQ(hero->animator->currentState(), "Die");
+}
+
+// The next run starts running, whatever pose the one before left the hero in on the result
+// panel: he does not slide along the road in it until his first punch or jump.
+TEST_F(RunLook, TheNextRunStartsRunningAfterALossAWinOrASkip) {
+    struct Case {
+        const char* name;
+        int level;           // level 3 has traps to lose on, level 6 is won by the bot
+        bool win;            // the bot jumps every trap, or none
+        const char* button;  // the result panel's way to the next run
+        const char* pose;    // the hero's state on the result panel
+    };
+    const Case cases[] = {
+        {"loss, retry", 3, false, "RetryLevelButton", "Die"},
+        {"loss, skip", 3, false, "SkipLevelButton", "Die"},
+        {"win, next", 6, true, "NextLevelButton", "Win"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StartOnLevel(c.level);
+        Game g(dir);
+        ASSERT_TRUE(g.PlayToResult(c.win)) << "no result within 300 s";
+        ASSERT_EQ(g.TextOf("ResultPanel", "StatusBarText"), c.win ? "Complete!" : "You Lost!");
+        game::PlayerAnimator* hero = g.ctx->dependencyContainer->PlayerAnimator.Get();
+        ASSERT_TRUE(hero && hero->animator);
+        EXPECT_EQ(hero->animator->currentState(), c.pose);
+        ASSERT_TRUE(g.WaitShown("ResultPanel", c.button));
+        ASSERT_TRUE(g.Tap("ResultPanel", c.button));
+        // The skip's video is watched to its end and closed by the bot; then the run starts.
+        for (int i = 0; i < 60 * 30 && game::GameManager::GameState != game::GameState::InGame; ++i) g.Frames(1);
+        ASSERT_EQ(game::GameManager::GameState, game::GameState::InGame) << "the next run did not start";
+        g.Frames(1);  // the run pose is taken on the animator's next frame
+        // Running from then on, until the first punch or jump takes over.
+        for (int i = 0; i < 60 && !hero->IsJump() && !hero->IsPunching(); ++i) {
+            if (hero->animator->currentState() != "Run") {
+                ADD_FAILURE() << "the hero is in " << hero->animator->currentState() << " at frame " << i
+                              << " of the run";
+                break;
+            }
+            g.Frames(1);
+        }
+    }
 }
 
 TEST_F(RunLook, DustNeverHangsBetweenTheCameraAndTheHero) {
