@@ -15,6 +15,7 @@ void ComposeProfile(GameContext& ctx) {
     storage.gameStorageSO = ctx.gameStorage.get();
     storage.skinStorageSO = ctx.skinStorage.get();
     storage.prefs = ctx.prefs.get();
+    if (ctx.gameSpeedChoice != 0) storage.SetGameSpeed(ctx.gameSpeedChoice);
     // Its own stream, so the hero and box draws repeat for a seed whatever else draws.
     storage.random.Seed(ctx.seed ^ kProfileStream);
 }

@@ -65,6 +65,39 @@ void RegisterTemplates(GameContext& ctx) {
 
 // ---- top bar and settings --------------------------------------------------------------
 
+// The Game speed row: one button per choice, the stored one lit. A device setting, stored
+// as it is picked (it is not part of the profile the Save button writes).
+struct GameSpeedRow : engine::Component {
+    game::PlayerStorage* storage = nullptr;
+    std::vector<std::pair<int, engine::Image*>> choices;
+    void OnEnable() override { Show(); }
+    void Show() {
+        const int chosen = storage ? storage->GameSpeed() : game::PlayerStorage::kGameSpeeds[0];
+        for (auto& [percent, image] : choices) image->color = percent == chosen ? colors::Green : colors::PanelLight;
+    }
+};
+
+void ComposeGameSpeedRow(GameContext& ctx, engine::GameObject* window, float y) {
+    auto* row = ui::Group(window, "GameSpeedRow", Layout::At({0.5f, 1.f}, {0, y}, {700, 140}));
+    ui::Label(row, "GameSpeedLabel", Layout::At({0.f, 0.5f}, {0, 0}, {200, 120}), "Game speed",
+              {.fontSize = 50.f, .alignment = engine::Text::Align::Left});
+    auto* speeds = row->AddComponent<GameSpeedRow>();
+    speeds->storage = ctx.playerStorage.get();
+    float x = -2.f * 164.f;  // 100 % on the left
+    for (int percent : game::PlayerStorage::kGameSpeeds) {
+        const std::string text = std::to_string(percent) + " %";
+        auto b = ui::MakeButton(row, "GameSpeed" + std::to_string(percent), Layout::At({1.f, 0.5f}, {x, 0}, {158, 140}),
+                                ui::Style("button", colors::PanelLight, text, 40.f));
+        x += 164.f;
+        speeds->choices.emplace_back(percent, b.image);
+        b.button->onClick.AddListener([speeds, percent] {
+            if (speeds->storage) speeds->storage->SetGameSpeed(percent);
+            speeds->Show();
+        });
+    }
+    speeds->Show();
+}
+
 void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     auto* root = ui::Group(overlay, "TopBar", Layout::Fill());
     root->SetActive(false);
@@ -83,7 +116,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1150}),
+    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1320}),
                                          "Settings", 80.f, "CloseSettingsButton");
     auto* window = settingsWindow.go;
     auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
@@ -92,6 +125,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
         ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
     auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -730}, {700, 140}),
                                "Reduce flashing", false);
+    ComposeGameSpeedRow(ctx, window, -900);
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
                                ui::Style("button", colors::Green, "Save", 56.f));
     auto& close = settingsWindow.close;

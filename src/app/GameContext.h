@@ -36,6 +36,7 @@ struct GameContext {
     std::filesystem::path dataDir;  // the user's data folder (prefs, analytics)
     std::uint64_t seed = 1;
     bool headless = true;
+    int gameSpeedChoice = 0;  // a Game speed the command line stores on composing (0: none)
 
     // Platform services. The data folder's lock is taken before the store opens and let go
     // after it closes.

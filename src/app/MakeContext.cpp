@@ -18,6 +18,7 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     auto ctx = std::make_unique<GameContext>();
     ctx->headless = headless;
     ctx->seed = opts.seed;
+    ctx->gameSpeedChoice = opts.gameSpeed;
     ctx->assetsDir =
         opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
     ctx->dataDir = opts.profileDir ? std::filesystem::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();

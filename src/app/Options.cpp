@@ -85,6 +85,15 @@ const Flag kFlags[] = {
          return (ParseNumber(v, r.o.speed) && r.o.speed >= 0.25 && r.o.speed <= 16.0) ||
                 r.bad("'" + v + "' (0.25 to 16)");
      }},
+    {"--game-speed", "P",
+     "the Game speed setting, 100, 85 or 70 (percent of the running\n"
+     "speed), stored in the profile's folder as if chosen in settings",
+     nullptr, false, Reach::Any,
+     [](Reading& r, const std::string& v) {
+         return (ParseNumber(v, r.o.gameSpeed) &&
+                 (r.o.gameSpeed == 100 || r.o.gameSpeed == 85 || r.o.gameSpeed == 70)) ||
+                r.bad("'" + v + "' (100, 85 or 70)");
+     }},
     {"--screenshot", "FILE", "render frames on the virtual clock and write the last as PNG", nullptr, false, Reach::Any,
      [](Reading& r, const std::string& v) {
          r.o.mode = Options::Mode::Screenshot;
@@ -159,7 +168,7 @@ std::string Usage() {
     return "usage: smashway [options]\n"
            "       smashway --autoplay [--levels N] [--miss-rate P] [--seed S] [--speed X] [--profile DIR]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
-           "                [--miss-rate P] [--fps F] [--hash-frames N]\n"
+           "                [--miss-rate P] [--fps F] [--hash-frames N] [--game-speed P]\n"
            "       smashway --screenshot FILE.png [--frames N] [--scene NAME] [--seed S]\n"
            "       smashway profile show|reset|restore [NAME] [--profile DIR]\n"
            "options:\n" +

@@ -18,6 +18,7 @@ struct Options {
     float missRate = 0.f;
     int fps = 60;
     double speed = 1.0;  // the window's game clock against the wall clock
+    int gameSpeed = 0;   // --game-speed: the Game speed setting to store (0: leave it as it is)
     std::string screenshotFile;
     int frames = 120;
     int hashFrames = 0;  // headless: play this many frames, then print the scene hash

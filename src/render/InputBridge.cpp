@@ -38,39 +38,77 @@ glm::vec2 InputBridge::ToCanvas(glm::vec2 px) const {
     return c ? c->ScreenToCanvas(px) : px;
 }
 
-glm::vec2 InputBridge::JumpPoint() const {
-    // The in-game display's jump area goes by a name with "jump" in it (JumpArea, ...).
+engine::GameObject* InputBridge::JumpArea() const {
+    // The in-game display's jump area goes by a name with "jump" in it (JumpArea, ...) and
+    // takes presses (the hint canvas beside it does not).
     for (const auto& o : scene_.objects()) {
-        if (!Live(o.get())) continue;
-        auto* rt = o->GetComponent<engine::RectTransform>();
-        if (!rt) continue;
+        if (!Live(o.get()) || !o->GetComponent<engine::RectTransform>()) continue;
+        if (!o->graphic() || !o->graphic()->raycastTarget) continue;
         const std::string n = Lower(o->name);
-        if (n.find("jump") != std::string::npos || n == "taparea" || n == "tapzone") return rt->worldRect().center();
+        if (n.find("jump") != std::string::npos || n == "taparea" || n == "tapzone") return o.get();
     }
+    return nullptr;
+}
+
+glm::vec2 InputBridge::JumpPoint() const {
+    if (const engine::GameObject* area = JumpArea())
+        return area->GetComponent<engine::RectTransform>()->worldRect().center();
     const engine::Canvas* c = canvas();
     return c ? c->canvasRect().center() : glm::vec2(540.f, 960.f);
 }
 
-engine::RectTransform* InputBridge::BackTarget() const {
+engine::GameObject* InputBridge::OpenJumpArea() const {
+    engine::GameObject* area = JumpArea();
+    // The pause window and the leave question lie over it while they are up.
+    return area && input_.Raycast(JumpPoint()) == area ? area : nullptr;
+}
+
+engine::RectTransform* InputBridge::FindButton(std::initializer_list<const char*> words) const {
     auto order = engine::UIInput::DrawOrder(scene_);
-    auto find = [&](std::initializer_list<const char*> words) -> engine::RectTransform* {
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            engine::GameObject* go = *it;
-            auto* b = go->GetComponent<engine::Button>();
-            auto* rt = go->GetComponent<engine::RectTransform>();
-            if (!b || !rt || !b->IsInteractable()) continue;
-            std::string key = Lower(go->name);
-            if (auto* img = go->GetComponent<engine::Image>()) key += " " + img->sprite;
-            for (engine::Transform* ch : go->transform().children())
-                if (auto* img = ch->gameObject()->GetComponent<engine::Image>()) key += " " + img->sprite;
-            for (const char* w : words)
-                if (key.find(w) != std::string::npos) return rt;
-        }
-        return nullptr;
-    };
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        engine::GameObject* go = *it;
+        auto* b = go->GetComponent<engine::Button>();
+        auto* rt = go->GetComponent<engine::RectTransform>();
+        if (!b || !rt || !b->IsInteractable()) continue;
+        std::string key = Lower(go->name);
+        if (auto* img = go->GetComponent<engine::Image>()) key += " " + img->sprite;
+        for (engine::Transform* ch : go->transform().children())
+            if (auto* img = ch->gameObject()->GetComponent<engine::Image>()) key += " " + img->sprite;
+        for (const char* w : words)
+            if (key.find(w) != std::string::npos) return rt;
+    }
+    return nullptr;
+}
+
+engine::RectTransform* InputBridge::BackTarget() const {
     // In a run Escape pauses, and on the pause window it resumes.
-    if (auto* rt = find({"close", "back", "arrow_left", "pause", "resume"})) return rt;
-    return find({"setting", "gear"});
+    if (auto* rt = FindButton({"close", "back", "arrow_left", "pause", "resume"})) return rt;
+    return FindButton({"setting", "gear"});
+}
+
+void InputBridge::KeyDown(const WindowEvent& e) {
+    using Key = WindowEvent::Key;
+    if (e.key == Key::Back) {
+        if (auto* rt = BackTarget()) input_.TapElement(*rt);
+        return;
+    }
+    if (e.key == Key::Pause) {
+        if (auto* rt = FindButton({"pause", "resume"})) input_.TapElement(*rt);
+        return;
+    }
+    const bool presses = e.key == Key::Jump || (e.key == Key::Any && OpenJumpArea());
+    if (!presses || !down_.empty() || std::find(keys_.begin(), keys_.end(), e.code) != keys_.end()) return;
+    // A key pressed while another is held is a jump of its own.
+    if (!keys_.empty()) input_.PointerUp(JumpPoint(), kKeyPointer);
+    keys_.push_back(e.code);
+    input_.PointerDown(JumpPoint(), kKeyPointer);
+}
+
+void InputBridge::KeyUp(const WindowEvent& e) {
+    auto it = std::find(keys_.begin(), keys_.end(), e.code);
+    if (it == keys_.end()) return;
+    keys_.erase(it);
+    if (keys_.empty()) input_.PointerUp(JumpPoint(), kKeyPointer);
 }
 
 void InputBridge::Handle(const WindowEvent& e) {
@@ -93,18 +131,10 @@ void InputBridge::Handle(const WindowEvent& e) {
             if (down_.empty()) input_.Scroll(ToCanvas(e.position), e.scroll);
             break;
         case K::KeyDown:
-            if (e.key == WindowEvent::Key::Jump && !keyDown_ && down_.empty()) {
-                keyDown_ = true;
-                input_.PointerDown(JumpPoint(), kKeyPointer);
-            } else if (e.key == WindowEvent::Key::Back) {
-                if (auto* rt = BackTarget()) input_.TapElement(*rt);
-            }
+            KeyDown(e);
             break;
         case K::KeyUp:
-            if (e.key == WindowEvent::Key::Jump && keyDown_) {
-                keyDown_ = false;
-                input_.PointerUp(JumpPoint(), kKeyPointer);
-            }
+            KeyUp(e);
             break;
         case K::Close:
             if (!quit_) scene_.ApplicationQuit();

@@ -1,7 +1,8 @@
 #pragma once
 // Turns window events into game input: pointer presses, drags and the wheel into the canvas
-// dispatch, Space/Up into a press of the jump area, Escape into the close/back, pause or resume
-// button (else the settings), and window close, iconify and focus loss into application
+// dispatch, Space/Up (and in a run any key or face button) into a press of the jump area,
+// Escape into the close/back, pause or resume button (else the settings), a gamepad's Start
+// into the pause or resume button, and window close, iconify and focus loss into application
 // pause/quit.
 #include <algorithm>
 #include <glm/glm.hpp>
@@ -35,10 +36,16 @@ public:
     glm::vec2 JumpPoint() const;
     /// The element Escape would press, or null.
     engine::RectTransform* BackTarget() const;
+    /// The in-game display's jump area when a run shows it uncovered at its centre, or null.
+    engine::GameObject* OpenJumpArea() const;
 
 private:
     engine::Canvas* canvas() const;
     glm::vec2 ToCanvas(glm::vec2 px) const;
+    engine::GameObject* JumpArea() const;
+    engine::RectTransform* FindButton(std::initializer_list<const char*> words) const;
+    void KeyDown(const WindowEvent& e);
+    void KeyUp(const WindowEvent& e);
 
     engine::Scene& scene_;
     engine::UIInput& input_;
@@ -47,7 +54,7 @@ private:
     bool paused_ = false;
     bool IsDown(int pointer) const { return std::find(down_.begin(), down_.end(), pointer) != down_.end(); }
     std::vector<int> down_;  // pointers (mouse, fingers) that are down
-    bool keyDown_ = false;
+    std::vector<int> keys_;  // codes of the held keys and buttons that press the jump point
 };
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #include "render/Window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,7 @@ namespace render {
 namespace {
 Window* Self(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
 int g_glfwUsers = 0;
+constexpr int kPadCodes = 1 << 20;  // gamepad buttons' codes, apart from every key's
 #if defined(__EMSCRIPTEN__)
 Window* g_pageWindow = nullptr;  // the one window a page has, for pagehide
 #endif
@@ -147,15 +149,21 @@ void Window::ListenToPage() {
     auto key = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<Window*>(user);
         const std::string code = e->code;
-        WindowEvent::Key k = WindowEvent::Key::None;
+        WindowEvent::Key k = WindowEvent::Key::Any;
         if (code == "Space" || code == "ArrowUp") k = WindowEvent::Key::Jump;
         if (code == "Escape" || code == "Backspace") k = WindowEvent::Key::Back;
-        if (k == WindowEvent::Key::None) return EM_FALSE;
-        if (!e->repeat)
-            self->events_.push_back(
-                {type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
-                 self->cursor_, k});
-        return EM_TRUE;  // Space would scroll the page
+        // As in the window: modifiers begin the browser's and the desktop's shortcuts.
+        for (const char* modifier : {"Shift", "Control", "Alt", "Meta", "OS", "ContextMenu"})
+            if (code.starts_with(modifier)) k = WindowEvent::Key::None;
+        if (!e->repeat) {
+            WindowEvent ev{type == EMSCRIPTEN_EVENT_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp,
+                           self->cursor_, k};
+            ev.code = static_cast<int>(e->keyCode);
+            self->events_.push_back(ev);
+        }
+        // Space would scroll the page; the other keys keep what the browser does with them
+        // (its shortcuts, reload, the developer tools).
+        return k == WindowEvent::Key::Any || k == WindowEvent::Key::None ? EM_FALSE : EM_TRUE;
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, key);
@@ -178,8 +186,19 @@ glm::vec4 Window::safeAreaInsets() const {
 #else
 glm::vec4 Window::safeAreaInsets() const { return glm::vec4(0.f); }
 
-// GLFW has no way to ask the desktop for its reduced-motion setting.
-bool Window::PrefersReducedMotion() const { return false; }
+// GLFW has no way to ask the desktop; its settings store does. A fixed command line, so
+// nothing from outside changes what runs.
+std::function<std::string()> Window::askDesktopAnimations = [] {
+    std::string answer;
+    if (FILE* p = popen("gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r")) {
+        char buf[64];
+        while (answer.size() < 256 && std::fgets(buf, sizeof buf, p)) answer += buf;
+        pclose(p);
+    }
+    return answer;
+};
+
+bool Window::PrefersReducedMotion() const { return desktopReducedMotion_; }
 
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -188,12 +207,21 @@ bool Window::DisplayAvailable() {
 }
 #endif
 
+bool Window::ReducedMotionIn(const std::string& answer) {
+    const auto from = answer.find_first_not_of(" \t\r\n");
+    const auto to = answer.find_last_not_of(" \t\r\n");
+    return from != std::string::npos && answer.substr(from, to - from + 1) == "false";
+}
+
 double Window::Now() { return g_glfwUsers > 0 ? glfwGetTime() : 0.0; }
 
 WindowEvent::Key Window::MapKey(int key) {
     if (key == GLFW_KEY_SPACE || key == GLFW_KEY_UP) return WindowEvent::Key::Jump;
     if (key == GLFW_KEY_ESCAPE || key == GLFW_KEY_BACKSPACE) return WindowEvent::Key::Back;
-    return WindowEvent::Key::None;
+    // Modifiers begin the desktop's own shortcuts (Alt+Tab, Super): a jump there could lose a
+    // run the player is leaving.
+    if (key >= GLFW_KEY_LEFT_SHIFT && key <= GLFW_KEY_MENU) return WindowEvent::Key::None;
+    return WindowEvent::Key::Any;
 }
 
 Window::~Window() {
@@ -243,6 +271,8 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     return true;
 #endif
     glfwSwapInterval(visible ? 1 : 0);
+    // Asked once: it is the default of a setting, read when the game starts.
+    desktopReducedMotion_ = askDesktopAnimations && ReducedMotionIn(askDesktopAnimations());
     glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
         if (action == GLFW_REPEAT) return;
         Self(win)->OnKey(key, action == GLFW_PRESS);
@@ -263,9 +293,24 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
 }
 
 void Window::OnKey(int key, bool down) {
-    const WindowEvent::Key k = MapKey(key);
-    if (k == WindowEvent::Key::None) return;
-    events_.push_back({down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, k});
+    WindowEvent e{down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, MapKey(key)};
+    e.code = key;
+    events_.push_back(e);
+}
+
+void Window::OnGamepad(int index, const GamepadButtons& buttons) {
+    if (index < 0 || index >= kMaxPads) return;
+    GamepadButtons& was = pads_[static_cast<std::size_t>(index)];
+    auto change = [&](int button, WindowEvent::Key k) {
+        const auto b = static_cast<std::size_t>(button);
+        if ((buttons[b] != 0) == (was[b] != 0)) return;
+        WindowEvent e{buttons[b] ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, k};
+        e.code = kPadCodes + index * static_cast<int>(buttons.size()) + button;
+        events_.push_back(e);
+    };
+    for (int face : {pad::A, pad::B, pad::X, pad::Y}) change(face, WindowEvent::Key::Any);
+    change(pad::Start, WindowEvent::Key::Pause);
+    was = buttons;
 }
 
 void Window::OnCursor(double x, double y) {
@@ -301,11 +346,17 @@ bool Window::shouldClose() const { return handle_ && glfwWindowShouldClose(stati
 double Window::refreshRate() const { return 0.0; }
 
 // The browser shows the canvas after each callback; events arrive between frames.
-void Window::PollEvents() { FitCanvas(); }
+void Window::PollEvents() {
+    FitCanvas();
+    PollGamepads();
+}
 void Window::SwapBuffers() {}
 glm::ivec2 Window::framebufferSize() const { return canvasSize_; }
 #else
-void Window::PollEvents() { glfwPollEvents(); }
+void Window::PollEvents() {
+    glfwPollEvents();
+    PollGamepads();
+}
 
 void Window::SwapBuffers() {
     if (handle_) glfwSwapBuffers(static_cast<GLFWwindow*>(handle_));

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window (GLFW, OpenGL 3.3 core). Input arrives as a queue of plain events the
 // client turns into game input; nothing of GLFW leaks out of this file pair.
+#include <array>
 #include <deque>
 #include <functional>
 #include <glm/glm.hpp>
@@ -23,13 +24,24 @@ struct WindowEvent {
         FocusLost,
         FocusGained
     };
-    enum class Key { None, Jump, Back };
+    // Jump: Space and Up, which press the jump point anywhere. Any: any other key or a
+    // gamepad's face button, which jumps in a run only. Back: Escape and Backspace. Pause:
+    // a gamepad's Start, which pauses or resumes a run only.
+    enum class Key { None, Jump, Back, Any, Pause };
     Kind kind;
     glm::vec2 position{0.f};  // framebuffer pixels, y down
     Key key = Key::None;
     int pointer = 0;        // 0 for the mouse; a number of its own for each finger that is down
     glm::vec2 scroll{0.f};  // Scroll: wheel notches, positive up and left
+    int code = 0;           // which key or gamepad button, so that held keys are told apart
 };
+
+/// One gamepad's buttons in GLFW's standard layout (GLFW_GAMEPAD_BUTTON_*), nonzero held.
+using GamepadButtons = std::array<unsigned char, 15>;
+/// The buttons of that layout the game uses (the page's GLFW has no names for them).
+namespace pad {
+constexpr int A = 0, B = 1, X = 2, Y = 3, Start = 7;
+}
 
 class Window {
 public:
@@ -63,18 +75,33 @@ public:
     /// Safe-area insets of the page in framebuffer pixels (top, right, bottom, left); zero
     /// on the desktop.
     glm::vec4 safeAreaInsets() const;
-    /// The browser asks for reduced motion (prefers-reduced-motion); never on the desktop.
+    /// The browser asks for reduced motion (prefers-reduced-motion), or the desktop did when
+    /// the window opened (its animations turned off).
     bool PrefersReducedMotion() const;
-    /// What a key press does: Space and Up jump, Escape goes back; other keys nothing.
+    /// The desktop's animations setting as `gsettings get org.gnome.desktop.interface
+    /// enable-animations` prints it (GNOME and the desktops that share its settings); empty
+    /// when there is no answer. A test answers in its place.
+    static std::function<std::string()> askDesktopAnimations;
+    /// Whether that answer turns animations off.
+    static bool ReducedMotionIn(const std::string& answer);
+    /// What a key press does: Space and Up jump, Escape and Backspace go back; any other key
+    /// jumps in a run.
     static WindowEvent::Key MapKey(int glfwKey);
     /// The callbacks' entry points, public so a scripted run can feed the same path.
     void OnKey(int glfwKey, bool down);
+    /// Gamepad pad's buttons as sampled this frame: a face button pressed or let go is a key
+    /// of kind Any, Start one of kind Pause.
+    void OnGamepad(int pad, const GamepadButtons& buttons);
     void OnCursor(double x, double y);
     void OnButton(bool down);
     /// The wheel turned under the cursor, in notches (positive up and left).
     void OnScroll(double x, double y);
 
 private:
+    /// Samples the connected gamepads into OnGamepad (Gamepads.cpp).
+    void PollGamepads();
+    static constexpr int kMaxPads = 16;
+    std::array<GamepadButtons, kMaxPads> pads_{};
 #if defined(__EMSCRIPTEN__)
     void ListenToPage();
     void FitCanvas();
@@ -90,6 +117,7 @@ private:
     std::deque<WindowEvent> events_;
     glm::vec2 cursor_{0.f};
     bool buttonDown_ = false;
+    bool desktopReducedMotion_ = false;
 };
 
 /// Writes RGBA rows (top first) to a PNG file; false when the file cannot be written.

@@ -48,6 +48,12 @@ TEST(Options, TakesWhatDoesSomethingAndRefusesWhatWouldNot) {
         {{"--headless", "--autoplay", "--hash-frames", "600", "--fps", "30"}, true, Mode::Headless, ""},
         {{"--headless", "--levels", "5"}, false, Mode::Headless, "--levels is for the bot: add --autoplay"},
         {{"--headless", "--miss-rate", "0.5"}, false, Mode::Headless, "--miss-rate is for the bot"},
+        {{"--headless", "--autoplay", "--game-speed", "70"}, true, Mode::Headless, ""},
+        {{"--game-speed", "85"}, true, Mode::Window, ""},
+        {{"--headless", "--game-speed", "50"},
+         false,
+         Mode::Headless,
+         "bad value for --game-speed: '50' (100, 85 or 70)"},
         // Screenshots play on the virtual clock with the bot: they take all three.
         {{"--screenshot", "a.png", "--levels", "21", "--fps", "30", "--miss-rate", "0.1"}, true, Mode::Screenshot, ""},
         {{"--screenshot", "a.png", "--scene", "reveal"}, true, Mode::Screenshot, ""},

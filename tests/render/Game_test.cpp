@@ -1,11 +1,13 @@
 // The real composed game drawn by the renderer: menu, a run in each world, the result, a
 // level won with the keyboard (Space pressed at the moments the bot would tap), a run
 // paused by Escape, focus loss and an iconified window through the input bridge, and the
-// switches of the settings and pause windows in both states.
+// switches of the settings and pause windows in both states; every key and face button
+// jumping in a run.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/Composers.h"
@@ -16,6 +18,8 @@
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/MeshRenderer.h"
+#include "game/core/DependencyContainer.h"
+#include "game/player/PlayerAnimator.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerStorage.h"
 #include "game/ui/run/PausePanelController.h"
@@ -267,6 +271,126 @@ TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
         EXPECT_FALSE(pause.IsPaused());
     }
     EXPECT_TRUE(driver.inRun());
+}
+
+// The window's keys and a scripted gamepad through the composed game: in a run every key but
+// the pause keys jumps, as does every face button; the pause keys and Start pause and resume.
+// Out of a run only the keys that did something before do it.
+TEST_F(GameRenderTest, InARunEveryKeyButThePauseKeysJumps) {
+    auto ctx = Game("keys");
+    render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            while (!window.events().empty()) {
+                bridge.Handle(window.events().front());
+                window.events().pop_front();
+            }
+            render::SyncViewport(ctx->scene, kW, kH);
+            ctx->scene.Step(kDt);
+        }
+    };
+    auto inRun = [&] { return ctx->scene.Find("JumpArea") && ctx->scene.Find("JumpArea")->activeInHierarchy(); };
+    frames(120);
+    ASSERT_FALSE(inRun());
+    // On the menu a letter, Enter or a face button starts nothing.
+    for (int key : {GLFW_KEY_A, GLFW_KEY_ENTER, GLFW_KEY_TAB}) {
+        window.OnKey(key, true);
+        window.OnKey(key, false);
+        frames(30);
+    }
+    render::GamepadButtons pad{};
+    pad[render::pad::A] = 1;
+    window.OnGamepad(0, pad);
+    frames(2);
+    window.OnGamepad(0, {});
+    frames(30);
+    EXPECT_FALSE(inRun());
+    app::bot::RunDriver driver(*ctx);
+    ctx->scene.AddHook(engine::Scene::Phase::Input, [&] { driver.Tick(); });
+    for (int i = 0; i < 600 && !inRun(); ++i) frames(1);
+    ASSERT_TRUE(inRun());
+    frames(60);
+
+    game::PlayerAnimator* hero = ctx->dependencyContainer->PlayerAnimator.Get();
+    ASSERT_NE(hero, nullptr);
+    auto& pause = *ctx->scene.Find("PausePanel")->GetComponent<game::PausePanelController>();
+    // Each press from the ground lifts the hero at once. Pressed at random the hero meets
+    // traps: a lost run is followed by the next one.
+    auto jumps = [&](const std::function<void(bool)>& press) {
+        for (int i = 0; i < 60 * 60 && (hero->IsJump() || !inRun() || pause.IsPaused()); ++i) frames(1);
+        if (hero->IsJump() || !inRun()) return false;
+        press(true);
+        frames(1);
+        const bool up = hero->IsJump();
+        press(false);
+        frames(1);
+        return up;
+    };
+    const int keys[] = {GLFW_KEY_SPACE, GLFW_KEY_UP,    GLFW_KEY_A,    GLFW_KEY_Z,  GLFW_KEY_0,   GLFW_KEY_ENTER,
+                        GLFW_KEY_TAB,   GLFW_KEY_RIGHT, GLFW_KEY_DOWN, GLFW_KEY_F1, GLFW_KEY_KP_5};
+    for (int key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(jumps([&](bool down) { window.OnKey(key, down); }));
+    }
+    for (int face : {render::pad::A, render::pad::B, render::pad::X, render::pad::Y}) {
+        SCOPED_TRACE(face);
+        EXPECT_TRUE(jumps([&](bool down) {
+            render::GamepadButtons b{};
+            b[static_cast<std::size_t>(face)] = down ? 1 : 0;
+            window.OnGamepad(1, b);
+        }));
+    }
+    // The pause keys and Start pause (and jump not); on the pause window a letter does nothing,
+    // and the same key resumes.
+    auto start = [&](bool down) {
+        render::GamepadButtons b{};
+        b[render::pad::Start] = down ? 1 : 0;
+        window.OnGamepad(0, b);
+    };
+    for (int key : {GLFW_KEY_ESCAPE, GLFW_KEY_BACKSPACE, -1}) {
+        SCOPED_TRACE(key);
+        auto press = [&](bool down) { key < 0 ? start(down) : window.OnKey(key, down); };
+        EXPECT_FALSE(jumps(press));
+        ASSERT_TRUE(inRun());
+        EXPECT_TRUE(pause.IsPaused());
+        window.OnKey(GLFW_KEY_A, true);
+        window.OnKey(GLFW_KEY_A, false);
+        frames(2);
+        EXPECT_TRUE(pause.IsPaused());
+        EXPECT_FALSE(pause.IsCountingDown());
+        press(true);
+        press(false);
+        frames(1);
+        EXPECT_TRUE(pause.IsCountingDown());
+        frames(60 * 4);
+        EXPECT_FALSE(pause.IsPaused());
+    }
+}
+
+// The desktop's wish for reduced motion is the reduce-flashing default of a game in that
+// window; a stored choice wins over it.
+TEST_F(GameRenderTest, TheDesktopsReducedMotionIsOnlyTheDefault) {
+    const auto keep = render::Window::askDesktopAnimations;
+    struct Case {
+        const char* answer;
+        bool reduced;
+    };
+    for (const Case& c :
+         {Case{"false\n", true}, Case{"true\n", false}, Case{"", false}, Case{"'no such key'", false}}) {
+        SCOPED_TRACE(c.answer);
+        render::Window::askDesktopAnimations = [&] { return std::string(c.answer); };
+        render::Window desktop;
+        std::string error;
+        ASSERT_TRUE(desktop.Open(32, 32, "motion", false, error)) << error;
+        EXPECT_EQ(desktop.PrefersReducedMotion(), c.reduced);
+        auto ctx = Game("motion");
+        game::PlayerStorage& storage = *ctx->playerStorage;
+        storage.systemPrefersReducedMotion = desktop.PrefersReducedMotion();
+        EXPECT_EQ(storage.ReduceFlashing(), c.reduced);
+        storage.SetReduceFlashing(!c.reduced);
+        EXPECT_EQ(storage.ReduceFlashing(), !c.reduced);
+    }
+    render::Window::askDesktopAnimations = keep;
 }
 
 // A switch reads as a switch in both states: off draws its track and knob as on does, in

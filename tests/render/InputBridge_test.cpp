@@ -50,7 +50,12 @@ TEST_F(InputBridgeTest, JumpKeysPressTheJumpAreaElseTheScreenCentre) {
     EXPECT_EQ(render::Window::MapKey(GLFW_KEY_SPACE), Key::Jump);
     EXPECT_EQ(render::Window::MapKey(GLFW_KEY_UP), Key::Jump);
     EXPECT_EQ(render::Window::MapKey(GLFW_KEY_ESCAPE), Key::Back);
-    EXPECT_EQ(render::Window::MapKey(GLFW_KEY_A), Key::None);
+    EXPECT_EQ(render::Window::MapKey(GLFW_KEY_BACKSPACE), Key::Back);
+    for (int other = GLFW_KEY_SPACE + 1; other <= GLFW_KEY_LAST; ++other) {
+        if (other == GLFW_KEY_UP || other == GLFW_KEY_ESCAPE || other == GLFW_KEY_BACKSPACE) continue;
+        const bool modifier = other >= GLFW_KEY_LEFT_SHIFT && other <= GLFW_KEY_MENU;
+        EXPECT_EQ(render::Window::MapKey(other), modifier ? Key::None : Key::Any) << other;
+    }
 
     render::InputBridge bridge(scene, input, canvas);
     auto* centre = AddButton("Middle", "", {0.5f, 0.5f}, {200.f, 200.f});

@@ -1,7 +1,8 @@
 // Drives the browser page in headless Chromium at a phone's size, with touch.
 //
 // usage: node page_test.mjs touch|autoplay|offline --web DIR --serve SCRIPT --out DIR
-//   touch:    the page loads cleanly, the wheel scrolls a list, taps start a run and jump, the hidden page pauses and
+//   touch:    the page loads cleanly, the wheel scrolls a list, taps start a run and jump, so do a
+//             key and a gamepad's face button (Start pauses), the hidden page pauses and
 //             saves, menu and run shots have real content
 //   autoplay: the page's figures at the phone's density (printed as one JSON line), then the
 //             bot wins 3 levels and a reload still holds them
@@ -170,6 +171,69 @@ const HIDE_WAYS = [
   },
 ];
 
+// Rises of the hero within a second of game time after press() (watched every frame, so a
+// short jump is not missed), after waiting for it to stand on the road: low for a jump's
+// length, as a jump ends low too and a press then does nothing.
+async function heroRisesAfter(page, what, press) {
+  const low = (x) => x.screen === 'run' && !x.runPaused && x.heroHeight < 0.05;
+  for (;;) {
+    const from = await until(page, `the hero on the road before ${what}`, 10, low);
+    const stayed = await page.evaluate((g0) => new Promise((resolve) => {
+      (function frame() {
+        const s = window.smashway.state();
+        if (s.heroHeight >= 0.05) resolve(false);
+        else if (s.gameTime - g0 > 1.2) resolve(true);
+        else requestAnimationFrame(frame);
+      })();
+    }), from.gameTime);
+    if (stayed) break;
+  }
+  const watch = page.evaluate(() => new Promise((resolve) => {
+    const g0 = window.smashway.state().gameTime;
+    let top = 0;
+    (function frame() {
+      const s = window.smashway.state();
+      top = Math.max(top, s.heroHeight);
+      if (top > 0.3 || s.gameTime - g0 > 1) resolve(top);
+      else requestAnimationFrame(frame);
+    })();
+  }));
+  await press();
+  const top = await withTimeout(watch, 30, `a second of game time after ${what}`);
+  if (!(top > 0.3)) throw new Error(`after ${what} the hero rose only ${top.toFixed(3)} in a second of game time`);
+  return top;
+}
+
+// A pretend gamepad in the browser's Gamepad API, standard mapping, with the held buttons.
+async function holdPad(page, held) {
+  await page.evaluate((held) => {
+    const buttons = Array.from({ length: 17 }, (_, i) => ({ pressed: held.includes(i), touched: held.includes(i), value: held.includes(i) ? 1 : 0 }));
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0], buttons };
+    navigator.getGamepads = () => [pad];
+  }, held);
+}
+
+// In a run a letter key and a gamepad's face button jump, and the gamepad's Start pauses.
+async function keysAndGamepadStep(page, cdp, log) {
+  const notes = [];
+  let top = await heroRisesAfter(page, 'the key A', () => page.keyboard.press('KeyA'));
+  notes.push(`A: ${top.toFixed(2)} up`);
+  top = await heroRisesAfter(page, 'the gamepad\'s A', async () => {
+    await holdPad(page, [0]);
+    await sleep(200);
+    await holdPad(page, []);
+  });
+  notes.push(`pad A: ${top.toFixed(2)} up`);
+  await holdPad(page, [9]);
+  await until(page, 'the run paused by Start', 5, (x) => x.runPaused);
+  await holdPad(page, []);
+  await tap(page, cdp, await rectOf(page, 'ResumeButton', 5));
+  await until(page, 'the run going on again', 10, (x) => !x.runPaused);
+  log.check();
+  notes.push('Start paused');
+  return notes.join(', ');
+}
+
 async function touchSession(opts, server) {
   const browser = await launchChromium(freshProfileDir('touch'));
   try {
@@ -276,6 +340,8 @@ async function touchSession(opts, server) {
       log.check();
       return `hero ${top.toFixed(2)} up ${after.toFixed(2)} s of game time after the tap`;
     });
+
+    await step('a key and a gamepad\'s face button jump in a run; Start pauses', () => keysAndGamepadStep(page, cdp, log));
 
     await step('f) run shot has real content', async () => {
       const line = await shot(page, opts.out, 'web-run');

@@ -63,7 +63,7 @@ bool JumpBot::Decide() {
     game::PlayerInteraction* interaction = container_.PlayerInteraction.Get();
     if (!animator || !follower || !interaction) return false;
     if (storage_.ConcretePlayer().isFury || animator->IsJump()) return false;
-    const float v = follower->speed;
+    const float v = follower->RunningSpeed();
     if (v <= 0.f) return false;
     const float d = follower->DistanceTravelled();
     if (animator->jumpHeight != airHeight_) {

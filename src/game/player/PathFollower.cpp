@@ -71,9 +71,13 @@ void PathFollower::OnFuryEnded() {
     if (playerStorage) speed = playerStorage->ConcretePlayer().basicSpeed;
 }
 
+float PathFollower::RunningSpeed() const {
+    return playerStorage ? speed * static_cast<float>(playerStorage->GameSpeed()) / 100.f : speed;
+}
+
 void PathFollower::Update() {
     if (GameManager::GameState != GameState::InGame) return;
-    distanceTravelled = distanceTravelled + speed * time().deltaTime;
+    distanceTravelled = distanceTravelled + RunningSpeed() * time().deltaTime;
     if (!startLevellSended && distanceTravelled > -startLevelDistance) {
         ReportLevelStart();
         startLevellSended = true;

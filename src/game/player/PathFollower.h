@@ -36,6 +36,8 @@ public:
     bool startLevellSended = false;
 
     float DistanceTravelled() const { return distanceTravelled; }
+    /// Road units a second the hero covers now: speed, times the Game speed assist.
+    float RunningSpeed() const;
     engine::Transform* SkinContainer() const { return skinContainer ? &skinContainer->transform() : nullptr; }
     engine::Transform* CameraTarget() const { return cameraTarget ? &cameraTarget->transform() : nullptr; }
     engine::Transform* PreviewPos() const { return previewPos ? &previewPos->transform() : nullptr; }

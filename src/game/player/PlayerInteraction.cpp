@@ -185,8 +185,8 @@ std::optional<float> PlayerInteraction::GetAdditionalTime() const {
     const std::size_t next = static_cast<std::size_t>(wallIndex) + 1;
     if (wallIndex < 0 || next >= currentLevel->obstacles.size()) return std::nullopt;
     const PathFollower* f = pathFollower.Get();
-    if (!f || f->speed <= 0.f) return std::nullopt;
-    return (currentLevel->obstacles[next].distanceFromStart - f->DistanceTravelled()) / f->speed;
+    if (!f || f->RunningSpeed() <= 0.f) return std::nullopt;
+    return (currentLevel->obstacles[next].distanceFromStart - f->DistanceTravelled()) / f->RunningSpeed();
 }
 
 void PlayerInteraction::NextCoin() {

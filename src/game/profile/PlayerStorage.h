@@ -43,6 +43,10 @@ public:
     std::string reduceFlashingKey = "_reduceFlashing";
     /// The browser or system asks for reduced motion; the choice until the player makes one.
     bool systemPrefersReducedMotion = false;
+    /// Key of the Game speed assist, a device setting beside the profile as well.
+    std::string gameSpeedKey = "_gameSpeed";
+    /// The Game speed choices, in percent of the running speed; the first is the default.
+    static constexpr int kGameSpeeds[] = {100, 85, 70};
     /// Where a load says what of the stored text it could not read (null: nowhere).
     std::ostream* log = &std::cerr;
     /// The current UTC time as a file time; the system clock when unset (tests set it).
@@ -122,6 +126,11 @@ public:
     bool ReduceFlashing() const;
     /// Stores the choice at once (it is not part of the profile's save moments).
     void SetReduceFlashing(bool on);
+    /// The Game speed assist in percent (one of kGameSpeeds): more time for every trap, the
+    /// level and its pay the same. 100 unless one of the others is stored.
+    int GameSpeed() const;
+    /// Stores a choice of kGameSpeeds at once; false (nothing stored) for any other number.
+    bool SetGameSpeed(int percent);
 
     // The run's result: opened and banked as the result screen shows it, so a game closed or
     // killed on it loses nothing; each payment is saved as it is made, and made once.

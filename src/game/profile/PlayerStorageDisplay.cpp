@@ -13,4 +13,20 @@ void PlayerStorage::SetReduceFlashing(bool on) {
     if (prefs) prefs->SetString(reduceFlashingKey, on ? "1" : "0");
 }
 
+int PlayerStorage::GameSpeed() const {
+    const std::string stored = prefs ? prefs->GetString(gameSpeedKey) : std::string();
+    for (int percent : kGameSpeeds)
+        if (stored == std::to_string(percent)) return percent;
+    return kGameSpeeds[0];
+}
+
+bool PlayerStorage::SetGameSpeed(int percent) {
+    for (int choice : kGameSpeeds)
+        if (percent == choice) {
+            if (prefs) prefs->SetString(gameSpeedKey, std::to_string(percent));
+            return true;
+        }
+    return false;
+}
+
 }  // namespace game
