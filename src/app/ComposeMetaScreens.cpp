@@ -69,8 +69,9 @@ void RegisterTemplates(GameContext& ctx) {
                                    ui::Style("panel", ui::colors::PanelLight, "", 56.f));
         engine::GameObject* go = card.go;
         // Top to bottom, apart: the picture, the name, the price (shop cards only).
-        auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -16}, {220, 220}), "circle");
-        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 98}, {280, 60}), "Hero", {.fontSize = 40.f});
+        auto* picture = ui::Image(go, "HeroImage", Layout::At({0.5f, 1.f}, {0, -16}, {200, 200}), "circle");
+        // Two lines for a long name.
+        auto* name = ui::Label(go, "HeroName", Layout::At({0.5f, 0.f}, {0, 94}, {290, 88}), "Hero", {.fontSize = 42.f});
         auto* select =
             ui::Image(go, "Selected", Layout::At({1.f, 1.f}, {-10, -10}, {70, 70}), "check", ui::colors::Green);
         auto* coin = ui::Image(go, "CoinImage", Layout::At({0.5f, 0.f}, {-60, 28}, {56, 56}), "hard_coin");
@@ -161,8 +162,8 @@ void RegisterTemplates(GameContext& ctx) {
         inner->preserveAspect = false;
         const ui::TextStyle left{.fontSize = 48.f, .alignment = engine::Text::Align::Left};
         auto* title = ui::Label(go, "CardSubject", Layout::At({0.f, 1.f}, {40, -30}, {600, 60}), "", left);
-        auto* subject = ui::Label(go, "TaskSubject", Layout::At({0.f, 1.f}, {40, -100}, {620, 60}), "",
-                                  {.fontSize = 36.f, .alignment = engine::Text::Align::Left, .bold = false});
+        auto* subject = ui::Label(go, "TaskSubject", Layout::At({0.f, 1.f}, {40, -100}, {620, 110}), "",
+                                  {.fontSize = 42.f, .alignment = engine::Text::Align::Left, .bold = false});
         auto bar = ui::MakeBar(go, "Progress", Layout::At({0.f, 0.f}, {40, 40}, {600, 60}));
         auto* progress = ui::Label(bar.go, "ProgressText", Layout::Fill(), "0 / 0", {.fontSize = 40.f});
         auto* check =
@@ -244,10 +245,10 @@ void ComposeShop(GameContext& ctx) {
     pointsGrid->fitHeight = false;
     auto buy = ui::MakeButton(info, "BuyButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                               ui::Style("button", ui::colors::Orange, "", 56.f));
-    auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 10}, {70, 70}), "hard_coin");
-    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 10}, {250, 80}), "0", {.fontSize = 64.f});
+    auto* buyCoin = ui::Image(buy.go, "CostCoinImage", Layout::At({0.f, 0.5f}, {150, 16}, {70, 70}), "hard_coin");
+    auto* cost = ui::Label(buy.go, "Cost", Layout::At({0.f, 0.5f}, {240, 16}, {250, 80}), "0", {.fontSize = 64.f});
     auto* buyText =
-        ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 20}, {400, 44}), "BUY", {.fontSize = 34.f});
+        ui::Label(buy.go, "BuyDescription", Layout::At({0.5f, 0.f}, {0, 8}, {400, 52}), "BUY", {.fontSize = 42.f});
     auto select = ui::MakeButton(info, "SelectButton", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}),
                                  ui::Style("button", ui::colors::Green, "SELECT", 64.f));
     engine::GameObject* selected = ui::Group(info, "SelectedContainer", Layout::At({0.5f, 0.f}, {0, 50}, {520, 170}));
@@ -340,8 +341,8 @@ void ComposeBoxes(GameContext& ctx) {
     gridLayout->spacing = {30.f, 30.f};
     gridLayout->fitHeight = false;
 
-    auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 215, 100), "",
-                           {.fontSize = 32.f, .color = ui::colors::Grey, .bold = false});
+    auto* odds = ui::Label(container, "OddsText", Layout::Band(0.f, 210, 150), "",
+                           {.fontSize = 42.f, .color = ui::colors::Muted, .bold = false});
     auto close = ui::MakeButton(container, "BoxesCloseButton", Layout::At({0.5f, 0.f}, {-230, 50}, {400, 150}),
                                 ui::Style("button", ui::colors::Blue, "CLOSE", 56.f));
     auto more = ui::MakeVideoButton(container, "MoreKeysButton", Layout::At({0.5f, 0.f}, {230, 50}, {400, 150}),

@@ -116,16 +116,18 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
 
     auto* settingsPanel = ui::Group(root, "SettingsPanel", Layout::Fill());
     auto* dim = ui::Image(settingsPanel, "SettingsBackground", Layout::Fill(), "", colors::Dim, true);
-    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1320}),
+    auto settingsWindow = ui::MakeWindow(settingsPanel, "SettingsWindow", Layout::Center({0, 0}, {860, 1460}),
                                          "Settings", 80.f, "CloseSettingsButton");
     auto* window = settingsWindow.go;
-    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -220}, {700, 140}), "Music");
-    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -390}, {700, 140}), "Sound");
+    auto music = ui::MakeToggle(window, "MusicToggle", Layout::At({0.5f, 1.f}, {0, -210}, {700, 140}), "Music");
+    auto sound = ui::MakeToggle(window, "SoundToggle", Layout::At({0.5f, 1.f}, {0, -370}, {700, 140}), "Sound");
     auto vibration =
-        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -560}, {700, 140}), "Vibration");
-    auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -730}, {700, 140}),
+        ui::MakeToggle(window, "VibrationToggle", Layout::At({0.5f, 1.f}, {0, -530}, {700, 140}), "Vibration");
+    auto calm = ui::MakeToggle(window, "ReduceFlashingToggle", Layout::At({0.5f, 1.f}, {0, -690}, {700, 140}),
                                "Reduce flashing", false);
-    ComposeGameSpeedRow(ctx, window, -900);
+    auto larger = ui::MakeToggle(window, "LargerTextToggle", Layout::At({0.5f, 1.f}, {0, -850}, {700, 140}),
+                                 "Larger text", false);
+    ComposeGameSpeedRow(ctx, window, -1010);
     auto save = ui::MakeButton(window, "SaveButton", Layout::At({0.5f, 0.f}, {0, 60}, {520, 160}),
                                ui::Style("button", colors::Green, "Save", 56.f));
     auto& close = settingsWindow.close;
@@ -145,6 +147,7 @@ void ComposeTopBar(GameContext& ctx, engine::GameObject* overlay) {
     bar->soundButton = sound.toggle;
     bar->vibrationButton = vibration.toggle;
     bar->reduceFlashingButton = calm.toggle;
+    bar->largerTextButton = larger.toggle;
     bar->settingsPanel = settingsPanel;
     bar->settingsContainer = window;
     bar->backgroundImage = dim;

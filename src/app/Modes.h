@@ -1,12 +1,19 @@
 #pragma once
 // The program's modes; each lives in its own file.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/GameContext.h"
 #include "app/Options.h"
 
 namespace engine {
 class FolderLock;
+}
+
+namespace render {
+class Renderer;
 }
 
 namespace app {
@@ -23,6 +30,14 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless);
 int RunHeadless(const Options& opts);
 int RunWindow(const Options& opts);
 int RunScreenshot(const Options& opts);
+
+/// Called once a shot's frames are drawn, with the off-screen target still bound and its
+/// pixels (rows top first, RGBA); false fails the shot.
+using ShotSink = std::function<bool(render::Renderer&, GameContext&, const std::vector<std::uint8_t>& pixels)>;
+/// The screenshot command up to the picture: reaches opts.scene on the virtual clock, draws
+/// it at opts.shotWidth x opts.shotHeight and hands it to sink; prepare, when set, is called
+/// on the composed game before its first frame. 0, or the command's status.
+int RenderShot(const Options& opts, const ShotSink& sink, const std::function<void(GameContext&)>& prepare = {});
 int RunProfileCommand(const Options& opts);
 
 /// Exit status of a game that ends with a store it could not open or save to.

@@ -108,6 +108,8 @@ const std::vector<ShotScene>& ShotScenes() {
              false,
              {MenuUp(), FillKeys(), Press("MainPanel", "KeyBoxButton"), WaitShown("BoxesPanel", "BoxesContainer")}},
             {"tasks", false, {MenuUp(), Press("MainPanel", "TaskButton"), WaitShown("TasksPanel", "TasksContainer")}},
+            // The tap hint before the first trap.
+            {"hint", true, {InRun(), WaitShown("JumpHintCanvas", "TapHint")}},
         };
     }();
     return scenes;

@@ -277,6 +277,7 @@ bool WindowClient::Frame() {
     for (int i = 0; i < steps; ++i) ctx_->scene.Step(static_cast<float>(elapsed / steps));
     audio_->Sync(ctx_->scene);
     renderer_->SetReduceFlashing(ctx_->playerStorage->ReduceFlashing());
+    renderer_->SetTextScale(ctx_->playerStorage->LargerText() ? game::PlayerStorage::kLargerTextScale : 1.f);
     if (fb.x > 0 && fb.y > 0) {
         renderer_->Render(ctx_->scene, fb.x, fb.y);
         window_->SwapBuffers();

@@ -16,6 +16,9 @@ int RunScreenshot(const Options&) {
     std::cerr << "smashway: this build has no window client, so no screenshots\n";
     return 1;
 }
+int RenderShot(const Options& opts, const ShotSink&, const std::function<void(GameContext&)>&) {
+    return RunScreenshot(opts);
+}
 }  // namespace app
 #else
 #include <filesystem>
@@ -108,7 +111,21 @@ int RunWindow(const Options& opts) {
 }
 #endif
 
-int RunScreenshot(const Options& optsIn) {
+int RunScreenshot(const Options& opts) {
+    return RenderShot(opts, [&opts](render::Renderer& renderer, GameContext&, const std::vector<std::uint8_t>& px) {
+        if (!render::WritePng(opts.screenshotFile, opts.shotWidth, opts.shotHeight, px)) {
+            std::cerr << "smashway: cannot write " << opts.screenshotFile << "\n";
+            return false;
+        }
+        const auto& s = renderer.stats();
+        std::cout << "smashway: wrote " << opts.screenshotFile << " (" << opts.shotWidth << "x" << opts.shotHeight
+                  << ", " << s.meshes << " draws, " << s.triangles << " triangles, " << s.uiElements
+                  << " ui elements, world " << s.world << ")\n";
+        return true;
+    });
+}
+
+int RenderShot(const Options& optsIn, const ShotSink& sink, const std::function<void(GameContext&)>& prepare) {
     Options opts = optsIn;
     const int kShotWidth = opts.shotWidth;  // --size, 720 x 1280 by default
     const int kShotHeight = opts.shotHeight;
@@ -132,6 +149,7 @@ int RunScreenshot(const Options& optsIn) {
         }
         auto ctx = MakeContext(opts, true);
         ComposeGame(*ctx);
+        if (prepare) prepare(*ctx);
         CardStudio cards(ctx->skinStorage.get());
         renderer.SetCardModelSource([&cards](int h, int k, const auto& draw) { cards.Build(h, k, draw); });
         render::SyncViewport(ctx->scene, kShotWidth, kShotHeight);
@@ -142,6 +160,10 @@ int RunScreenshot(const Options& optsIn) {
         // The bot clears the start-up overlays and plays the run of the scenes that have one;
         // the others it leaves on the menu for the scene's own steps.
         const ShotScene* shot = FindShotScene(opts.scene);
+        if (!shot) {
+            std::cerr << "smashway: no scene named " << opts.scene << "; the scenes are " << ShotSceneList() << "\n";
+            return 1;
+        }
         bot::Autoplay autoplay(*ctx, {opts.seed, opts.missRate, false});
         bot::RunDriver* driver = &autoplay.driver();
         if (!shot->play) driver->onMenu = [] { return true; };
@@ -167,19 +189,12 @@ int RunScreenshot(const Options& optsIn) {
             ctx->scene.Step(dt);
             // Drawing every frame keeps caches (hero cards, meshes) as warm as in the window.
             renderer.SetReduceFlashing(ctx->playerStorage->ReduceFlashing());
+            renderer.SetTextScale(ctx->playerStorage->LargerText() ? game::PlayerStorage::kLargerTextScale : 1.f);
             if (i + 3 >= opts.frames) renderer.Render(ctx->scene, kShotWidth, kShotHeight);
         }
         const auto px = renderer.ReadPixels(kShotWidth, kShotHeight);
+        if (!sink(renderer, *ctx, px)) rc = 1;
         render::Offscreen::Unbind();
-        if (!render::WritePng(opts.screenshotFile, kShotWidth, kShotHeight, px)) {
-            std::cerr << "smashway: cannot write " << opts.screenshotFile << "\n";
-            rc = 1;
-        } else {
-            const auto& s = renderer.stats();
-            std::cout << "smashway: wrote " << opts.screenshotFile << " (" << kShotWidth << "x" << kShotHeight << ", "
-                      << s.meshes << " draws, " << s.triangles << " triangles, " << s.uiElements
-                      << " ui elements, world " << s.world << ")\n";
-        }
         ctx->scene.ApplicationQuit();
     }
     return rc;

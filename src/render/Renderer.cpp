@@ -415,6 +415,7 @@ Renderer::Uniforms Renderer::LookUpUniforms(GLuint p) {
     r.offset = u("uOffset");
     r.hasTex = u("uHasTex");
     r.screen = u("uScreen");
+    r.mask = u("uMask");
     return r;
 }
 

@@ -81,9 +81,26 @@ public:
     /// Reads the bound framebuffer back, rows top first, RGBA.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
+    /// A label as the text mask drew it.
+    struct MaskedLabel {
+        const engine::Text* text = nullptr;
+        float sizePx = 0.f;     // the size its layout used (after shrinking to fit), pixels
+        float pxPerUnit = 1.f;  // pixels of the target per canvas unit
+    };
+    /// Draws the canvases' labels alone into the bound framebuffer, for checks of what players
+    /// read: each glyph's pixels (coverage at least half) in the colour that numbers it (1 +
+    /// its index in glyphLabel, as r + 256 g + 65536 b), elements that hide what lies under
+    /// them (alpha at least half) in black, the rest cleared to black. glyphLabel gets each
+    /// glyph's index in labels.
+    void RenderTextMask(engine::Scene& scene, int width, int height, std::vector<MaskedLabel>& labels,
+                        std::vector<int>& glyphLabel);
+
     void SetCardModelSource(CardModelSource source) { cardSource_ = std::move(source); }
     /// The player's reduce-flashing choice: a calmer fury glow and a fainter hit flash.
     void SetReduceFlashing(bool on) { reduceFlashing_ = on; }
+    /// Every label drawn this many times its size (the player's larger text), still shrunk to
+    /// fit its box.
+    void SetTextScale(float scale) { textScale_ = scale; }
     const FrameStats& stats() const { return stats_; }
     bool fontLoaded() const { return font_.loaded(); }
 
@@ -94,7 +111,7 @@ private:
     struct Uniforms {
         GLint viewProj = -1, camPos = -1, fogColor = -1, fogDensity = -1, lightDir = -1, lightColor = -1, skyColor = -1,
               groundColor = -1, time = -1, calm = -1, tex = -1, mode = -1, tiling = -1, offset = -1, hasTex = -1,
-              screen = -1;
+              screen = -1, mask = -1;
     };
     static Uniforms LookUpUniforms(GLuint program);
     // Per instance of a mesh draw: model matrix, normal matrix, tint, emission.
@@ -155,6 +172,7 @@ private:
         glm::vec2 box{0.f};
         Font::Align align = Font::Align::Center;
         std::vector<Font::Quad> quads;
+        float usedSize = 0.f;  // after shrinking to fit the box
         std::uint32_t used = 0;
     };
     struct CachedTransform {
@@ -192,12 +210,16 @@ private:
     void SweepMeshes();
 
     // UI
-    void DrawUi(engine::Scene& scene, int width, int height);
+    struct TextMask {
+        std::vector<MaskedLabel>* labels;
+        std::vector<int>* glyphLabel;
+    };
+    void DrawUi(engine::Scene& scene, int width, int height, TextMask* mask = nullptr);
     GLuint SpriteTexture(const std::string& name);
     GLuint HeroCard(int hero, int skin);
     void UiQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const UiLook& look);
     void UiAdd(GLuint tex, const UiClip& clip, GLsizei vertices);
-    const std::vector<Font::Quad>& LayoutText(const engine::Text* text, float size, glm::vec2 box, Font::Align align);
+    const TextLayout& LayoutText(const engine::Text* text, float size, glm::vec2 box, Font::Align align);
 
     std::string fontPath_;
     Font font_;
@@ -239,6 +261,7 @@ private:
     int world_ = 0;
     bool ready_ = false;
     bool reduceFlashing_ = false;
+    float textScale_ = 1.f;
     // Kept between frames so that drawing reuses their storage.
     std::vector<float> scratch_;
     std::vector<glm::vec3> uploadNormals_;

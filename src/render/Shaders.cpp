@@ -253,6 +253,7 @@ flat in vec2 vLook;   // gray, pressed
 flat in ivec2 vMode;  // mode, fill method
 flat in vec4 vUvRect;
 uniform sampler2D uTex;
+uniform int uMask;  // 1: the text mask (glyph numbers, black where an element hides)
 out vec4 fragColor;
 float roundBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + vec2(r);
@@ -301,6 +302,11 @@ void main() {
     if (gray > 0.0) {
         float g = dot(c.rgb, vec3(0.3, 0.59, 0.11));
         c.rgb = mix(c.rgb, vec3(g) * 0.8, gray);
+    }
+    if (uMask == 1) {
+        if (c.a < 0.5) discard;
+        fragColor = mode == 2 ? vec4(vColor.rgb, 1.0) : vec4(0.0, 0.0, 0.0, 1.0);
+        return;
     }
     if (c.a < 0.003) discard;
     fragColor = c;

@@ -23,6 +23,11 @@ namespace render {
 
 namespace {
 constexpr int kUiFloatsPerVertex = 20;  // position, uv, colour, rect, look, uv rect
+// A label's outline: copies of its glyphs around a circle of this radius (a share of the
+// size drawn, at least some pixels) under the glyphs themselves.
+constexpr int kOutlineCopies = 8;
+constexpr float kOutlineShare = 0.09f;
+constexpr float kOutlineMinPx = 3.f;
 
 engine::Canvas* CanvasOf(engine::GameObject* go) {
     for (engine::Transform* t = &go->transform(); t; t = t->parent())
@@ -170,8 +175,8 @@ void Renderer::UiAdd(GLuint tex, const UiClip& clip, GLsizei vertices) {
     last->count += vertices;
 }
 
-const std::vector<Font::Quad>& Renderer::LayoutText(const engine::Text* text, float size, glm::vec2 box,
-                                                    Font::Align align) {
+const Renderer::TextLayout& Renderer::LayoutText(const engine::Text* text, float size, glm::vec2 box,
+                                                 Font::Align align) {
     TextLayout& l = texts_[text];
     l.used = frame_;
     if (l.text != text->text || l.size != size || l.box != box || l.align != align || l.quads.empty()) {
@@ -180,12 +185,27 @@ const std::vector<Font::Quad>& Renderer::LayoutText(const engine::Text* text, fl
         l.box = box;
         l.align = align;
         l.quads.clear();
-        font_.Layout(text->text, size, box, align, l.quads);
+        l.usedSize = font_.Layout(text->text, size, box, align, l.quads);
     }
-    return l.quads;
+    return l;
 }
 
-void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
+void Renderer::RenderTextMask(engine::Scene& scene, int width, int height, std::vector<MaskedLabel>& labels,
+                              std::vector<int>& glyphLabel) {
+    labels.clear();
+    glyphLabel.clear();
+    GLC(glBindVertexArray)(0);
+    GLC(glUseProgram)(0);
+    vao_ = program_ = 0;
+    GLC(glDisable)(GL_SCISSOR_TEST);
+    GLC(glViewport)(0, 0, width, height);
+    GLC(glClearColor)(0.f, 0.f, 0.f, 1.f);
+    GLC(glClear)(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    TextMask mask{&labels, &glyphLabel};
+    DrawUi(scene, width, height, &mask);
+}
+
+void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight, TextMask* mask) {
     // The canvases lay out in the game viewport; the pass draws in its pixels.
     const GameViewportPx vp = GameViewportOf(screenWidth, screenHeight);
     const int width = vp.width, height = vp.height;
@@ -312,28 +332,53 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
             const Font::Align al = txt->alignment == engine::Text::Align::Left    ? Font::Align::Left
                                    : txt->alignment == engine::Text::Align::Right ? Font::Align::Right
                                                                                   : Font::Align::Center;
-            const std::vector<Font::Quad>& quads = LayoutText(txt, txt->fontSize * s, mx - mn, al);
+            const TextLayout& layout = LayoutText(txt, txt->fontSize * s * textScale_, mx - mn, al);
+            const std::vector<Font::Quad>& quads = layout.quads;
             if (quads.empty()) continue;
-            // A soft drop shadow keeps labels readable over the 3D scene.
+            if (mask) {
+                // One colour per glyph, numbered from 1 (0 is the cleared background).
+                UiLook ul;
+                ul.mode = 2;
+                ul.size = mx - mn;
+                const int label = static_cast<int>(mask->labels->size());
+                mask->labels->push_back(MaskedLabel{txt, layout.usedSize, s});
+                for (const auto& q : quads) {
+                    mask->glyphLabel->push_back(label);
+                    const auto n = static_cast<std::uint32_t>(mask->glyphLabel->size());
+                    ul.color =
+                        glm::vec4(static_cast<float>(n & 255u) / 255.f, static_cast<float>((n >> 8) & 255u) / 255.f,
+                                  static_cast<float>((n >> 16) & 255u) / 255.f, 1.f);
+                    const glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)),
+                                            rotate(mn + q.max), rotate(mn + glm::vec2(q.min.x, q.max.y))};
+                    const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+                    UiQuad(c, uv, ul);
+                }
+                UiAdd(fontTex_, clip, static_cast<GLsizei>(quads.size() * 6));
+                continue;
+            }
+            // An outline of the opposite tone keeps every label readable on whatever lies under
+            // it (sky, road, a light button): the glyphs drawn first a few times around their
+            // place, then on top.
             const float lum = glm::dot(glm::vec3(txt->color), glm::vec3(0.3f, 0.59f, 0.11f));
+            const glm::vec3 rim = lum > 0.5f ? glm::vec3(0.04f, 0.05f, 0.09f) : glm::vec3(1.f);
+            const float reach = std::max(kOutlineMinPx, layout.usedSize * kOutlineShare);
             UiLook ul;
             ul.mode = 2;
             ul.size = mx - mn;
-            const int passes = lum > 0.5f ? 2 : 1;
-            for (int pass = 0; pass < passes; ++pass) {
-                const bool shadow = pass + 1 < passes;
-                const float off = shadow ? std::max(1.f, txt->fontSize * s * 0.05f) : 0.f;
-                ul.color = shadow ? glm::vec4(0.f, 0.f, 0.f, txt->color.a * 0.35f) : txt->color;
-                ul.gray = shadow ? 0.f : look.gray;
-                ul.pressed = !shadow && look.pressed;
+            for (int pass = 0; pass <= kOutlineCopies; ++pass) {
+                const bool outline = pass < kOutlineCopies;
+                glm::vec2 off(0.f);
+                if (outline) {
+                    const float a = static_cast<float>(pass) * 6.2831853f / static_cast<float>(kOutlineCopies);
+                    off = glm::vec2(std::cos(a), std::sin(a)) * reach;
+                }
+                ul.color = outline ? glm::vec4(rim, txt->color.a) : txt->color;
+                ul.gray = outline ? 0.f : look.gray;
+                ul.pressed = !outline && look.pressed;
                 for (const auto& q : quads) {
                     glm::vec2 c[4] = {rotate(mn + q.min), rotate(mn + glm::vec2(q.max.x, q.min.y)), rotate(mn + q.max),
                                       rotate(mn + glm::vec2(q.min.x, q.max.y))};
-                    if (shadow)
-                        for (auto& p : c) {
-                            p.x += off * 0.5f;
-                            p.y -= off;
-                        }
+                    for (auto& p : c) p += off;
                     const glm::vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
                     UiQuad(c, uv, ul);
                 }
@@ -345,11 +390,13 @@ void Renderer::DrawUi(engine::Scene& scene, int screenWidth, int screenHeight) {
     GLC(glViewport)(vp.x, vp.y, width, height);
     GLC(glDisable)(GL_DEPTH_TEST);
     GLC(glDepthMask)(GL_FALSE);
-    GLC(glEnable)(GL_BLEND);
+    // The mask writes exact numbers: no blending.
+    if (!mask) GLC(glEnable)(GL_BLEND);
     GLC(glBlendFuncSeparate)(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     if (!uiBatches_.empty()) {
         UseProgram(uiProgram_);
         GLC(glUniform2f)(uiU_.screen, static_cast<float>(width), static_cast<float>(height));
+        GLC(glUniform1i)(uiU_.mask, mask ? 1 : 0);
         BindVertexArray(uiVao_);
         GLC(glBindBuffer)(GL_ARRAY_BUFFER, uiVbo_);
         GLC(glBufferData)

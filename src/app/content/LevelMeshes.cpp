@@ -119,13 +119,15 @@ std::map<std::string, std::shared_ptr<engine::Mesh>> Build() {
     auto add = [&](std::shared_ptr<engine::Mesh> m) { all[m->name] = std::move(m); };
     add(Gate("StartGate", 0xf2f2f2, 0x3fa34d));
     add(Gate("FinishGate", 0x202020, 0xe0c020));
-    add(RoadPiece("MiningRoadPlain", 4.f, 0x5b5048, 0x3a332e, 0));
-    add(RoadPiece("MiningRoadRails", 4.f, 0x5b5048, 0x3a332e, 1));
-    add(RoadPiece("MiningRoadSleepers", 4.f, 0x4f463f, 0x3a332e, 2));
-    add(RoadPiece("VillageRoadCobble", 5.f, 0x9c8f7c, 0x6d5f4b, 0));
-    add(RoadPiece("VillageRoadPlanks", 5.f, 0x8a6a44, 0x5c4326, 2));
-    add(RoadPiece("VillageRoadMeadow", 5.f, 0x6fa34a, 0x4c7a32, 3));
-    add(RoadPiece("VillageRoadSand", 5.f, 0xd8c48f, 0xa8935c, 0));
+    // The mining and village roads lie darker than their walls and lighter than the traps:
+    // lightness is the difference every eye keeps.
+    add(RoadPiece("MiningRoadPlain", 4.f, 0x4c4238, 0x2a2420, 0));
+    add(RoadPiece("MiningRoadRails", 4.f, 0x4c4238, 0x2a2420, 1));
+    add(RoadPiece("MiningRoadSleepers", 4.f, 0x433a33, 0x2a2420, 2));
+    add(RoadPiece("VillageRoadCobble", 5.f, 0x4a4236, 0x352d22, 0));
+    add(RoadPiece("VillageRoadPlanks", 5.f, 0x4c3825, 0x332414, 2));
+    add(RoadPiece("VillageRoadMeadow", 5.f, 0x385726, 0x274118, 3));
+    add(RoadPiece("VillageRoadSand", 5.f, 0x716446, 0x564a2f, 0));
     {
         // Only its depth matters: one village road piece.
         auto m = Make("VillageRoadSpacing");
@@ -152,16 +154,17 @@ std::map<std::string, std::shared_ptr<engine::Mesh>> Build() {
         add(m);
     }
     add(Wall("PrimitiveWall", 0xa0703c, 0x8a5a2b, 3));
-    add(Wall("PrimitiveStoneWall", 0x9a9a90, 0x7d7d74, 4));
+    add(Wall("PrimitiveStoneWall", 0xb4afa4, 0xa09b90, 4));
     // Every trap wears the one hazard colour, far from every world's walls and road: the
-    // player learns it once.
-    constexpr int kTrapBase = 0xb0106a, kTrapTip = 0xff2a9a;
+    // player learns it once. A deep indigo, darker than anything on the road, stays apart
+    // for the red-, green- and blue-blind too.
+    constexpr int kTrapBase = 0x180c6c, kTrapTip = 0x3020b8;
     add(Spikes("PrimitiveSpikes", kTrapBase, kTrapTip, 0.7f));
-    add(Wall("MiningWall", 0x6f6358, 0x5a4f46, 4));
-    add(Wall("MiningCrates", 0xb07a3c, 0x94622c, 2));
+    add(Wall("MiningWall", 0xd4cabe, 0xc0b6aa, 4));
+    add(Wall("MiningCrates", 0xe8b460, 0xd49e48, 2));
     add(Spikes("MiningDrills", kTrapBase, kTrapTip, 0.9f));
-    add(Wall("VillageWall", 0xb5523b, 0x9c4330, 5));
-    add(Wall("VillageHay", 0xe2c35a, 0xcfae45, 3));
+    add(Wall("VillageWall", 0xff9a26, 0xf68616, 5));
+    add(Wall("VillageHay", 0xfff8a0, 0xffe880, 3));
     add(Spikes("VillageFireTrap", kTrapBase, kTrapTip, 0.8f));
     add(Wall("BonusWall", 0xf0c419, 0xe0a810, 3));
     {

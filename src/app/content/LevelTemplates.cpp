@@ -91,6 +91,17 @@ std::shared_ptr<engine::Material> LevelMaterial() {
     return material;
 }
 
+// Coins glow a little, so that they stay bright against the lit road of every world.
+std::shared_ptr<engine::Material> CoinMaterial() {
+    static const auto material = [] {
+        auto m = std::make_shared<engine::Material>(*LevelMaterial());
+        m->name = "CoinGlow";
+        m->emission = {0.30f, 0.24f, 0.04f, 0.f};
+        return m;
+    }();
+    return material;
+}
+
 void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplateRefs& refs) {
     for (const char* name :
          {"StartGate", "FinishGate", "MiningRoadPlain", "MiningRoadRails", "MiningRoadSleepers", "VillageRoadCobble",
@@ -108,7 +119,7 @@ void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplate
 
     prefabs.Register(
         "Coin",
-        [mesh = LevelMesh("Coin"), material = LevelMaterial()](engine::Scene& scene, engine::Transform* parent) {
+        [mesh = LevelMesh("Coin"), material = CoinMaterial()](engine::Scene& scene, engine::Transform* parent) {
             engine::GameObject* go = scene.CreateGameObject("Coin", parent);
             go->SetActive(false);
             AddRenderer(go, mesh, material);

@@ -19,6 +19,8 @@ struct LevelTemplateRefs {
 
 /// The lit material every level mesh is drawn with (colours come from the vertices).
 std::shared_ptr<engine::Material> LevelMaterial();
+/// The coins' material: the level material with a faint glow of their own.
+std::shared_ptr<engine::Material> CoinMaterial();
 /// Registers every level template with the scene's registry.
 void RegisterLevelTemplates(engine::PrefabRegistry& prefabs, const LevelTemplateRefs& refs);
 

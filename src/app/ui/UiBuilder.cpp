@@ -1,5 +1,7 @@
 #include "app/ui/UiBuilder.h"
 
+#include <algorithm>
+
 #include "game/ui/framework/ButtonStateLook.h"
 
 namespace app::ui {
@@ -93,7 +95,7 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const L
     auto* go = Make(parent, name, layout);
     auto* t = go->AddComponent<engine::Text>();
     t->text = text;
-    t->fontSize = style.fontSize;
+    t->fontSize = std::max(style.fontSize, kMinFontSize);
     t->color = style.color;
     t->alignment = style.alignment;
     t->bold = style.bold;

@@ -63,6 +63,7 @@ inline constexpr glm::vec4 Orange{1.f, 0.6f, 0.15f, 1.f};
 inline constexpr glm::vec4 Red{0.9f, 0.25f, 0.25f, 1.f};
 inline constexpr glm::vec4 Gold{1.f, 0.82f, 0.2f, 1.f};
 inline constexpr glm::vec4 Grey{0.55f, 0.55f, 0.6f, 1.f};
+inline constexpr glm::vec4 Muted{0.78f, 0.8f, 0.86f, 1.f};  // secondary text on the dark panels
 }  // namespace colors
 
 /// Look of a button (designated initialisers keep call sites short).
@@ -77,6 +78,10 @@ struct ButtonStyle {
 
 /// A button style with the common fields set (designated initialisers would leave strings out).
 ButtonStyle Style(const std::string& sprite, glm::vec4 color, const std::string& text, float fontSize);
+
+/// No label is set smaller: 12 CSS px on the 360 CSS px wide phone page (1080 canvas units),
+/// the em of the game's face being 0.86 of the size a label is laid out at.
+inline constexpr float kMinFontSize = 42.f;
 
 struct TextStyle {
     float fontSize = 48.f;

@@ -41,6 +41,8 @@ public:
     std::string saveKeyString = "_playerSave";
     /// Key of the reduce-flashing choice: a device setting beside the profile, not in it.
     std::string reduceFlashingKey = "_reduceFlashing";
+    /// Key of the larger-text choice, beside the profile as well.
+    std::string largerTextKey = "_largerText";
     /// The browser or system asks for reduced motion; the choice until the player makes one.
     bool systemPrefersReducedMotion = false;
     /// Key of the Game speed assist, a device setting beside the profile as well.
@@ -131,6 +133,12 @@ public:
     int GameSpeed() const;
     /// Stores a choice of kGameSpeeds at once; false (nothing stored) for any other number.
     bool SetGameSpeed(int percent);
+    /// Every label drawn kLargerTextScale times its size; off until the player turns it on
+    /// (also when the stored text is not "1").
+    bool LargerText() const;
+    /// Stores the choice at once, as SetReduceFlashing.
+    void SetLargerText(bool on);
+    static constexpr float kLargerTextScale = 1.25f;
 
     // The run's result: opened and banked as the result screen shows it, so a game closed or
     // killed on it loses nothing; each payment is saved as it is made, and made once.

@@ -29,4 +29,10 @@ bool PlayerStorage::SetGameSpeed(int percent) {
     return false;
 }
 
+bool PlayerStorage::LargerText() const { return prefs && prefs->GetString(largerTextKey) == "1"; }
+
+void PlayerStorage::SetLargerText(bool on) {
+    if (prefs) prefs->SetString(largerTextKey, on ? "1" : "0");
+}
+
 }  // namespace game

@@ -327,3 +327,19 @@ TEST(PlayerStorage, ReduceFlashingFollowsTheSystemUntilThePlayerChooses) {
     EXPECT_EQ(rig.prefs.GetString("_reduceFlashing"), "1") << "stored at once, beside the profile";
     EXPECT_FALSE(rig.prefs.HasKey("_playerSave"));
 }
+
+TEST(PlayerStorage, LargerTextIsAChoiceBesideTheProfile) {
+    for (const char* stored : {"", "0", "1", "on"}) {
+        SCOPED_TRACE(stored);
+        Rig rig;
+        if (*stored) rig.prefs.SetString("_largerText", stored);
+        EXPECT_EQ(rig.storage.LargerText(), std::string(stored) == "1");
+    }
+    Rig rig;
+    rig.storage.SetLargerText(true);
+    EXPECT_TRUE(rig.storage.LargerText());
+    EXPECT_EQ(rig.prefs.GetString("_largerText"), "1");
+    EXPECT_FALSE(rig.prefs.HasKey("_playerSave")) << "not a field of the saved profile";
+    rig.storage.SetLargerText(false);
+    EXPECT_FALSE(rig.storage.LargerText());
+}

@@ -71,6 +71,7 @@ void UIInfoPanelController::PrepareButtons() {
     wireToggle(soundButton, &UIInfoPanelController::isSoundOn);
     wireToggle(vibrationButton, &UIInfoPanelController::isVibrationOn);
     wireToggle(reduceFlashingButton, &UIInfoPanelController::isReduceFlashingOn);
+    wireToggle(largerTextButton, &UIInfoPanelController::isLargerTextOn);
 }
 
 void UIInfoPanelController::PrepareAnims() {
@@ -161,6 +162,9 @@ void UIInfoPanelController::GetSettings() {
     const bool calm = playerStorageSO->ReduceFlashing();
     if (reduceFlashingButton) reduceFlashingButton->SetIsOn(calm);
     isReduceFlashingOn = reduceFlashingButton ? reduceFlashingButton->isOn() : calm;
+    const bool larger = playerStorageSO->LargerText();
+    if (largerTextButton) largerTextButton->SetIsOn(larger);
+    isLargerTextOn = largerTextButton ? largerTextButton->isOn() : larger;
 }
 
 void UIInfoPanelController::SetSettings() {
@@ -171,6 +175,7 @@ void UIInfoPanelController::SetSettings() {
     p.isMusicOn = isMusicOn;
     // Only a change is the player's choice; an untouched toggle keeps following the system.
     if (isReduceFlashingOn != playerStorageSO->ReduceFlashing()) playerStorageSO->SetReduceFlashing(isReduceFlashingOn);
+    if (isLargerTextOn != playerStorageSO->LargerText()) playerStorageSO->SetLargerText(isLargerTextOn);
     GetSettings();
 }
 

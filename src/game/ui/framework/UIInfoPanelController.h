@@ -44,6 +44,7 @@ public:
     engine::Ref<engine::Toggle> soundButton;
     engine::Ref<engine::Toggle> vibrationButton;
     engine::Ref<engine::Toggle> reduceFlashingButton;
+    engine::Ref<engine::Toggle> largerTextButton;
     engine::Ref<engine::GameObject> settingsPanel;
     engine::Ref<engine::GameObject> settingsContainer;
     engine::Ref<engine::Image> backgroundImage;
@@ -52,6 +53,7 @@ public:
     bool isSoundOn = true;
     bool isVibrationOn = true;
     bool isReduceFlashingOn = false;
+    bool isLargerTextOn = false;
     int animCount = 5;
     std::string animPrefab;  // template name of one flying coin image
     engine::Ref<engine::GameObject> animContainer;

@@ -49,6 +49,33 @@ TEST_F(TopBar, SettingsClosedWithoutSavingKeepTheProfile) {
     EXPECT_TRUE(player().isSoundOn);
 }
 
+// The larger-text switch is edited like the others and saved only by Save, into its own
+// key beside the profile.
+TEST_F(TopBar, LargerTextIsSavedBySaveOnly) {
+    ShowAlone(game::UIPanelType::Main);
+    Seconds(0.4f);
+    Tap("TopBar", "SettingsButton");
+    Seconds(0.3f);
+    ASSERT_TRUE(Shown("TopBar", "LargerTextToggle"));
+    EXPECT_FALSE(ToggleOf("LargerTextToggle")->isOn());
+    Tap("TopBar", "LargerTextToggle");
+    Tap("TopBar", "CloseSettingsButton");
+    Seconds(0.3f);
+    EXPECT_FALSE(ctx->playerStorage->LargerText()) << "closed without saving";
+
+    Tap("TopBar", "SettingsButton");
+    Seconds(0.3f);
+    EXPECT_FALSE(ToggleOf("LargerTextToggle")->isOn());
+    Tap("TopBar", "LargerTextToggle");
+    Tap("TopBar", "SaveButton");
+    EXPECT_TRUE(ctx->playerStorage->LargerText());
+    EXPECT_EQ(ctx->prefs->GetString("_largerText"), "1");
+    Seconds(0.3f);
+    Tap("TopBar", "SettingsButton");
+    Seconds(0.3f);
+    EXPECT_TRUE(ToggleOf("LargerTextToggle")->isOn()) << "reopening shows the stored choice";
+}
+
 TEST_F(TopBar, CoinFlightsReuseTheFiveImagesAndEndAtTheIcon) {
     ShowAlone(game::UIPanelType::Main);
     Seconds(0.4f);
