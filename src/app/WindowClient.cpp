@@ -259,6 +259,11 @@ bool WindowClient::Frame() {
         input_->Handle(window_->events().front());
         window_->events().pop_front();
     }
+    // While the page covers the game (a phone held sideways) a run waits as on a lost focus.
+    if (const bool covered = window_->PageCovered(); covered != covered_) {
+        covered_ = covered;
+        input_->Handle({covered ? render::WindowEvent::Kind::FocusLost : render::WindowEvent::Kind::FocusGained});
+    }
     if (input_->quitRequested()) {
         quit_ = true;
         return false;

@@ -99,6 +99,7 @@ private:
     bool rendererReady_ = false;
     bool ready_ = false;
     bool hidden_ = false;
+    bool covered_ = false;
     bool quit_ = false;
     long frames_ = 0;
 };

@@ -63,6 +63,9 @@ EM_JS(void, smashway_storage_stamp_ahead, (const char* path), {
 
 // The journal's entry of a path: {"stamp": the file's mtime in ms, "text": its content}.
 EM_JS(void, smashway_storage_journal, (const char* path, const char* text), {
+    // A tab that does not hold the game (the page's one-tab guard) writes nothing that a
+    // later start would take.
+    if (Module.smashwayMayWrite && Module.smashwayMayWrite() !== true) return;
     var p = UTF8ToString(path);
     var key = "smashway-journal:" + p;
     try {

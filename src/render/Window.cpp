@@ -46,9 +46,12 @@ EM_JS(void, smashway_listen_pagehide, (), {
 
 // The page keeps the browser's prefers-reduced-motion answer on the module.
 EM_JS(int, smashway_prefers_reduced_motion, (), { return Module['prefersReducedMotion'] ? 1 : 0; });
+// And whether its own message covers the game.
+EM_JS(int, smashway_page_covered, (), { return Module['pageCovered'] ? 1 : 0; });
 // clang-format on
 
 bool Window::PrefersReducedMotion() const { return smashway_prefers_reduced_motion() != 0; }
+bool Window::PageCovered() const { return smashway_page_covered() != 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void smashway_page_hidden() {
     if (g_pageWindow && g_pageWindow->onPageHidden) g_pageWindow->onPageHidden(true);
@@ -199,6 +202,7 @@ std::function<std::string()> Window::askDesktopAnimations = [] {
 };
 
 bool Window::PrefersReducedMotion() const { return desktopReducedMotion_; }
+bool Window::PageCovered() const { return false; }
 
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -236,7 +240,9 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
         return false;
     }
     if (g_glfwUsers == 0 && !glfwInit()) {
-        error = "the window system would not start";
+        const char* why = nullptr;
+        glfwGetError(&why);
+        error = std::string("the window system would not start") + (why ? std::string(" (") + why + ")" : "");
         return false;
     }
     ++g_glfwUsers;

@@ -84,8 +84,11 @@ public:
     static std::function<std::string()> askDesktopAnimations;
     /// Whether that answer turns animations off.
     static bool ReducedMotionIn(const std::string& answer);
-    /// What a key press does: Space and Up jump, Escape and Backspace go back; any other key
-    /// jumps in a run.
+    /// The page covers the game (a phone held sideways is asked to turn it); never on the
+    /// desktop.
+    bool PageCovered() const;
+    /// What a key press does: Space and Up jump, Escape and Backspace go back, the modifiers
+    /// nothing; any other key jumps in a run.
     static WindowEvent::Key MapKey(int glfwKey);
     /// The callbacks' entry points, public so a scripted run can feed the same path.
     void OnKey(int glfwKey, bool down);

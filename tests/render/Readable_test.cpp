@@ -67,10 +67,7 @@ std::vector<readable::Figure> MeasureShot(const Shot& shot, const Shape& shape, 
         figures = readable::Measure(px, mask, shape.width, shape.height, labels, glyphLabel);
         return true;
     };
-    int rc = app::RenderShot(o, sink, prepare);
-    // The shared X server now and then refuses a window under load; a second try tells that
-    // from a scene that is not reached.
-    if (rc != 0) rc = app::RenderShot(o, sink, prepare);
+    const int rc = app::RenderShot(o, sink, prepare);
     EXPECT_EQ(rc, 0) << shot.scene << " at " << shape.name;
     return figures;
 }

@@ -54,9 +54,9 @@ export const chromiumFlags = [
   '--use-mock-keychain',
 ];
 
-export async function launchChromium(userDataDir) {
+export async function launchChromium(userDataDir, extraFlags = []) {
   const puppeteer = loadPuppeteer();
-  const args = [...chromiumFlags, `--user-data-dir=${userDataDir}`];
+  const args = [...chromiumFlags, ...extraFlags, `--user-data-dir=${userDataDir}`];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   args.push('about:blank');
@@ -69,6 +69,11 @@ export async function launchChromium(userDataDir) {
     timeout: 30000,
   });
 }
+
+// A phone on the Wi-Fi opens the page by the computer's network address over plain http: not
+// a secure page. lan.test stands for that address and leads to the loopback server.
+export const lanFlags = ['--host-resolver-rules=MAP lan.test 127.0.0.1'];
+export const lanAddress = (url) => url.replace('127.0.0.1', 'lan.test');
 
 export function freshProfileDir(tag) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `smashway-${tag}-`));

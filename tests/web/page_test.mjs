@@ -9,6 +9,15 @@
 //   offline:  installable; with the network off a reload starts the game and plays a level;
 //             a new build is taken at the next start with the profile intact; a second tab
 //             says the game is open elsewhere and never writes the profile
+//   tabs:     on a plain-http network address (not a secure page) a second tab is refused and
+//             never writes; the first tab's close lets the next one start at once; a tab
+//             frozen in the middle of a save holds the store, and a new tab says it waits for
+//             the storage and gives up after 15 s with the profile untouched
+//   frozen:   on that address, a frozen tab that still answers keeps the game and plays on
+//             when it wakes; a new tab says it waits for one that does not answer, takes over,
+//             and the woken tab stops and never writes over the new tab's progress
+//   landscape: a phone held sideways is asked to turn it and a run waits meanwhile; a wide
+//             window with a mouse plays without the message
 //   crash:    the tab's renderer crashes 0 to 60 ms after a purchase or a level's result has
 //             shown; the reopened page holds what was shown, in every trial
 // SMASHWAY_WEB_PICTURES=1 also copies the shots to docs/pictures/ (for the README).
@@ -17,12 +26,12 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { launchChromium, freshProfileDir, startServer } from './browser.mjs';
-import { checkShot } from './png.mjs';
+import { launchChromium, freshProfileDir, startServer, lanFlags, lanAddress } from './browser.mjs';
+import { checkShot, decodePng, shotFigures } from './png.mjs';
 
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const LEVELS = 3;
-const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, crash: 240 };
+const BUDGET_S = { touch: 90, autoplay: 220, offline: 200, crash: 240, tabs: 100, frozen: 100, landscape: 90 };
 
 function parseArgs(argv) {
   const [session, ...rest] = argv;
@@ -132,11 +141,11 @@ async function tap(page, cdp, r) {
 
 // Page.captureScreenshot on the page's own session, the one holding the phone's metrics (a
 // second session would capture at CSS size, and a scaled clip resets the page's ratio).
-async function shot(page, out, name) {
+async function shot(page, out, name, check = checkShot) {
   const buf = Buffer.from(await page.screenshot({ type: 'png', captureBeyondViewport: false }));
   const file = path.join(out, `${name}.png`);
   fs.writeFileSync(file, buf);
-  const line = checkShot(buf, file);
+  const line = check(buf, file);
   if (process.env.SMASHWAY_WEB_PICTURES === '1') {
     const pictures = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'docs', 'pictures');
     fs.copyFileSync(file, path.join(pictures, `${name}.png`));
@@ -661,6 +670,344 @@ async function offlineSession(opts) {
   }
 }
 
+// The page's own line on its splash (what it waits for, why it stopped).
+const noteOf = (page) => page.evaluate(() => document.getElementById('splash-note').textContent);
+
+async function untilNote(page, what, seconds, re) {
+  const end = Date.now() + seconds * 1000;
+  let text = '';
+  for (;;) {
+    text = await noteOf(page);
+    if (re.test(text)) return text;
+    if (Date.now() > end) throw new Error(`${what}: the page did not say ${re} within ${seconds} s; it says "${text}"`);
+    await sleep(50);
+  }
+}
+
+// The bot wins one level at 4x and the save reaches IndexedDB; the profile it reached.
+async function playOneLevel(page, what) {
+  const s = await until(page, `${what}: a won level`, 60, (x) => x.records.length >= 1);
+  if (s.records[0].result !== 'win') throw new Error(`${what}: the level was not won: ${JSON.stringify(s.records[0])}`);
+  const saved = await until(page, `${what}: the save synced`, 10, (x) => !x.syncing && x.syncs > 0);
+  return saved.profile;
+}
+
+async function newPhonePage(browser, errors = true) {
+  const page = await browser.newPage();
+  await page.setViewport(LEVELS_PHONE);
+  return { page, log: errors ? watchErrors(page) : null };
+}
+
+// A fresh tab reads what the store holds now (the tabs before it closed).
+async function storedProfile(browser, url) {
+  const { page, log } = await newPhonePage(browser);
+  await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+  const s = await until(page, 'state().ready in a fresh tab', 30, (x) => x.ready === true);
+  log.check();
+  await page.close();
+  return s.profile;
+}
+
+// Another page of the address opens the store's database and keeps a write open on it, as a
+// tab frozen in the middle of a save does, and is frozen.
+async function freezeInTheMiddleOfASave(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(new URL('manifest.webmanifest', url).href, { waitUntil: 'load', timeout: 30000 });
+  const held = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/persistent');
+    open.onerror = () => resolve(`open failed: ${open.error}`);
+    open.onsuccess = () => {
+      const db = open.result;
+      const names = [...db.objectStoreNames];
+      if (!names.length) return resolve('the database has no store');
+      const store = db.transaction(names, 'readwrite').objectStore(names[0]);
+      let n = 0;
+      const keepBusy = () => { store.get('-').onsuccess = () => { if (++n === 3) resolve('held'); keepBusy(); }; };
+      keepBusy();
+    };
+  }));
+  if (held !== 'held') throw new Error(`could not hold the store: ${held}`);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  return { page, cdp };
+}
+
+// The page's IndexedDB transactions still open, counted from its first script.
+function countStoreTransactions() {
+  window.__openTransactions = 0;
+  const begin = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (...a) {
+    const t = begin.apply(this, a);
+    window.__openTransactions++;
+    for (const ev of ['complete', 'abort']) t.addEventListener(ev, () => window.__openTransactions--);
+    return t;
+  };
+}
+
+// Until the page has had no copy to IndexedDB running for a second.
+async function untilStoreQuiet(page) {
+  const end = Date.now() + 15000;
+  let quietSince = Date.now();
+  for (;;) {
+    const [s, open] = await page.evaluate(() => [window.smashway.state(), window.__openTransactions]);
+    if (s.syncing || open) quietSince = Date.now();
+    else if (Date.now() - quietSince >= 1000) return s;
+    if (Date.now() > end) throw new Error(`the page kept writing IndexedDB for 15 s (${open} transactions open)`);
+    await sleep(100);
+  }
+}
+
+async function tabsSession(opts, server) {
+  const lan = lanAddress(server.url);
+  const oneLevel = `${lan}?autoplay=1&seed=1&levels=1&speed=${LEVELS_SPEED}`;
+  const browser = await launchChromium(freshProfileDir('tabs'), lanFlags);
+  try {
+    const [first] = await browser.pages();
+    await first.setViewport(LEVELS_PHONE);
+    const firstLog = watchErrors(first);
+    let profile;
+
+    await step('the network address is not a secure page, and the game plays and saves there', async () => {
+      await first.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
+      if (await first.evaluate(() => window.isSecureContext)) throw new Error(`${lan} is a secure page: the test stands for nothing`);
+      await until(first, 'state().ready', 30, (x) => x.ready === true && x.tab === 'held');
+      profile = await playOneLevel(first, 'the first tab');
+      firstLog.check();
+      return `isSecureContext false; profile ${JSON.stringify(profile)}`;
+    });
+
+    let second;
+    await step('a second tab says the game is open in another tab and never starts', async () => {
+      ({ page: second } = await newPhonePage(browser));
+      const secondLog = watchErrors(second);
+      const t0 = Date.now();
+      await second.goto(lan, { waitUntil: 'load', timeout: 30000 });
+      const s = await until(second, 'the open-elsewhere message', 10, (x) => x.openElsewhere === true);
+      const text = await noteOf(second);
+      if (s.ready || s.tab !== 'refused' || !/already open in another tab or window/.test(text)) {
+        throw new Error(`the second tab shows "${text}" (ready ${s.ready}, tab ${s.tab})`);
+      }
+      await sleep(1000);
+      if ((await state(second)).ready) throw new Error('the second tab started after all');
+      secondLog.check();
+      return `said so after ${((Date.now() - t0) / 1000).toFixed(1)} s: "${text}"`;
+    });
+
+    await step("closing the first tab lets the next start at once, on the first tab's progress", async () => {
+      await first.close();
+      const t0 = Date.now();
+      await second.reload({ waitUntil: 'load', timeout: 30000 });
+      const s = await until(second, 'state().ready after the first tab closed', 30, (x) => x.ready === true);
+      if (s.tab !== 'held') throw new Error(`the reloaded tab is ${s.tab}, not holding the game`);
+      if (s.profile.world !== profile.world || s.profile.level !== profile.level) {
+        throw new Error(`the profile is ${JSON.stringify(s.profile)}; the first tab saved ${JSON.stringify(profile)}`);
+      }
+      await second.close();
+      return `ready ${((Date.now() - t0) / 1000).toFixed(1)} s after the reload, profile ${JSON.stringify(s.profile)}`;
+    });
+
+    await step('a tab frozen in the middle of a save holds the store: a new tab says so and gives up in 15 s', async () => {
+      const holder = await freezeInTheMiddleOfASave(browser, lan);
+      const { page } = await newPhonePage(browser, false);
+      const errors = [];
+      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      const t0 = Date.now();
+      await page.goto(lan, { waitUntil: 'load', timeout: 30000 });
+      await untilNote(page, 'the wait on the store', 6, /Waiting for the browser's storage/);
+      const waited = (Date.now() - t0) / 1000;
+      const text = await untilNote(page, 'the give-up', 20, /did not answer within 15 s, so the game did not start/);
+      const s = await state(page);
+      if (s.ready || s.tab !== 'gave up') throw new Error(`after giving up the tab is ready ${s.ready}, tab ${s.tab}`);
+      if (!errors.some((e) => /did not answer within 15 s/.test(e)) || errors.length !== 1) {
+        throw new Error(`the console should hold the one give-up line: ${JSON.stringify(errors)}`);
+      }
+      const gaveUp = (Date.now() - t0) / 1000;
+      await holder.cdp.send('Page.setWebLifecycleState', { state: 'active' });
+      await holder.page.close();
+      await page.close();
+      const after = await storedProfile(browser, lan);
+      if (after.world !== profile.world || after.level !== profile.level) {
+        throw new Error(`the profile is ${JSON.stringify(after)} after the give-up, not ${JSON.stringify(profile)}`);
+      }
+      return `waiting line after ${waited.toFixed(1)} s, gave up after ${gaveUp.toFixed(1)} s: "${text}"; profile intact`;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+async function frozenSession(opts, server) {
+  const lan = lanAddress(server.url);
+  const oneLevel = `${lan}?autoplay=1&seed=1&levels=1&speed=${LEVELS_SPEED}`;
+  const browser = await launchChromium(freshProfileDir('frozen'), lanFlags);
+  try {
+    const [first] = await browser.pages();
+    await first.setViewport(LEVELS_PHONE);
+    const firstLog = watchErrors(first);
+    const firstCdp = await first.createCDPSession();
+    const freeze = (cdp, how) => cdp.send('Page.setWebLifecycleState', { state: how });
+    await first.evaluateOnNewDocument(countStoreTransactions);
+
+    await step('a tab frozen a while that still answers keeps the game: a new tab says it sleeps there', async () => {
+      await first.goto(lan, { waitUntil: 'load', timeout: 30000 });
+      await until(first, 'state().ready', 30, (x) => x.ready === true && x.tab === 'held');
+      // As a phone does: the tab goes to the background, saves, and is frozen later.
+      const { page: second, log } = await newPhonePage(browser);
+      await untilStoreQuiet(first);
+      await freeze(firstCdp, 'frozen');
+      // Longer than a lease lives unrenewed.
+      await sleep(6500);
+      const t0 = Date.now();
+      await second.goto(lan, { waitUntil: 'load', timeout: 30000 });
+      const text = await untilNote(second, 'the second tab', 5, /open in another tab, which the browser has put to sleep/);
+      const s = await state(second);
+      if (s.ready || s.tab !== 'refused') throw new Error(`the second tab is ready ${s.ready}, tab ${s.tab}`);
+      log.check();
+      const said = (Date.now() - t0) / 1000;
+      await second.close();
+      await first.bringToFront();
+      await freeze(firstCdp, 'active');
+      const before = await state(first);
+      const woke = await until(first, 'the first tab playing on after waking', 5, (x) => x.tab === 'held' && x.frame > before.frame + 10);
+      firstLog.check();
+      return `said so after ${said.toFixed(1)} s; the first tab woke holding the game (frame ${before.frame} -> ${woke.frame})`;
+    });
+
+    let progress;
+    let taker;
+    await step('a new tab waits for a frozen tab that does not answer, then takes over and plays', async () => {
+      // Browsers that hold a frozen tab's messages too: its answers never arrive.
+      await first.evaluate(() => { BroadcastChannel.prototype.postMessage = function () {}; });
+      const { page: second, log } = await newPhonePage(browser);
+      // Frozen between saves (a save cut off holds the store: the tabs session covers that).
+      const before = await untilStoreQuiet(first);
+      await freeze(firstCdp, 'frozen');
+      const t0 = Date.now();
+      await second.goto(oneLevel, { waitUntil: 'load', timeout: 30000 });
+      await untilNote(second, 'the wait on the other tab', 3, /Waiting for the Smashway tab that is already open/);
+      const waited = (Date.now() - t0) / 1000;
+      await until(second, 'the game starting after the wait', 12, (x) => x.ready === true && x.tab === 'held')
+        .catch(async (e) => { throw new Error(`${e.message}; the page says "${await noteOf(second)}"`); });
+      const started = (Date.now() - t0) / 1000;
+      progress = await playOneLevel(second, 'the new tab');
+      if (progress.level !== before.profile.level + 1) throw new Error(`the new tab played from ${JSON.stringify(before.profile)} to ${JSON.stringify(progress)}`);
+      log.check();
+      taker = second;
+      return `waiting line after ${waited.toFixed(1)} s, started after ${started.toFixed(1)} s; profile ${JSON.stringify(before.profile)} -> ${JSON.stringify(progress)}`;
+    });
+
+    await step('the frozen tab stops when it wakes and never writes over the new tab', async () => {
+      const errors = [];
+      first.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      // The new tab's last save comes first, so anything the woken one wrote would be newer.
+      await taker.close();
+      await freeze(firstCdp, 'active');
+      const lost = await until(first, 'the woken tab to stop', 5, (x) => x.tab === 'lost');
+      const text = await noteOf(first);
+      if (!/now open in another tab, so this tab stopped/.test(text)) throw new Error(`the woken tab says "${text}"`);
+      await sleep(1000);
+      const later = await state(first);
+      if (later.frame !== lost.frame) throw new Error(`the stopped tab still draws (frame ${lost.frame} -> ${later.frame})`);
+      // Shown and hidden again: the game saves and asks for a copy to IndexedDB, which is refused.
+      await first.bringToFront();
+      const other = await browser.newPage();
+      await until(first, 'the save on hiding', 5, (x) => x.syncs > later.syncs);
+      if (!errors.some((e) => /no longer holds the game/.test(e))) throw new Error(`no refused copy on hiding: ${JSON.stringify(errors)}`);
+      await other.close();
+      for (const p of await browser.pages()) await p.close();
+      const after = await storedProfile(browser, lan);
+      if (after.level !== progress.level) throw new Error(`the store holds ${JSON.stringify(after)}; the new tab saved ${JSON.stringify(progress)}`);
+      return `stopped at frame ${lost.frame}: "${text}"; its copy refused; the store holds ${JSON.stringify(after)}`;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+const PHONE_SIDEWAYS = { width: 915, height: 412, deviceScaleFactor: 1, isMobile: true, hasTouch: true, isLandscape: true };
+const WIDE_WINDOW = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+
+// The turn message's box and its text size in CSS px, or null when it is not shown.
+const turnMessage = (page) => page.evaluate(() => {
+  const e = document.getElementById('turn');
+  const box = e.getBoundingClientRect();
+  if (getComputedStyle(e).display === 'none' || !box.width) return null;
+  return { x: box.x, y: box.y, w: box.width, h: box.height, fontPx: parseFloat(getComputedStyle(e).fontSize), text: e.textContent };
+});
+
+// The turn message is a flat screen by design: its shot must show the message's yellow text.
+function checkTurnShot(buf, file) {
+  const png = decodePng(buf);
+  const { width, height, channels, px } = png;
+  let yellow = 0;
+  for (let i = 0; i < width * height; i++) {
+    const o = i * channels;
+    if (Math.abs(px[o] - 0xff) < 24 && Math.abs(px[o + 1] - 0xd5) < 24 && Math.abs(px[o + 2] - 0x4a) < 40) yellow++;
+  }
+  const f = shotFigures(png);
+  const line = `${file}: ${f.width}x${f.height}, ${(100 * yellow / (width * height)).toFixed(1)} % the message's yellow`;
+  if (yellow < 0.005 * width * height) throw new Error(`${line}: the message is not on the screen`);
+  return line;
+}
+
+async function landscapeSession(opts, server) {
+  const browser = await launchChromium(freshProfileDir('landscape'));
+  try {
+    const { page, cdp } = await openPhonePage(browser);
+    const log = watchErrors(page);
+
+    await step('a phone held sideways is asked to turn it', async () => {
+      await page.setViewport(PHONE_SIDEWAYS);
+      await page.goto(`${server.url}?autoplay=1&seed=1&levels=1`, { waitUntil: 'load', timeout: 30000 });
+      await until(page, 'state().ready', 30, (x) => x.ready === true);
+      const m = await turnMessage(page);
+      if (!m || !/Turn your phone upright to play/.test(m.text)) throw new Error(`no turn message sideways: ${JSON.stringify(m)}`);
+      if (m.x > 0 || m.y > 0 || m.w < PHONE_SIDEWAYS.width || m.h < PHONE_SIDEWAYS.height) throw new Error(`the message does not cover the screen: ${JSON.stringify(m)}`);
+      // The splash's note is the smallest text the page shows upright (4vmin of 412 px).
+      if (m.fontPx < 0.04 * PHONE.width) throw new Error(`the message's text is ${m.fontPx} px`);
+      const s = await state(page);
+      if (!s.covered) throw new Error('the game does not know it is covered');
+      const line = await shot(page, opts.out, 'web-landscape', checkTurnShot);
+      log.check();
+      return `${m.w}x${m.h} at ${m.fontPx} px; ${line}`;
+    });
+
+    await step('turned upright the game fills the phone; a run waits while the phone is sideways', async () => {
+      await page.setViewport(LEVELS_PHONE);
+      const upright = await until(page, 'the game at the upright size', 10, (x) => !x.covered && x.cssWidth === LEVELS_PHONE.width && x.cssHeight === LEVELS_PHONE.height);
+      if (await turnMessage(page)) throw new Error('the turn message stays upright');
+      await until(page, "the bot's run", 30, (x) => x.screen === 'run' && !x.paused);
+      await page.setViewport(PHONE_SIDEWAYS);
+      const sideways = await until(page, 'the run to pause sideways', 10, (x) => x.covered && x.paused && x.runPaused);
+      await sleep(1000);
+      const still = await state(page);
+      if (still.gameTime !== sideways.gameTime) throw new Error(`game time went on sideways (${sideways.gameTime} -> ${still.gameTime})`);
+      await page.setViewport(LEVELS_PHONE);
+      await until(page, 'the pause window upright', 10, (x) => !x.covered && !x.paused && x.runPaused);
+      await tap(page, cdp, await rectOf(page, 'ResumeButton', 5));
+      await until(page, 'the run going on', 10, (x) => !x.runPaused && x.gameTime > still.gameTime);
+      log.check();
+      return `upright ${upright.cssWidth}x${upright.cssHeight}; the run stood at ${sideways.gameTime.toFixed(2)} s sideways and went on after resume`;
+    });
+
+    await step('a wide window with a mouse plays without the message', async () => {
+      const wide = await browser.newPage();
+      await wide.setViewport(WIDE_WINDOW);
+      const wideLog = watchErrors(wide);
+      await page.close();
+      await wide.goto(server.url, { waitUntil: 'load', timeout: 30000 });
+      const s = await until(wide, 'state().ready', 30, (x) => x.ready === true && x.screen === 'menu');
+      if (s.covered || (await turnMessage(wide))) throw new Error('the wide window is asked to turn');
+      await sleep(500);
+      const line = await shot(wide, opts.out, 'web-wide');
+      wideLog.check();
+      return `${s.cssWidth}x${s.cssHeight}; ${line}`;
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 // Crash trials: what the player saw after a change, then the renderer crashed (as a phone's
 // tab does under memory pressure), then what the reopened page holds. Purchases are quick to
 // repeat; a result needs a level played, so there are fewer of those.
@@ -721,7 +1068,7 @@ async function crashSession(opts, server) {
         save.currency._soft = 1000000000;
         store._playerSave = JSON.stringify(save);
         FS.writeFile('/persistent/smashway/prefs.json', JSON.stringify(store));
-        localStorage.clear();
+        for (const k of Object.keys(localStorage)) if (k.startsWith('smashway-journal:')) localStorage.removeItem(k);
         FS.syncfs(false, (err) => (err ? reject(err) : resolve(save.currency._soft)));
       }));
       await crashPage(page, cdp);
@@ -833,7 +1180,10 @@ async function main() {
   const server = await startServer(opts.serve, opts.web);
   process.on('exit', () => server.stop());
   try {
-    const sessions = { touch: touchSession, autoplay: autoplaySession, offline: offlineSession, crash: crashSession };
+    const sessions = {
+      touch: touchSession, autoplay: autoplaySession, offline: offlineSession, crash: crashSession, tabs: tabsSession,
+      frozen: frozenSession, landscape: landscapeSession,
+    };
     await sessions[opts.session](opts, server);
   } finally {
     server.stop();
