@@ -1,5 +1,5 @@
 #pragma once
-// Base of all behaviour attached to a GameObject. Lifecycle (see docs/architecture.md):
+// Base of all behaviour attached to a GameObject. Lifecycle (see src/engine/README.md):
 // Awake, OnEnable when added to an active object; Start before the first Update, once every
 // object created in the same frame has been awoken; OnDisable/OnDestroy at deactivation or
 // at the end of the frame that destroyed it.

@@ -4,10 +4,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/content/SoundSynth.h"
 
@@ -96,36 +101,42 @@ std::uint64_t Fingerprint(const std::vector<float>& samples) {
 }
 
 TEST(SoundTable, ClipsMadeOnDemandSoundAsTheyAlwaysHave) {
-    // Taken from the clips as the synthesiser made them when it made every one at start-up
-    // (glibc's exp, log and pow): a clip made on demand plays the same samples.
-    struct Known {
-        const char* name;
-        std::size_t count;
-        std::uint64_t fingerprint;
-    };
-    const Known known[] = {
-        {"music_sunny", 341419, 0x477cd724e8e89fcfull}, {"music_cave", 378000, 0xf90ece536cbce05aull},
-        {"music_ride", 389117, 0x75ca3d32bd547287ull},  {"start_a", 13671, 0xbb32bc551a749e7dull},
-        {"start_b", 13671, 0x623b083f659f07a7ull},      {"start_c", 13671, 0xb8a3ebe5ee1099b0ull},
-        {"boosts", 9922, 0x5e1fb5fd838f78f0ull},        {"hit_a", 5733, 0x890daac7ddb4295dull},
-        {"hit_b", 6615, 0xc906a14e6af7ca80ull},         {"hit_c", 5292, 0xc031672feff2ae3cull},
-        {"destruction_a", 8820, 0x781fc2cc418e331dull}, {"destruction_b", 9922, 0xe764c3aaf6cff5bbull},
-        {"spawn_a", 7276, 0x12eb2fac82d51431ull},       {"spawn_b", 7276, 0x74f36ce5225b4277ull},
-        {"spawn_c", 7166, 0x3a722c51496c0229ull},       {"fury_loop", 44100, 0x5603f25f2ef388edull},
-        {"end_level", 37485, 0x3641ed88316057dfull},    {"lost_level", 33075, 0x941aa4338e64292aull},
-        {"land_a", 3969, 0x430b221371722f9eull},        {"land_b", 4410, 0x20733b96cb83d787ull},
-        {"jump_a", 5292, 0x06cd69bd23bbb65full},        {"jump_b", 5292, 0x6ef253188fd06078ull},
-        {"coin_a", 7717, 0xd16b2ef0db5c6b64ull},        {"coin_b", 7717, 0xa023dbeb381fe352ull},
-        {"coin_c", 7607, 0xe834c3c1a4a7018cull},        {"click_a", 1543, 0x66e3aa716ffa7aa6ull},
-        {"click_b", 1543, 0x021b286290953421ull},       {"wall_a", 11025, 0xaf255271da848d79ull},
-        {"wall_b", 12127, 0xf4adbf5c2af4852eull},       {"wall_c", 10584, 0x2928f69624ce7200ull},
-        {"trap_break_a", 14332, 0x0e5084b2a8d36be1ull}, {"trap_break_b", 14332, 0x770f273be30c6c9full},
-        {"spike", 7056, 0x14d9fc97c6524799ull},         {"trap", 8379, 0x583d8fa738e25eafull},
-    };
+    // The pins of ClipFingerprints.txt: a clip made on demand plays the same samples.
+    // With SMASHWAY_REPIN_CLIPS set (scripts/repin-content) the test writes them instead.
     std::map<std::string, const engine::AudioClip*> clips;
     for (const auto& row : app::content::SoundTable())
         for (const auto& clip : row.audioClip) clips[clip->name] = clip.get();
-    ASSERT_EQ(clips.size(), std::size(known));
+    if (std::getenv("SMASHWAY_REPIN_CLIPS")) {
+        std::ifstream in(SMASHWAY_CLIP_PINS);
+        std::string header, line;
+        while (std::getline(in, line) && line.starts_with("#")) header += line + "\n";
+        in.close();
+        std::ofstream out(SMASHWAY_CLIP_PINS, std::ios::trunc);
+        out << header;
+        char hex[19];
+        for (const auto& [name, clip] : clips) {
+            std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(Fingerprint(clip->samples())));
+            out << name << ' ' << clip->sampleCount() << ' ' << hex << '\n';
+        }
+        ASSERT_TRUE(out.flush()) << "cannot write " << SMASHWAY_CLIP_PINS;
+        GTEST_SKIP() << "re-pinned " << clips.size() << " clips in " << SMASHWAY_CLIP_PINS;
+    }
+    struct Known {
+        std::string name;
+        std::size_t count = 0;
+        std::uint64_t fingerprint = 0;
+    };
+    std::vector<Known> known;
+    std::ifstream in(SMASHWAY_CLIP_PINS);
+    ASSERT_TRUE(in) << "cannot read " << SMASHWAY_CLIP_PINS;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with("#")) continue;
+        std::istringstream fields(line);
+        Known k;
+        ASSERT_TRUE(fields >> k.name >> k.count >> std::hex >> k.fingerprint) << "bad pin line: " << line;
+        known.push_back(k);
+    }
+    ASSERT_EQ(clips.size(), known.size());
     for (const Known& k : known) {
         SCOPED_TRACE(k.name);
         ASSERT_TRUE(clips.count(k.name));
