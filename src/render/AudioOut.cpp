@@ -143,7 +143,7 @@ bool AudioOut::Reopen() {
     auto* dev = static_cast<ALCdevice*>(device_);
     if (dev && alcIsExtensionPresent(dev, "ALC_SOFT_reopen_device")) {
         // The same device object on the default output: context, buffers and sources stay.
-        using ReopenDevice = ALCboolean(ALC_APIENTRY*)(ALCdevice*, const ALCchar*, const ALCint*);
+        using ReopenDevice = ALCboolean (*)(ALCdevice*, const ALCchar*, const ALCint*);
         if (auto reopen = reinterpret_cast<ReopenDevice>(alcGetProcAddress(dev, "alcReopenDeviceSOFT")))
             return reopen(dev, nullptr, nullptr) == ALC_TRUE && DeviceConnected();
     }
