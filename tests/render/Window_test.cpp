@@ -18,7 +18,10 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!render::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+        // A window held through the test keeps the window system's connection: the server
+        // resets when its last client leaves, and a client starting then may find none.
+        std::string error;
+        if (!held.Open(64, 64, "held", false, error)) GTEST_SKIP() << error;
         dir = std::filesystem::temp_directory_path() / ("smashway-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         opts.profileDir = dir.string();
@@ -40,6 +43,7 @@ protected:
         c.Frame();
     }
     std::function<render::WorkArea()> saved = render::Window::askWorkArea;
+    render::Window held;
     std::filesystem::path dir;
     app::Options opts;
 };
