@@ -140,6 +140,8 @@ bool AudioOut::DeviceConnected() const {
 }
 
 bool AudioOut::Reopen() {
+#if !defined(__EMSCRIPTEN__)
+    // (The page's OpenAL has no reopen, and looking it up there would link its whole table.)
     auto* dev = static_cast<ALCdevice*>(device_);
     if (dev && alcIsExtensionPresent(dev, "ALC_SOFT_reopen_device")) {
         // The same device object on the default output: context, buffers and sources stay.
@@ -147,6 +149,7 @@ bool AudioOut::Reopen() {
         if (auto reopen = reinterpret_cast<ReopenDevice>(alcGetProcAddress(dev, "alcReopenDeviceSOFT")))
             return reopen(dev, nullptr, nullptr) == ALC_TRUE && DeviceConnected();
     }
+#endif
     // Older OpenAL: everything of the old device goes, and the default one opens anew.
     Close();
     const char* why = "";
