@@ -156,6 +156,9 @@ bool WindowClient::ReadyingFrame() {
     renderer_->SetCardModelSource([c = cards_.get()](int h, int k, const auto& draw) { c->Build(h, k, draw); });
     audio_->Open();
     input_ = std::make_unique<render::InputBridge>(ctx_->scene, ctx_->input, ctx_->canvas);
+    // Full screen as the player left it; each switch is kept for the next start.
+    window_->SetFullscreen(ctx_->playerStorage->Fullscreen());
+    window_->onFullscreenToggled = [p = ctx_->playerStorage.get()](bool on) { p->SetFullscreen(on); };
     window_->onPageHidden = [this](bool hidden) { SetHidden(hidden); };
     // Presses made while the game readied itself are for no screen yet.
     window_->events().clear();

@@ -2,8 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,37 +75,104 @@ struct AudioOut::Voice {
     }
 };
 
-AudioOut::AudioOut() = default;
+AudioOut::AudioOut()
+    : deviceConnected([this] { return DeviceConnected(); }),
+      reopenDevice([this] { return Reopen(); }),
+      clock([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }) {
+}
 
 AudioOut::~AudioOut() {
     stop_ = true;
     if (worker_.valid()) worker_.wait();  // at most the clip it is making
+    Close();
+}
+
+void AudioOut::Close() {
     voices_.clear();
     for (auto& [_, b] : buffers_) alDeleteBuffers(1, &b.id);
     buffers_.clear();
     if (context_) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(static_cast<ALCcontext*>(context_));
+        context_ = nullptr;
     }
     if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
+    device_ = nullptr;
 }
 
-bool AudioOut::Open() {
-    if (device_) return true;
+bool AudioOut::OpenQuietly(const char*& why) {
     ALCdevice* dev = OpenDefaultDeviceQuietly();
     if (!dev) {
-        std::fprintf(stderr, "smashway: no sound device; running silent\n");
+        why = "no sound device";
         return false;
     }
     ALCcontext* ctx = alcCreateContext(dev, nullptr);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
-        std::fprintf(stderr, "smashway: the sound device would not start; running silent\n");
+        why = "the sound device would not start";
         return false;
     }
     device_ = dev;
     context_ = ctx;
+    return true;
+}
+
+bool AudioOut::Open() {
+    if (device_) return true;
+    const char* why = "";
+    if (OpenQuietly(why)) return true;
+    std::fprintf(stderr, "smashway: %s; running silent\n", why);
+    return false;
+}
+
+bool AudioOut::DeviceConnected() const {
+#if defined(ALC_CONNECTED)
+    auto* dev = static_cast<ALCdevice*>(device_);
+    if (!dev) return false;
+    if (!alcIsExtensionPresent(dev, "ALC_EXT_disconnect")) return true;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(dev, ALC_CONNECTED, 1, &connected);
+    return connected != ALC_FALSE;
+#else
+    return device_ != nullptr;
+#endif
+}
+
+bool AudioOut::Reopen() {
+#if !defined(__EMSCRIPTEN__)
+    // (The page's OpenAL has no reopen, and looking it up there would link its whole table.)
+    auto* dev = static_cast<ALCdevice*>(device_);
+    if (dev && alcIsExtensionPresent(dev, "ALC_SOFT_reopen_device")) {
+        // The same device object on the default output: context, buffers and sources stay.
+        using ReopenDevice = ALCboolean (*)(ALCdevice*, const ALCchar*, const ALCint*);
+        if (auto reopen = reinterpret_cast<ReopenDevice>(alcGetProcAddress(dev, "alcReopenDeviceSOFT")))
+            return reopen(dev, nullptr, nullptr) == ALC_TRUE && DeviceConnected();
+    }
+#endif
+    // Older OpenAL: everything of the old device goes, and the default one opens anew.
+    Close();
+    const char* why = "";
+    return OpenQuietly(why) && DeviceConnected();
+}
+
+bool AudioOut::DeviceThere() {
+    const double now = clock();
+    if (everChecked_ && now - checked_ < kDeviceCheckEvery) return !lost_;
+    everChecked_ = true;
+    checked_ = now;
+    if (!lost_) {
+        if (deviceConnected()) return true;
+        lost_ = true;
+        std::fprintf(stderr, "smashway: the sound device is gone; running silent until it is back\n");
+        // The sources play on in the scene; their voices start again at their time on return.
+        voices_.clear();
+        return false;
+    }
+    if (!reopenDevice()) return false;
+    lost_ = false;
+    voices_.clear();
+    std::fprintf(stderr, "smashway: the sound device is back\n");
     return true;
 }
 
@@ -147,7 +218,8 @@ unsigned AudioOut::BufferFor(const std::shared_ptr<const engine::AudioClip>& cli
 }
 
 void AudioOut::Sync(engine::Scene& scene) {
-    if (!device_) return;
+    if (!device_ && !lost_) return;
+    if (!DeviceThere() || !device_) return;
     std::size_t work = kStepWork;
     std::unordered_set<const engine::AudioSource*> live;
     for (const auto& o : scene.objects()) {

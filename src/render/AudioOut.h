@@ -6,6 +6,7 @@
 // source's time once it is made.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <memory>
 #include <unordered_map>
@@ -29,6 +30,18 @@ public:
     /// Opens the default device; false (and one line on stderr) when there is none.
     bool Open();
     bool open() const { return device_ != nullptr; }
+    /// The device went away (unplugged, its server stopped): the game plays on silent, and
+    /// Sync asks once every kDeviceCheckEvery seconds whether it is there again.
+    bool lost() const { return lost_; }
+    static constexpr double kDeviceCheckEvery = 1.0;
+    /// Whether the open device is still there (ALC_EXT_disconnect; true where OpenAL cannot
+    /// tell). A test answers in its place.
+    std::function<bool()> deviceConnected;
+    /// Brings a lost device back: ALC_SOFT_reopen_device where OpenAL has it, else the default
+    /// device opened anew. True once it is there. A test answers in its place.
+    std::function<bool()> reopenDevice;
+    /// Seconds of a steady clock, pacing those checks; a test answers in its place.
+    std::function<double()> clock;
     /// Brings the voices in line with the scene's sources; call once per frame.
     void Sync(engine::Scene& scene);
     /// Number of voices currently sounding (for tests and stats).
@@ -44,6 +57,14 @@ public:
 
 private:
     struct Voice;
+    /// Opens the default device and its context; why it could not in why.
+    bool OpenQuietly(const char*& why);
+    /// Lets go of voices, buffers, context and device.
+    void Close();
+    bool DeviceConnected() const;
+    bool Reopen();
+    /// Notices a loss or a return at the checks' pace; false while the device is lost.
+    bool DeviceThere();
     unsigned BufferFor(const std::shared_ptr<const engine::AudioClip>& clip);
     /// Whether the clip's samples are made, after making them (short) or a step of them (long).
     bool Made(const engine::AudioClip& clip, std::size_t& work);
@@ -59,6 +80,9 @@ private:
     std::vector<std::shared_ptr<const engine::AudioClip>> ahead_;  // made in Sync (no worker)
     std::future<void> worker_;
     std::atomic<bool> stop_{false};
+    bool lost_ = false;
+    double checked_ = 0.0;
+    bool everChecked_ = false;
 };
 
 }  // namespace render

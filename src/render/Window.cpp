@@ -23,6 +23,24 @@ int g_glfwUsers = 0;
 constexpr int kPadCodes = 1 << 20;  // gamepad buttons' codes, apart from every key's
 #if defined(__EMSCRIPTEN__)
 Window* g_pageWindow = nullptr;  // the one window a page has, for pagehide
+#else
+// The monitor a window is full screen on, else the one under its centre, else the primary one.
+GLFWmonitor* MonitorOf(GLFWwindow* w) {
+    if (GLFWmonitor* m = glfwGetWindowMonitor(w)) return m;
+    int x = 0, y = 0, ww = 0, wh = 0;
+    glfwGetWindowPos(w, &x, &y);
+    glfwGetWindowSize(w, &ww, &wh);
+    const int cx = x + ww / 2, cy = y + wh / 2;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        int mx = 0, my = 0;
+        glfwGetMonitorPos(monitors[i], &mx, &my);
+        if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) return monitors[i];
+    }
+    return glfwGetPrimaryMonitor();
+}
 #endif
 }  // namespace
 
@@ -211,6 +229,31 @@ bool Window::DisplayAvailable() {
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+std::function<WorkArea()> Window::askWorkArea;  // the page's canvas takes the page's size
+#else
+std::function<WorkArea()> Window::askWorkArea = [] {
+    WorkArea a;
+    GLFWmonitor* m = glfwGetPrimaryMonitor();
+    if (!m) return a;
+    glfwGetMonitorWorkarea(m, &a.origin.x, &a.origin.y, &a.size.x, &a.size.y);
+    float sx = 1.f, sy = 1.f;
+    glfwGetMonitorContentScale(m, &sx, &sy);
+    a.scale = std::max(1.f, std::max(sx, sy));
+    return a;
+};
+#endif
+
+glm::ivec2 Window::FirstWindowSize(glm::ivec2 wanted, const WorkArea& area) {
+    glm::vec2 size = glm::vec2(wanted) * std::max(area.scale, 0.1f);
+    if (area.size.x > 0 && area.size.y > 0 && size.x > 0 && size.y > 0) {
+        const float fit =
+            std::min({1.f, static_cast<float>(area.size.x) / size.x, static_cast<float>(area.size.y) / size.y});
+        size *= fit;
+    }
+    return glm::max(glm::ivec2(glm::floor(size)), glm::ivec2(1));
+}
+
 bool Window::ReducedMotionIn(const std::string& answer) {
     const auto from = answer.find_first_not_of(" \t\r\n");
     const auto to = answer.find_last_not_of(" \t\r\n");
@@ -262,6 +305,17 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_SAMPLES, 0);
+    WorkArea area;
+#if !defined(__EMSCRIPTEN__)
+    // A visible window fits where windows may go, at the monitor's scale; never taller
+    // than the screen.
+    if (visible && askWorkArea) {
+        area = askWorkArea();
+        const glm::ivec2 fit = FirstWindowSize({width, height}, area);
+        width = fit.x;
+        height = fit.y;
+    }
+#endif
     GLFWwindow* w = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!w) {
         error = "no OpenGL 3.3 window could be made";
@@ -278,12 +332,25 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     FitCanvas();
     return true;
 #endif
+    if (visible && area.size.x > 0 && area.size.y > 0) {
+        // The title bar and borders count too: the whole frame fits, centred in the area.
+        int left = 0, top = 0, right = 0, bottom = 0;
+        glfwGetWindowFrameSize(w, &left, &top, &right, &bottom);
+        WorkArea inner = area;
+        inner.scale = 1.f;
+        inner.size -= glm::ivec2(left + right, top + bottom);
+        const glm::ivec2 fit = FirstWindowSize({width, height}, inner);
+        if (fit != glm::ivec2(width, height)) glfwSetWindowSize(w, fit.x, fit.y);
+        const glm::ivec2 pos =
+            area.origin + glm::max((area.size - fit - glm::ivec2(left + right, top + bottom)) / 2, glm::ivec2(0));
+        glfwSetWindowPos(w, pos.x + left, pos.y + top);
+    }
     glfwSwapInterval(visible ? 1 : 0);
     // Asked once: it is the default of a setting, read when the game starts.
     desktopReducedMotion_ = askDesktopAnimations && ReducedMotionIn(askDesktopAnimations());
-    glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
+    glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int mods) {
         if (action == GLFW_REPEAT) return;
-        Self(win)->OnKey(key, action == GLFW_PRESS);
+        Self(win)->OnKey(key, action == GLFW_PRESS, (mods & GLFW_MOD_ALT) != 0);
     });
     glfwSetCursorPosCallback(w, [](GLFWwindow* win, double x, double y) { Self(win)->OnCursor(x, y); });
     glfwSetMouseButtonCallback(w, [](GLFWwindow* win, int button, int action, int) {
@@ -300,10 +367,42 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     return true;
 }
 
-void Window::OnKey(int key, bool down) {
+void Window::OnKey(int key, bool down, bool altHeld) {
+    if (key == GLFW_KEY_LEFT_ALT) altDown_[0] = down;
+    if (key == GLFW_KEY_RIGHT_ALT) altDown_[1] = down;
+    const bool alt = altHeld || altDown_[0] || altDown_[1];
     WindowEvent e{down ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp, cursor_, MapKey(key)};
     e.code = key;
+    if (key == GLFW_KEY_F11 || (alt && (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER))) {
+        // The window's own shortcut: no jump, on press or release.
+        e.key = WindowEvent::Key::None;
+        if (down) {
+            SetFullscreen(!fullscreen_);
+            if (onFullscreenToggled) onFullscreenToggled(fullscreen_);
+        }
+    }
     events_.push_back(e);
+}
+
+void Window::SetFullscreen(bool on) {
+#if defined(__EMSCRIPTEN__)
+    (void)on;
+#else
+    if (!handle_ || on == fullscreen_) return;
+    auto* w = static_cast<GLFWwindow*>(handle_);
+    if (on) {
+        glfwGetWindowPos(w, &windowedPos_.x, &windowedPos_.y);
+        glfwGetWindowSize(w, &windowedSize_.x, &windowedSize_.y);
+        GLFWmonitor* monitor = MonitorOf(w);
+        const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+        if (!mode) return;
+        glfwSetWindowMonitor(w, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    } else {
+        glfwSetWindowMonitor(w, nullptr, windowedPos_.x, windowedPos_.y, std::max(windowedSize_.x, 1),
+                             std::max(windowedSize_.y, 1), 0);
+    }
+    fullscreen_ = on;
+#endif
 }
 
 void Window::OnGamepad(int index, const GamepadButtons& buttons) {
@@ -379,22 +478,7 @@ glm::ivec2 Window::framebufferSize() const {
 double Window::refreshRate() const {
     if (!handle_) return 0.0;
     auto* w = static_cast<GLFWwindow*>(handle_);
-    GLFWmonitor* monitor = glfwGetWindowMonitor(w);  // set only for a full-screen window
-    if (!monitor) {
-        int x = 0, y = 0, ww = 0, wh = 0;
-        glfwGetWindowPos(w, &x, &y);
-        glfwGetWindowSize(w, &ww, &wh);
-        const int cx = x + ww / 2, cy = y + wh / 2;
-        int count = 0;
-        GLFWmonitor** monitors = glfwGetMonitors(&count);
-        for (int i = 0; i < count && !monitor; ++i) {
-            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
-            int mx = 0, my = 0;
-            glfwGetMonitorPos(monitors[i], &mx, &my);
-            if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) monitor = monitors[i];
-        }
-    }
-    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    GLFWmonitor* monitor = MonitorOf(w);
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     return mode && mode->refreshRate > 0 ? static_cast<double>(mode->refreshRate) : 0.0;
 }

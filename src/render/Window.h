@@ -43,6 +43,14 @@ namespace pad {
 constexpr int A = 0, B = 1, X = 2, Y = 3, Start = 7;
 }
 
+/// Where windows may go on a monitor: its area without panels and docks, and its content
+/// scale (2 on a high-density screen). A zero size when the system does not say.
+struct WorkArea {
+    glm::ivec2 origin{0};
+    glm::ivec2 size{0};
+    float scale = 1.f;
+};
+
 class Window {
 public:
     Window() = default;
@@ -90,8 +98,21 @@ public:
     /// What a key press does: Space and Up jump, Escape and Backspace go back, the modifiers
     /// nothing; any other key jumps in a run.
     static WindowEvent::Key MapKey(int glfwKey);
-    /// The callbacks' entry points, public so a scripted run can feed the same path.
-    void OnKey(int glfwKey, bool down);
+    /// The primary monitor's work area, asked when a visible window opens; a test answers in
+    /// its place.
+    static std::function<WorkArea()> askWorkArea;
+    /// The first window's size: wanted times the area's scale, shrunk to fit the area with its
+    /// shape kept (a zero area leaves the scaled size).
+    static glm::ivec2 FirstWindowSize(glm::ivec2 wanted, const WorkArea& area);
+    /// Full screen on the monitor the window is on, or back to the window it was. The page has
+    /// the browser's own full screen: there this does nothing.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    /// F11 or Alt+Enter switched full screen (so that the choice can be kept).
+    std::function<void(bool on)> onFullscreenToggled;
+    /// The callbacks' entry points, public so a scripted run can feed the same path. F11 and
+    /// Enter with Alt held switch full screen and are no game key.
+    void OnKey(int glfwKey, bool down, bool altHeld = false);
     /// Gamepad pad's buttons as sampled this frame: a face button pressed or let go is a key
     /// of kind Any, Start one of kind Pause.
     void OnGamepad(int pad, const GamepadButtons& buttons);
@@ -121,6 +142,9 @@ private:
     glm::vec2 cursor_{0.f};
     bool buttonDown_ = false;
     bool desktopReducedMotion_ = false;
+    bool altDown_[2] = {false, false};  // left, right
+    bool fullscreen_ = false;
+    glm::ivec2 windowedPos_{0}, windowedSize_{0};
 };
 
 /// Writes RGBA rows (top first) to a PNG file; false when the file cannot be written.

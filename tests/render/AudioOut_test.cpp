@@ -115,4 +115,84 @@ TEST_F(AudioOutTest, MakesClipsAheadOfTheirFirstPlaying) {
     EXPECT_EQ(out.playingVoices(), 0);
 }
 
+TEST_F(AudioOutTest, ALostDeviceIsSaidOnceThePlayGoesOnSilentAndItsReturnSoundsAgain) {
+    bool connected = true;
+    int reopens = 0;
+    double now = 0.0;
+    out.deviceConnected = [&] { return connected; };
+    out.reopenDevice = [&] {
+        ++reopens;
+        return connected;
+    };
+    out.clock = [&] { return now; };
+    auto* music = scene.CreateGameObject("Music")->AddComponent<engine::AudioSource>();
+    auto* effect = scene.CreateGameObject("Effect")->AddComponent<engine::AudioSource>();
+    music->clip = Tone(30.f);
+    music->loop = true;
+    effect->clip = Tone(30.f);
+    music->Play();
+    effect->Play();
+    out.Sync(scene);
+    ASSERT_EQ(out.playingVoices(), 2);
+
+    connected = false;
+    ::testing::internal::CaptureStderr();
+    // Five seconds of frames at 60 a second: the loss is noticed at the next check, and the
+    // device is asked for again once a second, never every frame.
+    for (int frame = 0; frame < 300; ++frame) {
+        now += 1.0 / 60.0;
+        scene.Step(1.f / 60.f);
+        out.Sync(scene);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "smashway: the sound device is gone; running silent until it is back\n");
+    EXPECT_TRUE(out.lost());
+    EXPECT_EQ(out.playingVoices(), 0);
+    EXPECT_GE(reopens, 3);
+    EXPECT_LE(reopens, 5);
+    // The scene's sources never knew: they play on and their time runs.
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_GT(effect->time(), 4.f);
+    effect->Stop();  // stopped while silent: not heard on return
+
+    connected = true;
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 90; ++frame) {
+        now += 1.0 / 60.0;
+        scene.Step(1.f / 60.f);
+        out.Sync(scene);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "smashway: the sound device is back\n");
+    EXPECT_FALSE(out.lost());
+    EXPECT_EQ(out.playingVoices(), 1);
+}
+
+TEST_F(AudioOutTest, TheDefaultReopenOpensTheDeviceAnewAndPlays) {
+    // The real reopen path (a reopened device, or a new one where OpenAL cannot reopen) on the
+    // null device: what was lost plays again.
+    bool connected = true;
+    double now = 0.0;
+    out.deviceConnected = [&] { return connected; };
+    out.clock = [&] { return now; };
+    auto* a = scene.CreateGameObject("A")->AddComponent<engine::AudioSource>();
+    a->clip = Tone(10.f);
+    a->loop = true;
+    a->Play();
+    out.Sync(scene);
+    ASSERT_EQ(out.playingVoices(), 1);
+    connected = false;
+    ::testing::internal::CaptureStderr();
+    now += 1.0;
+    out.Sync(scene);
+    EXPECT_TRUE(out.lost());
+    connected = true;
+    now += 1.0;
+    out.Sync(scene);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(out.lost());
+    EXPECT_TRUE(out.open());
+    EXPECT_EQ(out.playingVoices(), 1);
+}
+
 }  // namespace

@@ -276,7 +276,7 @@ TEST_F(GameRenderTest, EscapeFocusLossAndAnIconifiedWindowPauseARun) {
 // The window's keys and a scripted gamepad through the composed game: in a run every key but
 // the pause keys jumps, as does every face button; the pause keys and Start pause and resume.
 // Out of a run only the keys that did something before do it.
-TEST_F(GameRenderTest, InARunEveryKeyButThePauseKeysJumps) {
+TEST_F(GameRenderTest, InARunEveryKeyButThePauseAndWindowKeysJumps) {
     auto ctx = Game("keys");
     render::InputBridge bridge(ctx->scene, ctx->input, ctx->canvas);
     auto frames = [&](int n) {
@@ -365,6 +365,20 @@ TEST_F(GameRenderTest, InARunEveryKeyButThePauseKeysJumps) {
         frames(60 * 4);
         EXPECT_FALSE(pause.IsPaused());
     }
+    // F11 and Alt+Enter are the window's: full screen switches, and the hero stays down.
+    auto altEnter = [&](bool down) {
+        window.OnKey(GLFW_KEY_LEFT_ALT, down);
+        window.OnKey(GLFW_KEY_ENTER, down);
+    };
+    auto altHeldEnter = [&](bool down) { window.OnKey(GLFW_KEY_ENTER, down, true); };
+    auto f11 = [&](bool down) { window.OnKey(GLFW_KEY_F11, down); };
+    for (const auto& press : {std::function<void(bool)>(altEnter), std::function<void(bool)>(altHeldEnter),
+                              std::function<void(bool)>(f11)}) {
+        const bool was = window.fullscreen();
+        EXPECT_FALSE(jumps(press));
+        EXPECT_NE(window.fullscreen(), was);
+    }
+    window.SetFullscreen(false);
 }
 
 // The desktop's wish for reduced motion is the reduce-flashing default of a game in that

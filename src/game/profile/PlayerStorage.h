@@ -47,6 +47,8 @@ public:
     bool systemPrefersReducedMotion = false;
     /// Key of the Game speed assist, a device setting beside the profile as well.
     std::string gameSpeedKey = "_gameSpeed";
+    /// Key of the desktop window's full-screen choice, beside the profile as well.
+    std::string fullscreenKey = "_fullscreen";
     /// The Game speed choices, in percent of the running speed; the first is the default.
     static constexpr int kGameSpeeds[] = {100, 85, 70};
     /// Where a load says what of the stored text it could not read (null: nowhere).
@@ -139,6 +141,9 @@ public:
     /// Stores the choice at once, as SetReduceFlashing.
     void SetLargerText(bool on);
     static constexpr float kLargerTextScale = 1.25f;
+    /// The desktop window full screen at start; off until the player switches it (F11).
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
 
     // The run's result: opened and banked as the result screen shows it, so a game closed or
     // killed on it loses nothing; each payment is saved as it is made, and made once.

@@ -35,4 +35,10 @@ void PlayerStorage::SetLargerText(bool on) {
     if (prefs) prefs->SetString(largerTextKey, on ? "1" : "0");
 }
 
+bool PlayerStorage::Fullscreen() const { return prefs && prefs->GetString(fullscreenKey) == "1"; }
+
+void PlayerStorage::SetFullscreen(bool on) {
+    if (prefs) prefs->SetString(fullscreenKey, on ? "1" : "0");
+}
+
 }  // namespace game
