@@ -21,7 +21,9 @@ target_include_directories(smashway_stb SYSTEM INTERFACE "${SMASHWAY_HOST_HEADER
 add_compile_options(-fwasm-exceptions)
 # clang 14 warns that the std::experimental coroutine names it needs here will go away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB)
+# emmalloc: 2.4 KB less of the page's download than dlmalloc, and no slower here (a steady
+# frame allocates nothing; 60 levels under node took 0.56-0.58 s of CPU against 0.59-0.65).
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1MB -sMALLOC=emmalloc)
 
 # node runs the headless game and the test binaries; this node needs its fetch off for the
 # loader to read the .wasm from disk.
