@@ -1,6 +1,7 @@
 #include "app/Modes.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/FolderLock.h"
+#include "engine/StoreError.h"
 
 namespace app {
 
@@ -14,6 +15,13 @@ std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& 
 #endif
 }
 
+std::filesystem::path DataFolder(const Options& opts) {
+    if (opts.profileDir) return *opts.profileDir;
+    if (auto folder = engine::FilePrefsStore::DefaultFolder()) return *folder;
+    throw engine::StoreError(
+        "no data folder: neither XDG_DATA_HOME nor HOME is set to an absolute folder (set one, or give --profile DIR)");
+}
+
 std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     auto ctx = std::make_unique<GameContext>();
     ctx->headless = headless;
@@ -21,7 +29,7 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     ctx->gameSpeedChoice = opts.gameSpeed;
     ctx->assetsDir =
         opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
-    ctx->dataDir = opts.profileDir ? std::filesystem::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();
+    ctx->dataDir = DataFolder(opts);
     const auto lock = LockDataFolder(ctx->dataDir);
     ctx->folderLock = lock;
     auto prefs = std::make_unique<engine::FilePrefsStore>(ctx->dataDir / "prefs.json");

@@ -22,6 +22,10 @@ namespace app {
 /// in the browser form). Throws engine::StoreError when another game holds it.
 std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& dataDir);
 
+/// The data folder: --profile, else the default one. Throws engine::StoreError when there is
+/// none (no absolute XDG_DATA_HOME or HOME) rather than using the current folder.
+std::filesystem::path DataFolder(const Options& opts);
+
 /// A context with the settings of opts: data folder (locked for this process), file
 /// preference store, seed, assets. Throws engine::StoreError when the folder is another
 /// game's or its store cannot be read.

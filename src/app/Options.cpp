@@ -164,7 +164,8 @@ std::string FlagHelp() {
 }  // namespace
 
 std::string Usage() {
-    const std::string data = engine::FilePrefsStore::DefaultFolder().string();
+    const auto folder = engine::FilePrefsStore::DefaultFolder();
+    const std::string data = folder ? folder->string() : "none";
     return "usage: smashway [options]\n"
            "       smashway --autoplay [--levels N] [--miss-rate P] [--seed S] [--speed X] [--profile DIR]\n"
            "       smashway --headless [--autoplay] [--levels N] [--seed S] [--profile DIR] [--json]\n"
@@ -173,12 +174,14 @@ std::string Usage() {
            "       smashway profile show|reset|restore [NAME] [--profile DIR]\n"
            "options:\n" +
            FlagHelp() + "data folder: " + data +
-           " ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway)\n"
+           "\n"
+           "  ($XDG_DATA_HOME/smashway, else ~/.local/share/smashway; a relative one is ignored)\n"
            "  holds the profile (prefs.json) of the window and of `smashway profile`, and the\n"
            "  analytics buffer; --headless and --screenshot play on a fresh temporary profile instead;\n"
            "  one game at a time holds it\n"
-           "exit status: 2 bad options, 3 broken content, 4 the data folder is held by another game,\n"
-           "  or its profile cannot be read or was not saved\n";
+           "exit status: 1 the help could not be written, 2 bad options, 3 broken content,\n"
+           "  4 the data folder is held by another game, there is none, or its profile cannot be\n"
+           "  read or was not saved\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -203,7 +206,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.subcommand.push_back(args[i++]);
     }
     for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // --flag=value is the same as --flag value.
+        const std::size_t eq = args[i].starts_with("--") ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, eq);
         const Flag* f = nullptr;
         for (const Flag& each : kFlags)
             if (a == each.name) f = &each;
@@ -212,7 +217,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         std::string v;
-        if (f->arg) {
+        if (eq != std::string::npos) {
+            if (!f->arg) {
+                error = a + " takes no value (given '" + args[i].substr(eq + 1) + "')";
+                return std::nullopt;
+            }
+            v = args[i].substr(eq + 1);
+            if (v.empty()) {
+                error = a + "= needs a value after the '='";
+                return std::nullopt;
+            }
+        } else if (f->arg) {
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return std::nullopt;

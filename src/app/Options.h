@@ -28,6 +28,7 @@ struct Options {
     std::string assetsDir;
     std::vector<std::string> subcommand;  // profile show|reset
     bool web = false;
+    bool operator==(const Options&) const = default;
 };
 
 /// Parses argv; on a bad argument returns nullopt and fills error with a message naming it.

@@ -215,7 +215,7 @@ int Restore(const Options& opts, const fs::path& path, const std::string& key) {
 }  // namespace
 
 int RunProfileCommand(const Options& opts) {
-    const fs::path dataDir = opts.profileDir ? fs::path(*opts.profileDir) : engine::FilePrefsStore::DefaultFolder();
+    const fs::path dataDir = DataFolder(opts);
     const fs::path path = dataDir / "prefs.json";
     const std::string key = game::PlayerStorage().saveKeyString;
     const std::string command = opts.subcommand.empty() ? std::string() : opts.subcommand.front();

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,22 @@
 #include "app/Termination.h"
 #include "engine/AssetError.h"
 #include "engine/StoreError.h"
+
+namespace {
+
+// Prints text on stdout; a stdout that is closed or full is an error, so a script that reads
+// it does not go on with nothing.
+int Say(const std::string& text, const char* what) {
+    errno = 0;
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    const int why = errno;
+    std::cerr << "smashway: could not write " << what << " to standard output"
+              << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::InstallTerminationHandler();
@@ -26,11 +44,9 @@ int main(int argc, char** argv) {
     try {
         switch (opts->mode) {
             case app::Options::Mode::Help:
-                std::cout << app::Usage();
-                return 0;
+                return Say(app::Usage(), "the help");
             case app::Options::Mode::Version:
-                std::cout << "smashway " << SMASHWAY_VERSION << "\n";
-                return 0;
+                return Say(std::string("smashway ") + SMASHWAY_VERSION + "\n", "the version");
             case app::Options::Mode::Profile:
                 return app::RunProfileCommand(*opts);
             case app::Options::Mode::Headless:

@@ -24,10 +24,17 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-fs::path FilePrefsStore::DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "smashway";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/smashway";
-    return fs::path(".smashway");
+std::optional<fs::path> FilePrefsStore::DefaultFolder() {
+    // A relative folder would follow whatever folder the game was started from, so it is
+    // ignored (as the XDG base directory rules say for XDG_DATA_HOME).
+    auto absolute = [](const char* name) -> std::optional<fs::path> {
+        const char* v = std::getenv(name);
+        if (!v || !*v || !fs::path(v).is_absolute()) return std::nullopt;
+        return fs::path(v);
+    };
+    if (const auto xdg = absolute("XDG_DATA_HOME")) return *xdg / "smashway";
+    if (const auto home = absolute("HOME")) return *home / ".local/share/smashway";
+    return std::nullopt;
 }
 
 namespace {

@@ -66,8 +66,9 @@ public:
     /// Everything in the folder named as path set aside, oldest first (by the time in the name).
     static std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& path);
     static constexpr const char* kAsideMark = ".unreadable-";
-    /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway.
-    static std::filesystem::path DefaultFolder();
+    /// The folder of $XDG_DATA_HOME/smashway, else ~/.local/share/smashway; only absolute
+    /// values count, and nullopt when neither is one.
+    static std::optional<std::filesystem::path> DefaultFolder();
 
 private:
     void Write();

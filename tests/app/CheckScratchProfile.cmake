@@ -45,7 +45,7 @@ endif()
 
 # --help names the data folder.
 execute_process(COMMAND ${env} "${EXE}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
-string(FIND "${help}" "data folder: ${WORK}/data/smashway " at)
+string(FIND "${help}" "data folder: ${WORK}/data/smashway\n" at)
 if(NOT rc EQUAL 0 OR at EQUAL -1)
   message(FATAL_ERROR "--help (exit ${rc}) does not name ${WORK}/data/smashway:\n${help}")
 endif()

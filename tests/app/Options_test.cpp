@@ -101,10 +101,61 @@ TEST(Options, AutoplayWithoutHeadlessPlaysInTheWindow) {
     EXPECT_FLOAT_EQ(o->missRate, 0.25f);
 }
 
+// Every flag that takes a value, in both forms, beside what it needs to count.
+TEST(Options, FlagEqualsValueIsTheSameAsFlagThenValue) {
+    struct Case {
+        std::vector<std::string> before;
+        std::string flag, value;
+    };
+    const Case cases[] = {
+        {{"--autoplay"}, "--levels", "3"},
+        {{}, "--seed", "42"},
+        {{}, "--profile", "/tmp/a=b"},  // only the first '=' splits
+        {{"--autoplay"}, "--miss-rate", "0.5"},
+        {{"--headless"}, "--fps", "30"},
+        {{"--headless"}, "--hash-frames", "10"},
+        {{}, "--speed", "2"},
+        {{}, "--game-speed", "85"},
+        {{}, "--screenshot", "shot.png"},
+        {{"--screenshot", "x.png"}, "--frames", "5"},
+        {{"--screenshot", "x.png"}, "--scene", "menu"},
+        {{"--screenshot", "x.png"}, "--size", "100x200"},
+        {{}, "--assets", "content"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> spaced = c.before, joined = c.before;
+        spaced.insert(spaced.end(), {c.flag, c.value});
+        joined.push_back(c.flag + "=" + c.value);
+        std::string e1, e2;
+        const auto a = app::ParseOptions(spaced, e1), b = app::ParseOptions(joined, e2);
+        ASSERT_TRUE(a && b) << Joined(joined) << ": " << e1 << e2;
+        EXPECT_EQ(*a, *b) << Joined(joined);
+        EXPECT_NE(*a, app::Options{}) << Joined(joined) << " changed nothing";
+    }
+}
+
+TEST(Options, FlagEqualsRefusesAnEmptyValueAndAValueForAFlagThatTakesNone) {
+    const std::pair<std::vector<std::string>, std::string> lines[] = {
+        {{"--profile="}, "--profile= needs a value"},
+        {{"--screenshot="}, "--screenshot= needs a value"},
+        {{"--autoplay", "--levels="}, "--levels= needs a value"},
+        {{"--headless=1"}, "--headless takes no value (given '1')"},
+        {{"--json="}, "--json takes no value"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"profile", "show", "--profile="}, "--profile= needs a value"},
+        {{"--bogus=1"}, "unknown option: --bogus"},
+    };
+    for (const auto& [args, complaint] : lines) {
+        std::string error;
+        EXPECT_FALSE(app::ParseOptions(args, error)) << Joined(args);
+        EXPECT_NE(error.find(complaint), std::string::npos) << Joined(args) << ": " << error;
+    }
+}
+
 TEST(Options, HelpNamesTheDataFolderAndTheThrowawayHeadlessProfile) {
     const std::string usage = app::Usage();
-    EXPECT_NE(usage.find("data folder: " + engine::FilePrefsStore::DefaultFolder().string() + " ("), std::string::npos)
-        << usage;
+    const auto folder = engine::FilePrefsStore::DefaultFolder();
+    EXPECT_NE(usage.find("data folder: " + (folder ? folder->string() : "none") + "\n"), std::string::npos) << usage;
     EXPECT_NE(usage.find("fresh\n                    temporary profile removed at the end"), std::string::npos)
         << usage;
 }
