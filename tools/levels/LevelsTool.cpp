@@ -9,6 +9,7 @@
 #include "Preview.h"
 #include "RoadDesigner.h"
 #include "app/Composers.h"
+#include "app/Modes.h"
 #include "engine/Json.h"
 #include "engine/NumberText.h"
 #include "game/core/DependencyContainer.h"
@@ -67,7 +68,7 @@ int ParseLevel(const std::string& s) {
 }
 
 struct Command {
-    std::filesystem::path assets = SMASHWAY_ASSETS_DIR;
+    std::filesystem::path assets;
     std::vector<std::string> words;
     std::optional<std::uint64_t> seed;
     std::optional<float> length;
@@ -101,6 +102,7 @@ Command ParseArgs(const std::vector<std::string>& args) {
         }
     }
     if (c.words.empty()) throw Usage{"no command"};
+    if (c.assets.empty()) c.assets = app::DefaultContentFolder();
     return c;
 }
 
