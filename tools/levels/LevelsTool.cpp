@@ -102,9 +102,11 @@ Command ParseArgs(const std::vector<std::string>& args) {
         }
     }
     if (c.words.empty()) throw Usage{"no command"};
-    if (c.assets.empty()) c.assets = app::DefaultContentFolder();
     return c;
 }
+
+// Looked up only once the command is known to be good, so a usage error reads as one.
+std::filesystem::path Assets(const Command& c) { return c.assets.empty() ? app::DefaultContentFolder() : c.assets; }
 
 // A scene with the level objects composed as the game composes them.
 struct LevelScene {
@@ -130,7 +132,7 @@ struct LevelScene {
 };
 
 int List(const Command& c, std::ostream& out) {
-    const game::LevelsStorage s = game::LoadLevelsStorage(c.assets / "levels.json");
+    const game::LevelsStorage s = game::LoadLevelsStorage(Assets(c) / "levels.json");
     for (std::size_t w = 0; w < s.listOfWorlds.size(); ++w) {
         const auto& levels = s.listOfWorlds[w].levels;
         out << "world " << w << ": " << levels.size() << " levels\n";
@@ -150,7 +152,7 @@ int Show(const Command& c, std::ostream& out) {
     if (c.words.size() != 3) throw Usage{"show needs WORLD LEVEL"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    LevelScene ls(c.assets, c.seed.value_or(1));
+    LevelScene ls(Assets(c), c.seed.value_or(1));
     const auto* w = ls.ctx.levelsStorage->WorldAt(world);
     if (!w || static_cast<std::size_t>(level) > w->levels.size()) {
         out << "world " << static_cast<int>(world) << " has no level " << level << "\n";
@@ -183,7 +185,7 @@ int Design(const Command& c, std::ostream& out) {
     if (c.words.size() != 3 || !c.seed) throw Usage{"design needs WORLD LEVEL --seed S"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    const auto file = c.assets / "levels.json";
+    const auto file = Assets(c) / "levels.json";
     game::LevelsStorage storage = game::LoadLevelsStorage(file);
     const float length = c.length.value_or(DefaultLength(level));
     const RoadDesign design = DesignRoad(length, *c.seed);
@@ -212,7 +214,7 @@ int Preview(const Command& c, std::ostream& out) {
         throw Usage{"preview needs WORLD LEVEL --seed S -o FILE.png"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    LevelScene ls(c.assets, *c.seed);
+    LevelScene ls(Assets(c), *c.seed);
     const auto* w = ls.ctx.levelsStorage->WorldAt(world);
     if (!w || static_cast<std::size_t>(level) > w->levels.size()) {
         out << "world " << static_cast<int>(world) << " has no level " << level << "\n";
