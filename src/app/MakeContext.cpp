@@ -1,9 +1,19 @@
 #include "app/Modes.h"
+#include "engine/ContentFolder.h"
 #include "engine/FilePrefsStore.h"
 #include "engine/FolderLock.h"
 #include "engine/StoreError.h"
 
 namespace app {
+
+std::filesystem::path DefaultContentFolder() {
+#if defined(__EMSCRIPTEN__)
+    // No program file to start from: the page packs the content, and node reads it in place.
+    return engine::FindContentFolder(SMASHWAY_ASSETS_DIR);
+#else
+    return engine::FindContentFolder({});
+#endif
+}
 
 std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& dataDir) {
 #if defined(__EMSCRIPTEN__)
@@ -27,8 +37,7 @@ std::unique_ptr<GameContext> MakeContext(const Options& opts, bool headless) {
     ctx->headless = headless;
     ctx->seed = opts.seed;
     ctx->gameSpeedChoice = opts.gameSpeed;
-    ctx->assetsDir =
-        opts.assetsDir.empty() ? std::filesystem::path(SMASHWAY_ASSETS_DIR) : std::filesystem::path(opts.assetsDir);
+    ctx->assetsDir = opts.assetsDir.empty() ? DefaultContentFolder() : std::filesystem::path(opts.assetsDir);
     ctx->dataDir = DataFolder(opts);
     const auto lock = LockDataFolder(ctx->dataDir);
     ctx->folderLock = lock;

@@ -18,6 +18,11 @@ class Renderer;
 
 namespace app {
 
+/// The content folder when no --assets is given: the installed one beside the program, a
+/// development build's link beside it, or (browser form) the folder packed into the page.
+/// Throws engine::AssetError naming where it looked.
+std::filesystem::path DefaultContentFolder();
+
 /// Holds the data folder for this process until the result goes (engine::FolderLock; nothing
 /// in the browser form). Throws engine::StoreError when another game holds it.
 std::shared_ptr<engine::FolderLock> LockDataFolder(const std::filesystem::path& dataDir);

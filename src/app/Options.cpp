@@ -119,7 +119,8 @@ const Flag kFlags[] = {
          r.o.shotHeight = h;
          return true;
      }},
-    {"--assets", "DIR", "content folder (default: the built-in one)", nullptr, false, Reach::Any,
+    {"--assets", "DIR", "content folder (default: ../share/smashway/assets from the program, else the source tree's)",
+     nullptr, false, Reach::Any,
      [](Reading& r, const std::string& v) {
          r.o.assetsDir = v;
          return true;

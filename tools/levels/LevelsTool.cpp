@@ -9,6 +9,7 @@
 #include "Preview.h"
 #include "RoadDesigner.h"
 #include "app/Composers.h"
+#include "app/Modes.h"
 #include "engine/Json.h"
 #include "engine/NumberText.h"
 #include "game/core/DependencyContainer.h"
@@ -67,7 +68,7 @@ int ParseLevel(const std::string& s) {
 }
 
 struct Command {
-    std::filesystem::path assets = SMASHWAY_ASSETS_DIR;
+    std::filesystem::path assets;
     std::vector<std::string> words;
     std::optional<std::uint64_t> seed;
     std::optional<float> length;
@@ -104,6 +105,9 @@ Command ParseArgs(const std::vector<std::string>& args) {
     return c;
 }
 
+// Looked up only once the command is known to be good, so a usage error reads as one.
+std::filesystem::path Assets(const Command& c) { return c.assets.empty() ? app::DefaultContentFolder() : c.assets; }
+
 // A scene with the level objects composed as the game composes them.
 struct LevelScene {
     app::GameContext ctx;
@@ -128,7 +132,7 @@ struct LevelScene {
 };
 
 int List(const Command& c, std::ostream& out) {
-    const game::LevelsStorage s = game::LoadLevelsStorage(c.assets / "levels.json");
+    const game::LevelsStorage s = game::LoadLevelsStorage(Assets(c) / "levels.json");
     for (std::size_t w = 0; w < s.listOfWorlds.size(); ++w) {
         const auto& levels = s.listOfWorlds[w].levels;
         out << "world " << w << ": " << levels.size() << " levels\n";
@@ -148,7 +152,7 @@ int Show(const Command& c, std::ostream& out) {
     if (c.words.size() != 3) throw Usage{"show needs WORLD LEVEL"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    LevelScene ls(c.assets, c.seed.value_or(1));
+    LevelScene ls(Assets(c), c.seed.value_or(1));
     const auto* w = ls.ctx.levelsStorage->WorldAt(world);
     if (!w || static_cast<std::size_t>(level) > w->levels.size()) {
         out << "world " << static_cast<int>(world) << " has no level " << level << "\n";
@@ -181,7 +185,7 @@ int Design(const Command& c, std::ostream& out) {
     if (c.words.size() != 3 || !c.seed) throw Usage{"design needs WORLD LEVEL --seed S"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    const auto file = c.assets / "levels.json";
+    const auto file = Assets(c) / "levels.json";
     game::LevelsStorage storage = game::LoadLevelsStorage(file);
     const float length = c.length.value_or(DefaultLength(level));
     const RoadDesign design = DesignRoad(length, *c.seed);
@@ -210,7 +214,7 @@ int Preview(const Command& c, std::ostream& out) {
         throw Usage{"preview needs WORLD LEVEL --seed S -o FILE.png"};
     const game::WorldType world = ParseWorld(c.words[1]);
     const int level = ParseLevel(c.words[2]);
-    LevelScene ls(c.assets, *c.seed);
+    LevelScene ls(Assets(c), *c.seed);
     const auto* w = ls.ctx.levelsStorage->WorldAt(world);
     if (!w || static_cast<std::size_t>(level) > w->levels.size()) {
         out << "world " << static_cast<int>(world) << " has no level " << level << "\n";
