@@ -229,7 +229,16 @@ async function keysAndGamepadStep(page, cdp, log) {
   notes.push(`A: ${top.toFixed(2)} up`);
   top = await heroRisesAfter(page, 'the gamepad\'s A', async () => {
     await holdPad(page, [0]);
-    await sleep(200);
+    // Held until the game has had frames to see it: under load one frame can outlast a short
+    // hold in real time.
+    await page.evaluate(() => new Promise((resolve) => {
+      const g0 = window.smashway.state().gameTime;
+      (function frame() {
+        const s = window.smashway.state();
+        if (s.heroHeight >= 0.05 || s.gameTime - g0 > 0.3) resolve();
+        else requestAnimationFrame(frame);
+      })();
+    }));
     await holdPad(page, []);
   });
   notes.push(`pad A: ${top.toFixed(2)} up`);
